@@ -15,6 +15,8 @@ constexpr Duration secondsSpan(double seconds) {
     return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
 }
 
-constexpr double toSeconds(Duration span) { return std::chrono::duration<double>(span).count(); }
+constexpr double toSeconds(Duration span) {
+    return std::chrono::duration<double>(span).count();
+}
 
 } // namespace brivola

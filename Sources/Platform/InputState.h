@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/PlatformGeometry.h"
+
+#include <cstdint>
+
+namespace brivola {
+
+// Modifier flags, shared by held-key state and hot-key registration.
+namespace modifierFlag {
+inline constexpr std::uint32_t command = 0x100;
+inline constexpr std::uint32_t shift = 0x200;
+inline constexpr std::uint32_t option = 0x800;
+inline constexpr std::uint32_t control = 0x1000;
+} // namespace modifierFlag
+
+// The pointer and keyboard as they are at the moment of the call.
+class InputState {
+public:
+    virtual ~InputState() = default;
+
+    // Bottom-left desktop coordinates, like screen frames.
+    virtual PlatformPoint pointerLocation() const = 0;
+    // One bit a button (bit 0 the primary button); zero when none is held.
+    virtual std::uint32_t pressedMouseButtons() const = 0;
+    // `modifierFlag` bits of the modifier keys held now.
+    virtual std::uint32_t heldModifiers() const = 0;
+};
+
+} // namespace brivola
