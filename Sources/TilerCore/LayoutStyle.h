@@ -2,7 +2,6 @@
 
 #include <array>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace brivola {
@@ -14,7 +13,7 @@ inline constexpr std::array<LayoutStyle, 4> allLayoutStyles{LayoutStyle::grid, L
                                                             LayoutStyle::rows, LayoutStyle::side};
 
 // The stored text, also the style's JSON form.
-inline std::string toString(LayoutStyle style) {
+inline constexpr std::string_view toString(LayoutStyle style) {
     switch (style) {
     case LayoutStyle::grid:
         return "grid";
@@ -29,7 +28,7 @@ inline std::string toString(LayoutStyle style) {
 }
 
 // Only the four stored texts, exactly.
-inline std::optional<LayoutStyle> layoutStyleFromString(std::string_view text) {
+inline constexpr std::optional<LayoutStyle> layoutStyleFromString(std::string_view text) {
     for (const LayoutStyle style : allLayoutStyles) {
         if (text == toString(style)) {
             return style;

@@ -207,9 +207,9 @@ TEST(LayoutEngine, FullGapEverywhereOnEveryScreenShape) {
                     for (std::int64_t count = 1; count <= 5; ++count) {
                         const std::vector<TileRect> tiles =
                             LayoutEngine::tiles(request(style, count, frame, gap));
-                        const std::string where = toString(style) + " " + std::to_string(count) + " on " +
-                                                  std::to_string(width) + "x" + std::to_string(height) +
-                                                  " gap " + std::to_string(gap);
+                        const std::string where = std::string(toString(style)) + " " + std::to_string(count) +
+                                                  " on " + std::to_string(width) + "x" +
+                                                  std::to_string(height) + " gap " + std::to_string(gap);
                         ASSERT_EQ(static_cast<std::int64_t>(tiles.size()),
                                   std::min(count, LayoutEngine::capacity(style, {frame})))
                             << where;
