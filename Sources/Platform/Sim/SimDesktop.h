@@ -171,7 +171,7 @@ public:
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
     const std::vector<std::string>& openedApplications() const { return openedApplications_; }
     void setOpenFailure(std::optional<std::string> error) { openFailure_ = std::move(error); }
-    // Calls answered before the messaging time-out was set.
+    // How long a call waits on an element that was given no messaging time-out.
     static constexpr Duration defaultMessagingTimeout = std::chrono::seconds(6);
 
     // Accessibility
