@@ -143,7 +143,7 @@ protected:
         if (!visible) {
             visible = PlatformRect{frame.x, frame.y, frame.width, frame.height - 25};
         }
-        return desk_.addScreen({.frame = frame, .visibleFrame = visible});
+        return desk_.addScreen({.frame = frame, .visibleFrame = *visible});
     }
 
     std::int32_t launch(const std::string& bundle, const std::string& name) {
