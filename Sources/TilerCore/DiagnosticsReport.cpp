@@ -3,6 +3,8 @@
 #include "TilerCore/Text.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -153,7 +155,70 @@ std::string scrubEmails(std::string_view line) {
     return out;
 }
 
+const char* yesNo(bool value) {
+    return value ? "true" : "false";
+}
+
+// The whole points of the gap; the file does not bound it, so it may be too large or not a number at all.
+std::string wholePoints(double gap) {
+    if (std::isnan(gap)) {
+        return "nan";
+    }
+    if (std::isinf(gap)) {
+        return gap > 0 ? "inf" : "-inf";
+    }
+    const double whole = std::trunc(gap);
+    if (whole >= -9.2e18 && whole <= 9.2e18) {
+        return std::to_string(static_cast<std::int64_t>(whole));
+    }
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.0f", whole);
+    return buffer;
+}
+
+int percent(MainShare share) {
+    switch (share) {
+    case MainShare::half:
+        return 50;
+    case MainShare::sixty:
+        return 60;
+    case MainShare::twoThirds:
+        return 66;
+    }
+    return 50;
+}
+
 } // namespace
+
+std::vector<std::string> settingsLines(const TilerSettings& settings,
+                                       const std::vector<std::string>& screenKeys) {
+    std::vector<std::string> lines;
+    lines.push_back(std::string("Tiling ") + (settings.isEnabled ? "on" : "off") + ", gap " +
+                    wholePoints(settings.gap) +
+                    ", same on every screen: " + yesNo(settings.sameOnEveryScreen));
+    lines.push_back(
+        std::string("New window: ") +
+        (settings.newWindow == TileBoard::NewWindow::mainTile ? "mainTile" : "nextFreeTile") +
+        "; when full: " + (settings.whenFull == TileBoard::WhenFull::floating ? "float" : "stack"));
+    lines.push_back("Apps left alone: " + std::to_string(settings.policy.excludedApps.size()) +
+                    "; float rules: " + std::to_string(settings.policy.rules.size()));
+    lines.push_back(
+        std::string("Hover bar: ") + yesNo(settings.hoverBar) +
+        "; stack chips: " + yesNo(settings.stackChips) + "; quick chip: " + yesNo(settings.quickChip) +
+        "; activate on hover: " + yesNo(settings.activateOnHover) + "; dim: " + yesNo(settings.dimOthers));
+    lines.push_back("Appearance: " + std::string(toString(settings.appearance)));
+    for (std::size_t i = 0; i < screenKeys.size(); ++i) {
+        const ScreenPrefs prefs = settings.memory.prefs(screenKeys[i]);
+        std::string line =
+            "Screen " + std::to_string(i + 1) + " setting: " + std::string(toString(prefs.style)) + ", " +
+            std::to_string(prefs.count) + " windows, main " + std::to_string(percent(prefs.mainShare)) + "%";
+        if (prefs.weights || prefs.mainSplit) {
+            line += ", dragged sizes";
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 std::string clean(std::string_view line, std::string_view home) {
     std::string s = text::validUtf8(line);

@@ -1,5 +1,6 @@
 #include "TilerCore/DiagnosticsReport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -137,6 +138,43 @@ TEST(DiagnosticsReport, CleanCutsLongLinesByCharacters) {
     // A very long line is handled without deep recursion.
     std::string huge = std::string(200000, 'a') + "@" + std::string(200000, 'b');
     EXPECT_EQ(DiagnosticsReport::clean(huge), std::string(300, 'a') + "\u2026");
+}
+
+TEST(DiagnosticsReport, SummarisesTheSettingsAndEachScreen) {
+    TilerSettings settings;
+    settings.gap = 8.9;
+    settings.newWindow = TileBoard::NewWindow::mainTile;
+    settings.policy.excludedApps = {"a", "b", "c"};
+    settings.policy.rules = {{"d", std::nullopt}};
+    settings.quickChip = false;
+    settings.dimOthers = true;
+    settings.appearance = AppearanceChoice::system;
+    settings.memory.perScreen["left"] =
+        ScreenPrefs(LayoutStyle::side, 2, MainShare::twoThirds, std::nullopt, 0.7);
+    settings.memory.perScreen["right"] = ScreenPrefs(LayoutStyle::columns, 4, MainShare::sixty);
+    const std::vector<std::string> expected = {
+        "Tiling on, gap 8, same on every screen: false",
+        "New window: mainTile; when full: stack",
+        "Apps left alone: 3; float rules: 1",
+        "Hover bar: false; stack chips: true; quick chip: false; activate on hover: false; dim: true",
+        "Appearance: system",
+        "Screen 1 setting: side, 2 windows, main 66%, dragged sizes",
+        "Screen 2 setting: grid, 3 windows, main 50%",
+        "Screen 3 setting: columns, 4 windows, main 60%",
+    };
+    EXPECT_EQ(DiagnosticsReport::settingsLines(settings, {"left", "unknown", "right"}), expected);
+
+    settings.isEnabled = false;
+    settings.whenFull = TileBoard::WhenFull::floating;
+    settings.sameOnEveryScreen = true;
+    for (const auto& [gap, shown] : std::vector<std::pair<double, std::string>>{
+             {-4.7, "-4"}, {1e20, "100000000000000000000"}, {std::nan(""), "nan"}}) {
+        settings.gap = gap;
+        const auto lines = DiagnosticsReport::settingsLines(settings, {});
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0], "Tiling off, gap " + shown + ", same on every screen: true");
+        EXPECT_EQ(lines[1], "New window: mainTile; when full: float");
+    }
 }
 
 } // namespace
