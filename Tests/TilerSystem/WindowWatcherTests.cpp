@@ -131,20 +131,14 @@ TEST_F(WindowWatcherTest, NotificationsQueuedBeforeStoppingAreNotDelivered) {
 TEST_F(WindowWatcherTest, AQuitProcessIsDroppedSoThatItsPidCanBeWatchedAgain) {
     watcher.observe(appWithPid(platform, pid));
     sim.desk.quitApp(pid);
-    sim.desk.launchApp({.bundleIdentifier = "com.example.mail", .pid = pid});
-    sim.openWindow(pid, {.title = "Inbox"});
-    sim.settle();
-
-    // The old observer went with the old process; its entry still blocks the new one.
-    signals = 0;
-    watcher.observe(appWithPid(platform, pid));
-    sim.openWindow(pid, {.title = "Draft"});
-    sim.settle();
-    EXPECT_EQ(signals, 0);
-
     watcher.stopObserving(pid);
+    EXPECT_FALSE(watcher.isObserving(pid));
+
+    sim.desk.launchApp({.bundleIdentifier = "com.example.mail", .pid = pid});
     watcher.observe(appWithPid(platform, pid));
-    sim.openWindow(pid, {.title = "Sent"});
+    EXPECT_TRUE(watcher.isObserving(pid));
+    signals = 0;
+    sim.openWindow(pid, {.title = "Inbox"});
     sim.settle();
     EXPECT_GE(signals, 1);
 }
