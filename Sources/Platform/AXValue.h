@@ -40,7 +40,7 @@ using AXValue =
 // The status of a call and, on success, what it answered.
 template <class T> struct AXResult {
     AXStatus status = AXStatus::failure;
-    std::optional<T> value;
+    std::optional<T> value{};
 
     bool isSuccess() const { return status == AXStatus::success; }
     bool operator==(const AXResult&) const = default;

@@ -30,7 +30,7 @@ inline constexpr std::int32_t invalid = -9879;
 
 struct HotKeyRegistration {
     std::int32_t status = hotKeyStatus::success;
-    std::optional<HotKeyRef> ref;
+    std::optional<HotKeyRef> ref{};
     bool operator==(const HotKeyRegistration&) const = default;
 };
 

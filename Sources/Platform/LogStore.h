@@ -18,11 +18,11 @@ enum class LogLevel {
 };
 
 struct LogEntry {
-    WallTime date;
-    std::string subsystem;
-    std::string category;
+    WallTime date{};
+    std::string subsystem{};
+    std::string category{};
     LogLevel level = LogLevel::notice;
-    std::string message;
+    std::string message{};
 
     bool operator==(const LogEntry&) const = default;
 };

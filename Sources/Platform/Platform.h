@@ -35,13 +35,16 @@
 // - Apps and windows are changed the way their users and owners would: `moveWindow`, `closeWindow`,
 //   `setMinimized`, `focusWindow`, `quitApp`; each queues the matching notifications.
 // - Misbehaviour on demand, by fields of `SimApp` and `SimWindow`: `responseDelay` (calls past the
-//   element's messaging time-out fail), `windowsStatus`, `refusedNotifications`, `observerFails`,
-//   `sizeDelay`, `takesSize`, `readsBeforeDeath`; constraints `minSize`, `maxSize`, `sizeIncrement`,
-//   `isResizable`.
+//   element's messaging time-out wait the time-out and fail), `windowsStatus`, `refusedNotifications`,
+//   `observerFails`, `sizeDelay`, `takesSize`, `readsBeforeDeath`, `failingAttributes`; constraints
+//   `minSize` (a window bigger than asked), `maxSize`, `sizeIncrement`, `isResizable`;
+//   `setWindowListReadable(false)` for an unreadable window list.
+// - `desk.elementOf(window)` is a window's accessibility element, `desk.windowOf(element)` the way back.
 // - Screens: `addScreen`, `removeScreen`, `setScreenFrames`, `arrangeScreens`; the pointer, buttons and
 //   keys: `movePointer`, `setMouseButtons`, `setModifiers`, `pressHotKey`; the system: `setTrusted`,
 //   `changeSpace`, `wake`, and the stores behind `desk.system()` (defaults, log, login item, process facts).
 
+#include "Platform/AXNames.h"
 #include "Platform/Accessibility.h"
 #include "Platform/HotKeys.h"
 #include "Platform/InputState.h"

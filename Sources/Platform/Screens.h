@@ -14,9 +14,9 @@ namespace brivola {
 // One screen, with frames in bottom-left desktop coordinates: the origin is the bottom-left corner of the
 // first screen and y grows upwards.
 struct ScreenRecord {
-    PlatformRect frame;
-    PlatformRect visibleFrame;                 // without the menu bar and dock
-    std::optional<std::uint32_t> screenNumber; // the display id; absent when the screen reports none
+    PlatformRect frame{};
+    PlatformRect visibleFrame{};                 // without the menu bar and dock
+    std::optional<std::uint32_t> screenNumber{}; // the display id; absent when the screen reports none
 
     bool operator==(const ScreenRecord&) const = default;
 };

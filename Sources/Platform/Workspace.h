@@ -20,12 +20,12 @@ enum class ActivationPolicy {
 // A running application as the workspace lists it, at the moment of the call.
 struct RunningApp {
     std::int32_t pid = 0;
-    std::optional<std::string> bundleIdentifier;
-    std::optional<std::string> localizedName;
+    std::optional<std::string> bundleIdentifier{};
+    std::optional<std::string> localizedName{};
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
     bool isTerminated = false;
-    std::optional<WallTime> launchDate;
-    std::optional<std::string> bundlePath;
+    std::optional<WallTime> launchDate{};
+    std::optional<std::string> bundlePath{};
 
     bool operator==(const RunningApp&) const = default;
 };

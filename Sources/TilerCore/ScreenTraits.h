@@ -3,6 +3,7 @@
 #include "TilerCore/TileRect.h"
 
 #include <cstddef>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 

@@ -10,7 +10,9 @@
 namespace brivola::text {
 namespace {
 
-bool isBlank(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isBlank(UChar32 c) {
+    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
 
 icu::UnicodeString fromUtf8(std::string_view utf8) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
@@ -99,7 +101,9 @@ std::string nfc(std::string_view utf8) {
     return toUtf8(normalized(fromUtf8(utf8)));
 }
 
-bool canonicallyEqual(std::string_view a, std::string_view b) { return a == b || nfc(a) == nfc(b); }
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    return a == b || nfc(a) == nfc(b);
+}
 
 bool hasCharacterPrefix(std::string_view text, std::string_view prefix) {
     const icu::UnicodeString whole = normalized(fromUtf8(text));

@@ -85,8 +85,29 @@ TEST(ActivityStats, WeekTotalsFollowTheCalendarsFirstWeekday) {
     EXPECT_EQ(stats.total(wednesday, berlin()), (ActivityStats::Day{30, 1, 1}));
     EXPECT_EQ(stats.allTime(), (ActivityStats::Day{127, 1, 1}));
 
+    // A calendar that cannot place the week or the stored days counts nothing for the week.
+    struct Blank final : Calendar {
+        CalendarDay day(WallTime) const override { return {}; }
+        std::optional<WallTime> noon(std::int64_t, std::int64_t, std::int64_t) const override {
+            return std::nullopt;
+        }
+        std::optional<WallInterval> week(WallTime moment) const override {
+            return WallInterval{moment, moment};
+        }
+    };
+    EXPECT_EQ(stats.total(wednesday, Blank()), ActivityStats::Day{});
+    EXPECT_EQ(ActivityStats::dayKey(wednesday, Blank()), "0000-00-00");
+
     stats.reset();
     EXPECT_EQ(stats.allTime(), ActivityStats::Day{});
+}
+
+TEST(ActivityStats, TheUsersOwnCalendarGivesDayKeys) {
+    const IcuCalendar calendar;
+    const std::string key = ActivityStats::dayKey(utc(2026, 6, 15, 12), calendar);
+    ASSERT_EQ(key.size(), 10u);
+    EXPECT_EQ(key[4], '-');
+    EXPECT_TRUE(calendar.week(utc(2026, 6, 15, 12)));
 }
 
 TEST(ActivityStats, JsonIsWrittenWholeAndReadStrictly) {

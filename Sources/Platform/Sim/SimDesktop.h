@@ -1,0 +1,298 @@
+#pragma once
+
+#include "Platform/Platform.h"
+#include "Platform/Sim/SimClock.h"
+#include "Platform/Sim/SimSystem.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace brivola {
+
+// A window's number in the simulation; also its number in the on-screen window list.
+using SimWindowId = std::int64_t;
+
+struct SimAppSpec {
+    std::optional<std::string> bundleIdentifier{};
+    std::optional<std::string> localizedName{};
+    ActivationPolicy activationPolicy = ActivationPolicy::regular;
+    std::optional<std::string> bundlePath{};
+    std::optional<WallTime> launchDate{}; // none: the wall clock at launch
+    std::int32_t pid = 0;                 // zero: the next free pid
+};
+
+// A running app and how it behaves. Tests change the behaviour fields directly.
+struct SimApp {
+    std::int32_t pid = 0;
+    std::optional<std::string> bundleIdentifier{};
+    std::optional<std::string> localizedName{};
+    ActivationPolicy activationPolicy = ActivationPolicy::regular;
+    bool isTerminated = false;
+    std::optional<WallTime> launchDate{};
+    std::optional<std::string> bundlePath{};
+    std::vector<SimWindowId> windows{}; // the app's own order, front first
+    std::optional<SimWindowId> focusedWindow{};
+
+    // How long the app takes to answer each accessibility call; past the element's messaging time-out
+    // the call fails with cannotComplete after waiting the time-out.
+    Duration responseDelay{0};
+    // The window listing answers this status instead of the windows.
+    std::optional<AXStatus> windowsStatus{};
+    // Notification registrations answered with a failure status.
+    std::map<std::string, AXStatus, std::less<>> refusedNotifications{};
+    // No observer can be made for this process.
+    bool observerFails = false;
+};
+
+struct SimWindowSpec {
+    std::optional<std::string> role = "AXWindow";
+    std::optional<std::string> subrole = "AXStandardWindow";
+    std::optional<std::string> title = std::string();
+    PlatformRect frame{0, 0, 800, 600}; // top-left desktop coordinates
+    std::optional<PlatformSize> minSize{};
+    std::optional<PlatformSize> maxSize{};
+    std::optional<PlatformSize> sizeIncrement{}; // sizes snap down to the minimum plus whole increments
+    bool isResizable = true;
+    bool isMinimized = false;
+    bool isFullScreen = false;
+    bool isModal = false;
+    bool hasMinimizeButton = true;
+    bool hasFullScreenButton = true;
+    std::optional<double> layer = 0.0;
+    std::optional<double> alpha = 1.0;
+};
+
+// A window: what it is, where it is, and how it misbehaves.
+struct SimWindow : SimWindowSpec {
+    SimWindowId id = 0;
+    std::int32_t pid = 0;
+    bool isOpen = true;
+    bool isOnScreen = true; // false keeps it out of the window list (another Space, say)
+
+    // Size writes take effect this long after they are made (while the main thread may be asleep).
+    Duration sizeDelay{0};
+    // False: size writes are accepted and then ignored.
+    bool takesSize = true;
+    // The window answers this many more attribute reads, then closes.
+    std::optional<int> readsBeforeDeath{};
+    // Calls on these attributes answer this status.
+    std::map<std::string, AXStatus, std::less<>> failingAttributes{};
+};
+
+struct SimScreenSpec {
+    PlatformRect frame{};        // bottom-left desktop coordinates
+    PlatformRect visibleFrame{}; // empty: the whole frame
+    std::uint32_t number = 0;    // zero: the next free number
+    bool reportsNumber = true;
+    bool hasUUID = true;
+};
+
+struct SimScreen {
+    PlatformRect frame{};
+    PlatformRect visibleFrame{};
+    std::uint32_t number = 0;
+    bool reportsNumber = true;
+    bool hasUUID = true;
+};
+
+// The simulated desktop behind every platform interface: apps, windows, screens, pointer, hot keys and the
+// process's stores, on virtual time. See Platform.h for a guide.
+class SimDesktop final : public Accessibility,
+                         public WindowList,
+                         public HotKeys,
+                         public Workspace,
+                         public Screens,
+                         public InputState {
+public:
+    SimDesktop();
+    ~SimDesktop() override;
+    SimDesktop(const SimDesktop&) = delete;
+    SimDesktop& operator=(const SimDesktop&) = delete;
+
+    Platform platform();
+    SimClock& clock() { return clock_; }
+    SimSystem& system() { return system_; }
+
+    // Time.
+    void advance(Duration span) { clock_.advance(span); }
+    void runDue() { clock_.runDue(); }
+    bool runUntilIdle(Duration limit = std::chrono::minutes(10)) { return clock_.runUntilIdle(limit); }
+    void simulateAfter(Duration delay, std::function<void()> event) {
+        clock_.simulateAfter(delay, std::move(event));
+    }
+
+    // Apps.
+    std::int32_t launchApp(SimAppSpec spec);
+    void quitApp(std::int32_t pid);
+    SimApp& app(std::int32_t pid);
+
+    // Windows, as their users and owners change them.
+    SimWindowId openWindow(std::int32_t pid, SimWindowSpec spec);
+    void closeWindow(SimWindowId id);
+    void moveWindow(SimWindowId id, PlatformRect frame); // the size within the window's constraints
+    void setMinimized(SimWindowId id, bool minimized);
+    void setFullScreen(SimWindowId id, bool fullScreen);
+    void focusWindow(SimWindowId id); // a click: its app comes to the front, the window with it
+    SimWindow& window(SimWindowId id);
+    // Every open window, front to back.
+    std::vector<SimWindowId> zOrder() const { return zOrder_; }
+    std::optional<SimWindowId> focusedWindow() const;
+    // The accessibility element of a window, and back.
+    AXElement elementOf(SimWindowId id);
+    std::optional<SimWindowId> windowOf(const AXElement& element) const;
+
+    // Screens; each change is announced.
+    std::uint32_t addScreen(SimScreenSpec spec);
+    void removeScreen(std::uint32_t number);
+    void setScreenFrames(std::uint32_t number, PlatformRect frame,
+                         PlatformRect visibleFrame = {});         // empty: the whole frame
+    void arrangeScreens(const std::vector<std::uint32_t>& order); // the first gets the menu bar
+
+    // Pointer, keys and the system.
+    void movePointer(PlatformPoint location) { pointer_ = location; }
+    void setMouseButtons(std::uint32_t buttons) { buttons_ = buttons; }
+    void setModifiers(std::uint32_t modifiers) { modifiers_ = modifiers; }
+    // True when a registered hot key matched; its handlers run on the loop.
+    bool pressHotKey(std::uint32_t keyCode, std::uint32_t modifiers);
+    // Another program holds this combination: registering it fails.
+    void reserveHotKey(std::uint32_t keyCode, std::uint32_t modifiers);
+    std::size_t hotKeyCount() const { return hotKeys_.size(); }
+    void setTrusted(bool trusted) { trusted_ = trusted; }
+    int trustPromptCount() const { return trustPrompts_; }
+    void changeSpace() { announce(WorkspaceEvent::activeSpaceChanged); }
+    void wake() { announce(WorkspaceEvent::didWake); }
+    void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
+    const std::vector<std::string>& openedApplications() const { return openedApplications_; }
+    void setOpenFailure(std::optional<std::string> error) { openFailure_ = std::move(error); }
+    // How long a call waits on an element that was given no messaging time-out.
+    static constexpr Duration defaultMessagingTimeout = std::chrono::seconds(6);
+
+    // Accessibility
+    bool isTrusted() const override { return trusted_; }
+    bool promptForTrust() override;
+    AXElement applicationElement(std::int32_t pid) override;
+    AXResult<AXValue> copyAttribute(const AXElement& element, std::string_view attribute) override;
+    AXStatus setAttribute(const AXElement& element, std::string_view attribute,
+                          const AXValue& value) override;
+    AXResult<bool> isAttributeSettable(const AXElement& element, std::string_view attribute) override;
+    AXStatus performAction(const AXElement& element, std::string_view action) override;
+    AXStatus setMessagingTimeout(const AXElement& element, Duration timeout) override;
+    std::unique_ptr<AXObserver> createObserver(std::int32_t pid, AXNotificationHandler handler) override;
+
+    // WindowList
+    std::optional<std::vector<WindowListEntry>> onScreenWindows() const override;
+
+    // HotKeys
+    HotKeyRegistration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
+    std::int32_t unregisterHotKey(HotKeyRef ref) override;
+    Registration installHandler(std::function<void(HotKeyID)> handler) override;
+
+    // Workspace
+    std::vector<RunningApp> runningApps() const override;
+    std::optional<RunningApp> frontmostApp() const override;
+    bool activate(std::int32_t pid) override;
+    void openApplication(const std::string& path,
+                         std::function<void(std::optional<std::string> error)> done) override;
+    Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
+
+    // Screens
+    std::vector<ScreenRecord> screens() const override;
+    std::optional<std::string> displayUUID(std::uint32_t screenNumber) const override;
+    Registration observeParameters(std::function<void()> handler) override;
+
+    // InputState
+    PlatformPoint pointerLocation() const override { return pointer_; }
+    std::uint32_t pressedMouseButtons() const override { return buttons_; }
+    std::uint32_t heldModifiers() const override { return modifiers_; }
+
+private:
+    class Observer;
+    friend class Observer;
+
+    enum class ElementKind { application, window, minimizeButton, fullScreenButton };
+    struct ElementTarget {
+        ElementKind kind = ElementKind::application;
+        std::int32_t pid = 0;
+        SimWindowId window = 0;
+    };
+    struct ObserverState {
+        std::int32_t pid = 0;
+        AXNotificationHandler handler{};
+        std::set<std::pair<std::uint64_t, std::string>> registered{};
+        bool started = false;
+    };
+    struct HotKeyEntry {
+        std::uint32_t keyCode = 0;
+        std::uint32_t modifiers = 0;
+        HotKeyID id{};
+    };
+    struct Call {
+        ElementTarget target{};
+        SimApp* app = nullptr;
+        SimWindow* window = nullptr;
+    };
+
+    SimApp* liveApp(std::int32_t pid);
+    SimWindow* openWindowPtr(SimWindowId id);
+    AXElement elementFor(ElementKind kind, std::int32_t pid, SimWindowId window);
+    AXStatus beginCall(const AXElement& element, Call& call);
+    AXStatus addNotification(std::uint64_t observer, const AXElement& element, std::string_view notification);
+    AXResult<AXValue> readApp(SimApp& app, std::string_view attribute);
+    AXResult<AXValue> readWindow(SimWindow& window, std::string_view attribute);
+    AXStatus writeWindow(SimWindow& window, std::string_view attribute, const AXValue& value);
+    PlatformSize constrained(const SimWindow& window, PlatformSize asked) const;
+    void applySize(SimWindowId id, PlatformSize size);
+    void raise(SimWindowId id);
+    void setAppFocus(SimApp& app, std::optional<SimWindowId> id);
+    void notify(SimWindowId id, std::string_view notification);
+    void announce(WorkspaceEvent event);
+    void announceScreens();
+    SimScreen& screen(std::uint32_t number);
+    Registration listen(std::map<std::uint64_t, std::function<void()>>& handlers,
+                        std::function<void()> handler);
+
+    SimClock clock_;
+    SimSystem system_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::uint64_t nextId_ = 0;
+
+    std::map<std::int32_t, std::unique_ptr<SimApp>> apps_{};
+    std::vector<std::int32_t> listed_{}; // running apps in launch order
+    std::optional<std::int32_t> frontmost_{};
+    std::int32_t nextPid_ = 500;
+    std::map<SimWindowId, std::unique_ptr<SimWindow>> windows_{};
+    std::vector<SimWindowId> zOrder_{};
+    SimWindowId nextWindow_ = 1;
+
+    bool trusted_ = true;
+    int trustPrompts_ = 0;
+    std::map<std::uint64_t, ElementTarget> elements_{};
+    std::map<std::tuple<ElementKind, std::int32_t, SimWindowId>, std::uint64_t> tokens_{};
+    std::map<std::uint64_t, Duration> timeouts_{};
+    std::map<std::uint64_t, ObserverState> observers_{};
+
+    bool windowListReadable_ = true;
+    std::map<std::uint64_t, HotKeyEntry> hotKeys_{};
+    std::set<std::pair<std::uint32_t, std::uint32_t>> reservedHotKeys_{};
+    std::map<std::uint64_t, std::function<void(HotKeyID)>> hotKeyHandlers_{};
+
+    std::map<WorkspaceEvent, std::map<std::uint64_t, std::function<void()>>> workspaceHandlers_{};
+    std::vector<std::string> openedApplications_{};
+    std::optional<std::string> openFailure_{};
+
+    std::vector<SimScreen> screens_{};
+    std::map<std::uint64_t, std::function<void()>> screenHandlers_{};
+
+    PlatformPoint pointer_{};
+    std::uint32_t buttons_ = 0;
+    std::uint32_t modifiers_ = 0;
+};
+
+} // namespace brivola

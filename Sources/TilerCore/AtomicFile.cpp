@@ -1,0 +1,142 @@
+#include "TilerCore/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace brivola::atomicfile {
+namespace {
+
+[[noreturn]] void fail(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    // Closing can report a write error that an earlier write did not.
+    int release() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+void syncFolder(const std::filesystem::path& folder) {
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) {
+        ::fsync(fd.get());
+    }
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    const auto parent = file.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+} // namespace
+
+FileRead read(const std::filesystem::path& file) {
+    FileRead result;
+    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::unreadable;
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return {ReadStatus::unreadable, {}};
+        }
+        if (n == 0) {
+            break;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    result.status = ReadStatus::ok;
+    return result;
+}
+
+void createFolders(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        return;
+    }
+    std::filesystem::path partial;
+    for (const auto& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) {
+            continue;
+        }
+        fail(errno, "cannot create folder " + partial.string());
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        fail(errno, "cannot create folder " + folder.string());
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        fail(ENOTDIR, "cannot create folder " + folder.string());
+    }
+}
+
+void write(const std::filesystem::path& file, std::string_view bytes) {
+    std::string name = (folderOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::vector<char> pattern(name.begin(), name.end());
+    pattern.push_back('\0');
+    // mkstemp makes the file owner-only.
+    Descriptor fd(::mkstemp(pattern.data()));
+    if (fd.get() < 0) {
+        fail(errno, "cannot write " + file.string());
+    }
+    const std::string temporary(pattern.data());
+    const auto abandon = [&](int error) {
+        ::unlink(temporary.c_str());
+        fail(error, "cannot write " + file.string());
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            abandon(errno);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0 || fd.release() != 0) {
+        abandon(errno);
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        abandon(errno);
+    }
+    syncFolder(folderOf(file));
+}
+
+void copy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const FileRead source = read(from);
+    if (source.status != ReadStatus::ok) {
+        fail(source.status == ReadStatus::missing ? ENOENT : EIO, "cannot read " + from.string());
+    }
+    write(to, source.bytes);
+}
+
+} // namespace brivola::atomicfile

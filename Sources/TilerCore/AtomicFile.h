@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and writes that never leave a half-written file behind. Files and folders made here are
+// the user's alone. Failures throw std::system_error.
+namespace brivola::atomicfile {
+
+enum class ReadStatus { ok, missing, unreadable };
+
+struct FileRead {
+    ReadStatus status = ReadStatus::missing;
+    std::string bytes;
+};
+
+// Never throws: a file that is there but cannot be read is `unreadable`.
+FileRead read(const std::filesystem::path& file);
+
+// Creates the folder and every missing parent, each new one owner-only.
+void createFolders(const std::filesystem::path& folder);
+
+// Writes a temporary file beside `file`, flushes it and renames it over `file`: a failure leaves the old
+// file as it was.
+void write(const std::filesystem::path& file, std::string_view bytes);
+
+// Copies `from` over `to` the same way, so an older `to` is replaced only by a complete copy.
+void copy(const std::filesystem::path& from, const std::filesystem::path& to);
+
+} // namespace brivola::atomicfile

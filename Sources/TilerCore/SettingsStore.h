@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TilerCore/TilerSettings.h"
+
+#include <filesystem>
+
+namespace brivola {
+
+// Keeps the settings in one JSON file. A file that could not be taken whole (unreadable, not JSON, or
+// with values that had to be dropped) is kept under the backup name before anything overwrites it.
+class SettingsStore {
+public:
+    explicit SettingsStore(std::filesystem::path url);
+
+    const std::filesystem::path& url() const { return url_; }
+    // The same name with the extension "bak.json": settings.json gives settings.bak.json.
+    std::filesystem::path backupUrl() const;
+
+    // Never fails and writes no settings; the starting left-alone apps are added once in a file's life.
+    TilerSettings load();
+
+    // Creates the folder, then replaces the file atomically. Throws std::system_error; on failure the old
+    // file stays as it was.
+    void save(const TilerSettings& settings);
+
+private:
+    enum class SetAside { none, copy, move };
+
+    void backUp();
+
+    std::filesystem::path url_;
+    // A backup still owed before the next save may overwrite the file.
+    SetAside pending_ = SetAside::none;
+};
+
+} // namespace brivola

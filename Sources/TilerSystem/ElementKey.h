@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/AXElement.h"
+
+#include <cstddef>
+#include <functional>
+
+namespace brivola {
+
+// The identity of an accessibility element, for keying the window registry: one window reached through
+// two different calls maps to one key.
+struct ElementKey {
+    AXElement element;
+
+    bool operator==(const ElementKey&) const = default;
+};
+
+} // namespace brivola
+
+template <> struct std::hash<brivola::ElementKey> {
+    std::size_t operator()(const brivola::ElementKey& key) const noexcept {
+        return std::hash<brivola::AXElement>{}(key.element);
+    }
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Platform/Accessibility.h"
+#include "Platform/Platform.h"
+#include "Platform/Workspace.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace brivola {
+
+// Signals that something happened to some window of a watched application, without saying what: the
+// reconcile pass finds out by looking. One observer a process, on its application element.
+class WindowWatcher {
+public:
+    explicit WindowWatcher(Platform platform);
+    WindowWatcher(const WindowWatcher&) = delete;
+    WindowWatcher& operator=(const WindowWatcher&) = delete;
+
+    // Called on the run loop for every notification of every watched process.
+    std::function<void()> onChange;
+
+    // Starts watching the app's process unless it is watched already. A process whose observer cannot be
+    // made, or that refuses the window-created notification, is not stored and is tried at the next call.
+    void observe(const RunningApp& app);
+
+    // Drops a process that has quit, so that a later process given the same id is observed afresh.
+    void stopObserving(std::int32_t pid);
+
+    // No notification reaches `onChange` afterwards, until processes are observed again.
+    void stopAll();
+
+    bool isObserving(std::int32_t pid) const { return observers_.contains(pid); }
+
+private:
+    Platform platform_;
+    std::map<std::int32_t, std::unique_ptr<AXObserver>> observers_;
+};
+
+} // namespace brivola

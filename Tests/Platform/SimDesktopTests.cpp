@@ -1,0 +1,281 @@
+#include "Platform/Sim/SimDesktop.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace brivola {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct SimDesktopTest : ::testing::Test {
+    SimDesktop desk;
+    Platform platform = desk.platform();
+    Accessibility& ax = platform.accessibility;
+    std::int32_t pid = desk.launchApp({.bundleIdentifier = "com.example.notes", .localizedName = "Notes"});
+
+    std::optional<PlatformSize> sizeOf(SimWindowId id) {
+        auto read = ax.copyAttribute(desk.elementOf(id), axname::size);
+        if (!read.isSuccess()) {
+            return std::nullopt;
+        }
+        return std::get<PlatformSize>(*read.value);
+    }
+    AXStatus writeSize(SimWindowId id, PlatformSize size) {
+        return ax.setAttribute(desk.elementOf(id), axname::size, size);
+    }
+};
+
+TEST_F(SimDesktopTest, SizeWritesFollowTheWindowsConstraints) {
+    struct Case {
+        const char* what;
+        SimWindowSpec spec;
+        PlatformSize asked;
+        AXStatus status;
+        PlatformSize got;
+    };
+    const Case cases[] = {
+        {"free", {}, {700, 500}, AXStatus::success, {700, 500}},
+        {"bigger than asked", {.minSize = PlatformSize{900, 300}}, {700, 500}, AXStatus::success, {900, 500}},
+        {"capped", {.maxSize = PlatformSize{650, 450}}, {700, 500}, AXStatus::success, {650, 450}},
+        {"cells",
+         {.minSize = PlatformSize{100, 100}, .sizeIncrement = PlatformSize{7, 13}},
+         {700, 500},
+         AXStatus::success,
+         {695, 490}},
+        {"fixed", {.isResizable = false}, {700, 500}, AXStatus::cannotComplete, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        SimWindowId id = desk.openWindow(pid, c.spec);
+        EXPECT_EQ(writeSize(id, c.asked), c.status) << c.what;
+        EXPECT_EQ(sizeOf(id), c.got) << c.what;
+        auto settable = ax.isAttributeSettable(desk.elementOf(id), axname::size);
+        EXPECT_EQ(settable.value, c.spec.isResizable) << c.what;
+    }
+    EXPECT_EQ(ax.setAttribute(desk.elementOf(1), axname::size, std::string("big")),
+              AXStatus::illegalArgument);
+}
+
+TEST_F(SimDesktopTest, LateSizeArrivesDuringASleepAndNeverSizeNeverDoes) {
+    SimWindowId late = desk.openWindow(pid, {});
+    SimWindowId stubborn = desk.openWindow(pid, {});
+    desk.window(late).sizeDelay = milliseconds(20);
+    desk.window(stubborn).takesSize = false;
+    EXPECT_EQ(writeSize(late, {500, 400}), AXStatus::success);
+    EXPECT_EQ(writeSize(stubborn, {500, 400}), AXStatus::success);
+    EXPECT_EQ(sizeOf(late), (PlatformSize{800, 600}));
+
+    int mainWork = 0;
+    auto work = platform.runLoop.after(milliseconds(5), [&] { ++mainWork; });
+    platform.runLoop.sleep(milliseconds(30));
+    EXPECT_EQ(sizeOf(late), (PlatformSize{500, 400}));
+    EXPECT_EQ(sizeOf(stubborn), (PlatformSize{800, 600}));
+    EXPECT_EQ(mainWork, 0);
+}
+
+TEST_F(SimDesktopTest, SlowAppsFailPastTheirTimeOutAndTimePasses) {
+    SimWindowId id = desk.openWindow(pid, {});
+    AXElement app = ax.applicationElement(pid);
+    desk.app(pid).responseDelay = milliseconds(700);
+
+    ASSERT_EQ(ax.setMessagingTimeout(app, milliseconds(1000)), AXStatus::success);
+    auto listing = ax.copyAttribute(app, axname::windows);
+    EXPECT_EQ(listing.value, AXValue(std::vector<AXElement>{desk.elementOf(id)}));
+    EXPECT_EQ(desk.clock().now(), milliseconds(700));
+
+    ASSERT_EQ(ax.setMessagingTimeout(app, milliseconds(500)), AXStatus::success);
+    EXPECT_EQ(ax.copyAttribute(app, axname::windows).status, AXStatus::cannotComplete);
+    EXPECT_EQ(desk.clock().now(), milliseconds(1200));
+
+    desk.app(pid).responseDelay = Duration{0};
+    desk.app(pid).windowsStatus = AXStatus::cannotComplete;
+    EXPECT_EQ(ax.copyAttribute(app, axname::windows).status, AXStatus::cannotComplete);
+    desk.setTrusted(false);
+    EXPECT_EQ(ax.copyAttribute(app, axname::role).status, AXStatus::apiDisabled);
+}
+
+TEST_F(SimDesktopTest, WindowDiesBetweenReads) {
+    SimWindowId id = desk.openWindow(pid, {.title = "Todo"});
+    desk.window(id).readsBeforeDeath = 1;
+    AXElement element = desk.elementOf(id);
+    EXPECT_EQ(ax.copyAttribute(element, axname::title).value, AXValue(std::string("Todo")));
+    EXPECT_EQ(ax.copyAttribute(element, axname::size).status, AXStatus::invalidElement);
+    EXPECT_EQ(ax.performAction(element, axname::raise), AXStatus::invalidElement);
+    EXPECT_EQ(ax.copyAttribute(ax.applicationElement(pid), axname::windows).value,
+              AXValue(std::vector<AXElement>{}));
+}
+
+TEST_F(SimDesktopTest, ObserversGetQueuedNotificationsUntilDropped) {
+    std::vector<std::string> seen;
+    auto observer =
+        ax.createObserver(pid, [&](const AXElement&, const std::string& name) { seen.push_back(name); });
+    ASSERT_TRUE(observer);
+    AXElement app = ax.applicationElement(pid);
+    EXPECT_EQ(observer->add(app, axname::windowCreated), AXStatus::success);
+    EXPECT_EQ(observer->add(app, axname::windowCreated), AXStatus::notificationAlreadyRegistered);
+    EXPECT_EQ(observer->add(app, axname::windowMoved), AXStatus::success);
+
+    desk.openWindow(pid, {});
+    desk.runDue();
+    EXPECT_TRUE(seen.empty()) << "nothing before the observer is started";
+
+    observer->start();
+    SimWindowId id = desk.openWindow(pid, {});
+    desk.moveWindow(id, {5, 5, 800, 600});
+    EXPECT_TRUE(seen.empty()) << "never inline";
+    desk.runDue();
+    EXPECT_EQ(seen, (std::vector<std::string>{"AXWindowCreated", "AXWindowMoved"}));
+
+    desk.closeWindow(id);
+    desk.openWindow(pid, {});
+    observer.reset(); // queued deliveries die with it
+    desk.runDue();
+    EXPECT_EQ(seen.size(), 2u);
+
+    desk.app(pid).refusedNotifications[std::string(axname::windowCreated)] = AXStatus::cannotComplete;
+    auto refused = ax.createObserver(pid, [](const AXElement&, const std::string&) {});
+    EXPECT_EQ(refused->add(app, axname::windowCreated), AXStatus::cannotComplete);
+    desk.app(pid).observerFails = true;
+    EXPECT_FALSE(ax.createObserver(pid, [](const AXElement&, const std::string&) {}));
+}
+
+TEST_F(SimDesktopTest, FocusRaiseAndTheWindowList) {
+    SimWindowId back = desk.openWindow(pid, {.frame = {0, 0, 400, 300}});
+    SimWindowId front = desk.openWindow(pid, {.frame = {50, 50, 400, 300}});
+    std::int32_t other = desk.launchApp({.bundleIdentifier = "com.example.mail"});
+    SimWindowId mail = desk.openWindow(other, {.frame = {10, 10, 400, 300}, .alpha = std::nullopt});
+    desk.setMinimized(front, true);
+
+    auto list = platform.windowList.onScreenWindows();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0], (WindowListEntry{0.0, other, std::nullopt, PlatformRect{10, 10, 400, 300}, mail}));
+    EXPECT_EQ((*list)[1].windowNumber, back);
+
+    EXPECT_EQ(platform.workspace.frontmostApp()->pid, other);
+    EXPECT_TRUE(platform.workspace.activate(pid));
+    EXPECT_EQ(desk.zOrder(), (std::vector<SimWindowId>{front, back, mail}));
+    EXPECT_EQ(ax.performAction(desk.elementOf(back), axname::raise), AXStatus::success);
+    EXPECT_EQ(desk.focusedWindow(), back);
+    EXPECT_EQ(ax.copyAttribute(ax.applicationElement(pid), axname::focusedWindow).value,
+              AXValue(desk.elementOf(back)));
+
+    desk.setWindowListReadable(false);
+    EXPECT_FALSE(platform.windowList.onScreenWindows());
+}
+
+TEST_F(SimDesktopTest, WorkspaceAndScreenNewsArriveOnTheLoop) {
+    std::vector<std::string> news;
+    auto launched =
+        platform.workspace.observe(WorkspaceEvent::appLaunched, [&] { news.push_back("launched"); });
+    auto quit = platform.workspace.observe(WorkspaceEvent::appTerminated, [&] { news.push_back("quit"); });
+    auto woke = platform.workspace.observe(WorkspaceEvent::didWake, [&] { news.push_back("woke"); });
+    auto screens = platform.screens.observeParameters([&] { news.push_back("screens"); });
+
+    std::int32_t mail = desk.launchApp({.bundleIdentifier = "com.example.mail"});
+    std::uint32_t wide = desk.addScreen({.frame = {0, 0, 1920, 1080}});
+    desk.addScreen({.frame = {1920, 0, 1440, 900}, .reportsNumber = false});
+    desk.quitApp(mail);
+    woke.cancel();
+    desk.wake();
+    EXPECT_TRUE(news.empty());
+    desk.runDue();
+    EXPECT_EQ(news, (std::vector<std::string>{"launched", "screens", "screens", "quit"}));
+
+    auto running = platform.workspace.runningApps();
+    ASSERT_EQ(running.size(), 2u); // this process and Notes
+    EXPECT_EQ(running[0].pid, platform.process.pid());
+    EXPECT_EQ(running[0].activationPolicy, ActivationPolicy::accessory);
+    EXPECT_TRUE(desk.app(mail).isTerminated);
+
+    auto listed = platform.screens.screens();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].screenNumber, wide);
+    EXPECT_FALSE(listed[1].screenNumber);
+    EXPECT_EQ(platform.screens.displayUUID(wide)->size(), 36u);
+    EXPECT_FALSE(platform.screens.displayUUID(99));
+
+    std::uint32_t small =
+        desk.addScreen({.frame = {0, 1080, 1280, 800}, .visibleFrame = {0, 1080, 1280, 775}});
+    desk.arrangeScreens({small});
+    desk.setScreenFrames(wide, {0, 0, 2560, 1440});
+    listed = platform.screens.screens();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].visibleFrame, (PlatformRect{0, 1080, 1280, 775}));
+    EXPECT_EQ(listed[1].visibleFrame, (PlatformRect{0, 0, 2560, 1440}));
+}
+
+TEST_F(SimDesktopTest, HotKeysRegisterOnceAndPressesReachHandlersOnTheLoop) {
+    const std::uint32_t mods = modifierFlag::control | modifierFlag::option;
+    std::vector<std::uint32_t> pressed;
+    auto handler = platform.hotKeys.installHandler([&](HotKeyID id) { pressed.push_back(id.id); });
+
+    auto left = platform.hotKeys.registerHotKey(123, mods, {0x504B4E58, 4});
+    ASSERT_EQ(left.status, hotKeyStatus::success);
+    EXPECT_EQ(platform.hotKeys.registerHotKey(123, mods, {0x504B4E58, 5}).status, hotKeyStatus::alreadyTaken);
+    desk.reserveHotKey(124, mods);
+    EXPECT_EQ(platform.hotKeys.registerHotKey(124, mods, {0x504B4E58, 6}).status, hotKeyStatus::alreadyTaken);
+
+    EXPECT_TRUE(desk.pressHotKey(123, mods));
+    EXPECT_FALSE(desk.pressHotKey(123, modifierFlag::control));
+    EXPECT_TRUE(pressed.empty());
+    desk.runDue();
+    EXPECT_EQ(pressed, (std::vector<std::uint32_t>{4}));
+
+    EXPECT_EQ(platform.hotKeys.unregisterHotKey(*left.ref), hotKeyStatus::success);
+    EXPECT_FALSE(desk.pressHotKey(123, mods));
+}
+
+TEST(SimDesktopLifetime, HandlesOutlivingTheDesktopAreHarmless) {
+    Registration timer;
+    Registration news;
+    std::unique_ptr<AXObserver> observer;
+    {
+        SimDesktop desk;
+        Platform platform = desk.platform();
+        std::int32_t pid = desk.launchApp({});
+        timer = platform.runLoop.every(milliseconds(10), [] {});
+        news = platform.workspace.observe(WorkspaceEvent::didWake, [] {});
+        observer = platform.accessibility.createObserver(pid, [](const AXElement&, const std::string&) {});
+    }
+    EXPECT_EQ(observer->add(AXElement{1}, axname::windowCreated), AXStatus::invalidObserver);
+    timer.cancel();
+    news.cancel();
+    observer.reset();
+}
+
+TEST(SimSystem, StoresKeepWhatTheyAreGiven) {
+    SimDesktop desk;
+    Platform platform = desk.platform();
+    platform.defaults.setValue("BrivolaLastQuit", "unknown, today");
+    desk.system().setForeignValue("com.apple.WindowManager", "GloballyEnabled", true);
+    EXPECT_EQ(platform.defaults.value("BrivolaLastQuit"), nlohmann::json("unknown, today"));
+    platform.defaults.removeValue("BrivolaLastQuit");
+    EXPECT_FALSE(platform.defaults.value("BrivolaLastQuit"));
+    EXPECT_EQ(platform.defaults.foreignValue("com.apple.WindowManager", "GloballyEnabled"),
+              nlohmann::json(true));
+    EXPECT_FALSE(platform.defaults.foreignValue("com.apple.symbolichotkeys", "AppleSymbolicHotKeys"));
+
+    platform.logStore.write("app.brivola.Brivola", "tiler", LogLevel::notice, "started");
+    desk.advance(std::chrono::hours(2));
+    const WallTime hourAgo = platform.runLoop.wallNow() - std::chrono::hours(1);
+    platform.logStore.write("com.apple.other", "net", LogLevel::error, "late");
+    auto recent = platform.logStore.entries(hourAgo);
+    ASSERT_TRUE(recent);
+    ASSERT_EQ(recent->size(), 1u);
+    EXPECT_EQ((*recent)[0].message, "late");
+
+    desk.system().setLoginFailure("not allowed");
+    EXPECT_THROW(platform.loginItem.registerItem(), std::runtime_error);
+    EXPECT_EQ(platform.loginItem.status(), LoginItemStatus::notRegistered);
+    desk.system().setLoginFailure(std::nullopt);
+    platform.loginItem.registerItem();
+    EXPECT_EQ(platform.loginItem.status(), LoginItemStatus::enabled);
+
+    platform.process.startChild("/bin/sh", {"-c", "true"});
+    EXPECT_EQ(desk.system().children().size(), 1u);
+}
+
+} // namespace
+} // namespace brivola

@@ -1,0 +1,348 @@
+#include "TilerCore/AtomicFile.h"
+#include "TilerCore/SettingsStore.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brivola {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+// Makes every write past `bytes` fail with EFBIG instead of killing the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "brivola-settings-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        folder_ = root_ / "Brivola";
+        file_ = folder_ / "settings.json";
+        backup_ = folder_ / "settings.bak.json";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, ignored);
+        fs::remove_all(root_, ignored);
+    }
+
+    void store(const std::string& text) {
+        fs::create_directories(folder_);
+        writeText(file_, text);
+    }
+
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_, folder_, file_, backup_;
+};
+
+// What a load gives for a file without any setting.
+TilerSettings freshSettings() {
+    TilerSettings settings;
+    settings.policy.excludedApps = TilingPolicy::startingLeftAlone();
+    settings.addedStartingLeftAlone = true;
+    return settings;
+}
+
+TilerSettings customSettings() {
+    TilerSettings s;
+    s.isEnabled = false;
+    s.gap = 12.5;
+    s.memory.defaults = ScreenPrefs(LayoutStyle::rows, 2, MainShare::sixty);
+    s.memory.perScreen["37D8832A-2D66-02CA-B9F7-8F30A301B230"] =
+        ScreenPrefs(LayoutStyle::side, 4, MainShare::twoThirds, std::vector<double>{1.5, 1}, 0.62);
+    s.policy.excludedApps = {"org.gimp.Gimp"};
+    s.policy.rules = {{"firefox", "Library"}, {"xterm", std::nullopt}};
+    s.shortcuts.setPrefix(Modifiers{Modifiers::command});
+    s.shortcuts.set(KeyCombo{40, Modifiers{Modifiers::control, Modifiers::shift}}, TilerAction::retile);
+    s.shortcuts.disable(TilerAction::cheatSheet);
+    s.newWindow = TileBoard::NewWindow::mainTile;
+    s.whenFull = TileBoard::WhenFull::floating;
+    s.activity.days["2026-03-07"] = {4, 5, 6};
+    s.highlight = HighlightStyle::allBorders;
+    s.dimOthers = true;
+    s.dimAmount = 0.5;
+    s.activateOnHover = true;
+    s.hoverDelay = 1.25;
+    s.hasCompletedWelcome = true;
+    s.addedStartingLeftAlone = true;
+    s.hoverBar = true;
+    s.stackChips = false;
+    s.quickChip = false;
+    s.floatNotice = false;
+    s.cleanTone = CleanTone::gray;
+    s.appearance = AppearanceChoice::system;
+    s.sameOnEveryScreen = true;
+    return s;
+}
+
+TEST_F(SettingsStoreTest, SavesEveryKeySortedAndReadsItBack) {
+    SettingsStore settingsStore(file_);
+    settingsStore.save(TilerSettings());
+
+    const std::string text = readText(file_);
+    const auto json = nlohmann::json::parse(text);
+    EXPECT_EQ(text, json.dump(2) + "\n") << "pretty-printed with sorted keys";
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) {
+        keys.push_back(item.key());
+    }
+    const std::vector<std::string> expected = {"activateOnHover",
+                                               "activity",
+                                               "addedStartingLeftAlone",
+                                               "appearance",
+                                               "cleanTone",
+                                               "dimAmount",
+                                               "dimOthers",
+                                               "floatNotice",
+                                               "gap",
+                                               "hasCompletedWelcome",
+                                               "highlight",
+                                               "hoverBar",
+                                               "hoverDelay",
+                                               "isEnabled",
+                                               "memory",
+                                               "newWindow",
+                                               "policy",
+                                               "quickChip",
+                                               "sameOnEveryScreen",
+                                               "shortcuts",
+                                               "stackChips",
+                                               "whenFull"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(json["memory"]["perScreen"], nlohmann::json::object());
+    EXPECT_EQ(json["activity"]["days"], nlohmann::json::object());
+    EXPECT_EQ(json["whenFull"], "stack");
+    EXPECT_EQ(json["highlight"], "none");
+
+    EXPECT_EQ(fs::status(folder_).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    const TilerSettings custom = customSettings();
+    settingsStore.save(custom);
+    EXPECT_EQ(SettingsStore(file_).load(), custom);
+    EXPECT_EQ(nlohmann::json::parse(readText(file_))["whenFull"], "float");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsStoreTest, AddsTheStartingLeftAloneAppsOnce) {
+    EXPECT_EQ(SettingsStore(file_).load(), freshSettings());
+    EXPECT_EQ(TilingPolicy::startingLeftAlone().size(), 17u);
+    EXPECT_FALSE(fs::exists(folder_)) << "loading writes nothing";
+
+    // Without the flag they are merged with what is there; with it, the user's list stands.
+    store(R"({"policy":{"excludedApps":["com.apple.clock","org.gimp.Gimp"],"rules":[]}})");
+    auto merged = SettingsStore(file_).load();
+    EXPECT_TRUE(merged.addedStartingLeftAlone);
+    EXPECT_EQ(merged.policy.excludedApps.size(), 18u);
+
+    merged.policy.excludedApps.erase("com.apple.clock");
+    SettingsStore(file_).save(merged);
+    EXPECT_EQ(SettingsStore(file_).load(), merged);
+    EXPECT_FALSE(fs::exists(backup_));
+}
+
+TEST_F(SettingsStoreTest, ReadsDamagedFilesKeyByKeyAndKeepsWhatItDrops) {
+    struct Case {
+        const char* text;
+        bool backedUp;
+        std::function<void(TilerSettings&)> expect;
+    };
+    const auto none = [](TilerSettings&) {};
+    const Case cases[] = {
+        {"{}", false, none},
+        {"[]", true, none},
+        {"", true, none},
+        {"{\"gap\": 4", true, none},
+        {"42", true, none},
+        {R"({"gap":null,"somethingNew":{"x":1},"hoverBar":true})", false,
+         [](TilerSettings& s) { s.hoverBar = true; }},
+        {R"({"gap":"wide","dimOthers":true})", true, [](TilerSettings& s) { s.dimOthers = true; }},
+        {R"({"dimAmount":5,"hoverDelay":3,"gap":-4})", false,
+         [](TilerSettings& s) {
+             s.dimAmount = 0.8;
+             s.hoverDelay = 2.0;
+             s.gap = -4;
+         }},
+        {R"({"dimAmount":0,"hoverDelay":0.01})", false,
+         [](TilerSettings& s) {
+             s.dimAmount = 0.1;
+             s.hoverDelay = 0.1;
+         }},
+        {R"({"highlight":"rainbow","appearance":"system","cleanTone":"Gray"})", true,
+         [](TilerSettings& s) { s.appearance = AppearanceChoice::system; }},
+        {R"({"isEnabled":1,"newWindow":"mainTile","whenFull":"float"})", true,
+         [](TilerSettings& s) {
+             s.newWindow = TileBoard::NewWindow::mainTile;
+             s.whenFull = TileBoard::WhenFull::floating;
+         }},
+        {R"({"memory":{"defaults":{"style":"rows","count":2,"mainShare":0.5}},"gap":3})", true,
+         [](TilerSettings& s) { s.gap = 3; }},
+        {R"({"policy":{"excludedApps":["a",7],"rules":[]}})", true, none},
+        {R"({"shortcuts":{"prefix":3,"overrides":["retile"],"disabled":[]}})", true, none},
+        {R"({"activity":{"days":{"2026-03-07":{"windowsTiled":1}}}})", true, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove(backup_);
+        store(c.text);
+        TilerSettings expected = freshSettings();
+        c.expect(expected);
+        SettingsStore settingsStore(file_);
+        EXPECT_EQ(settingsStore.load(), expected);
+        EXPECT_EQ(readText(file_), c.text) << "the file itself is left for the next save";
+        EXPECT_EQ(fs::exists(backup_), c.backedUp);
+        if (c.backedUp) {
+            EXPECT_EQ(readText(backup_), c.text);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, ANewBackupReplacesTheOldOnlyWhenComplete) {
+    store("[1]");
+    SettingsStore(file_).load();
+    store("[2]");
+    SettingsStore(file_).load();
+    EXPECT_EQ(readText(backup_), "[2]");
+
+    // The next damaged file is too large to copy: the older backup stays whole, and the save that would
+    // overwrite the damaged file refuses until the copy can be made.
+    const std::string big = R"({"gap":"x","pad":")" + std::string(8192, 'p') + "\"}";
+    store(big);
+    SettingsStore settingsStore(file_);
+    TilerSettings loaded;
+    {
+        const FileSizeLimit limit(4096);
+        loaded = settingsStore.load();
+        EXPECT_EQ(readText(backup_), "[2]");
+        EXPECT_THROW(settingsStore.save(loaded), std::system_error);
+    }
+    EXPECT_EQ(readText(backup_), "[2]");
+    EXPECT_EQ(readText(file_), big);
+
+    settingsStore.save(loaded);
+    EXPECT_EQ(readText(backup_), big);
+    EXPECT_EQ(SettingsStore(file_).load(), loaded);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"settings.bak.json", "settings.json"}));
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableFileIsSetAsideBeforeTheFirstSave) {
+    // A folder in the file's place cannot be read even by root; a file without read permission can.
+    fs::create_directories(file_);
+    writeText(file_ / "inside", "kept");
+    SettingsStore settingsStore(file_);
+    EXPECT_EQ(settingsStore.load(), freshSettings());
+    EXPECT_FALSE(fs::exists(backup_)) << "nothing is written while loading";
+    settingsStore.save(customSettings());
+    EXPECT_EQ(SettingsStore(file_).load(), customSettings());
+    EXPECT_EQ(readText(backup_ / "inside"), "kept");
+
+    if (runningAsRoot()) {
+        return;
+    }
+    fs::remove_all(folder_);
+    store(R"({"gap": 3})");
+    writeText(backup_, "older backup");
+    fs::permissions(file_, fs::perms::none);
+    SettingsStore locked(file_);
+    EXPECT_EQ(locked.load(), freshSettings());
+    EXPECT_EQ(readText(backup_), "older backup");
+    locked.save(customSettings());
+    EXPECT_EQ(SettingsStore(file_).load(), customSettings());
+    fs::permissions(backup_, fs::perms::owner_read);
+    EXPECT_EQ(readText(backup_), R"({"gap": 3})");
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveThrowsAndLeavesTheOldFileWhole) {
+    // A folder that is a regular file cannot hold the settings.
+    writeText(root_ / "plain", "x");
+    EXPECT_THROW(SettingsStore(root_ / "plain" / "Brivola" / "settings.json").save(TilerSettings()),
+                 std::system_error);
+    EXPECT_EQ(readText(root_ / "plain"), "x");
+
+    SettingsStore settingsStore(file_);
+    settingsStore.save(customSettings());
+    const std::string old = readText(file_);
+    TilerSettings bigger = customSettings();
+    for (int i = 0; i < 200; ++i) {
+        bigger.activity.days["day " + std::to_string(i)] = {i, i, i};
+    }
+    {
+        const FileSizeLimit limit(old.size() + 100);
+        EXPECT_THROW(settingsStore.save(bigger), std::system_error);
+    }
+    EXPECT_EQ(readText(file_), old);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings.json"}) << "no temporary file is left";
+
+    if (!runningAsRoot()) {
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_THROW(settingsStore.save(bigger), std::system_error);
+        fs::permissions(folder_, fs::perms::owner_all);
+        EXPECT_EQ(readText(file_), old);
+    }
+}
+
+TEST_F(SettingsStoreTest, TextsAndNumbersJsonCannotHoldDoNotBreakSaving) {
+    TilerSettings settings = freshSettings();
+    settings.policy.excludedApps.insert("bad\xff");
+    settings.memory.perScreen["screen\xfe"] = ScreenPrefs(LayoutStyle::rows, 2, MainShare::half);
+    settings.gap = std::numeric_limits<double>::quiet_NaN();
+    settings.hoverDelay = std::numeric_limits<double>::infinity();
+    SettingsStore settingsStore(file_);
+    ASSERT_NO_THROW(settingsStore.save(settings));
+
+    const TilerSettings read = SettingsStore(file_).load();
+    EXPECT_TRUE(read.policy.excludedApps.count("bad\uFFFD"));
+    EXPECT_EQ(read.memory.prefs("screen\uFFFD").style, LayoutStyle::rows);
+    EXPECT_EQ(read.gap, 8.0);
+    EXPECT_EQ(read.hoverDelay, 0.35);
+    EXPECT_FALSE(fs::exists(backup_));
+}
+
+} // namespace
+} // namespace brivola
