@@ -1,0 +1,60 @@
+#include "TilerSystem/TilerController.h"
+
+#include <chrono>
+
+namespace brivola {
+
+namespace {
+
+constexpr Duration watcherDelay = std::chrono::milliseconds(150);
+constexpr Duration workspaceDelay = std::chrono::milliseconds(400);
+constexpr Duration screenDelay = std::chrono::milliseconds(600);
+constexpr Duration settleLookDelay = std::chrono::seconds(1);
+
+} // namespace
+
+void TilerController::scheduleReconcile(Duration delay) {
+    // The first request stands, even when a later one asks for less.
+    if (reconcileScheduled_) {
+        return;
+    }
+    reconcileScheduled_ = true;
+    reconcileWork_ = platform_.runLoop.after(delay, [this] {
+        // Cleared first, so that the pass can ask for another one.
+        reconcileScheduled_ = false;
+        reconcile();
+    });
+}
+
+void TilerController::scheduleSettleLook() {
+    if (settleLookScheduled_) {
+        return;
+    }
+    settleLookScheduled_ = true;
+    settleLookWork_ = platform_.runLoop.after(settleLookDelay, [this] {
+        settleLookScheduled_ = false;
+        reconcile();
+    });
+}
+
+void TilerController::watcherChanged() {
+    scheduleReconcile(watcherDelay);
+}
+
+void TilerController::workspaceChanged(WorkspaceEvent event) {
+    if (event == WorkspaceEvent::activeSpaceChanged || event == WorkspaceEvent::didWake) {
+        lastSpaceChange_ = now();
+    }
+    scheduleReconcile(workspaceDelay);
+}
+
+void TilerController::screenParametersChanged() {
+    lastSpaceChange_ = now();
+    scheduleReconcile(screenDelay);
+}
+
+void TilerController::timerTick() {
+    reconcile();
+}
+
+} // namespace brivola
