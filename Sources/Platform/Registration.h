@@ -5,8 +5,8 @@
 
 namespace brivola {
 
-// Proof that a callback is installed somewhere (a timer, an observer, a handler). Destroying or cancelling
-// it removes the callback, so a callback never outlives the object that holds its registration.
+// Proof that a callback is installed somewhere (a timer, an observer, a handler). Destroying, cancelling or
+// assigning over it removes the callback, so a callback never outlives the object that holds it.
 // Backends make their cancel functions safe to call after the backend itself is gone.
 class [[nodiscard]] Registration {
 public:

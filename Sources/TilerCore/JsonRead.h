@@ -26,8 +26,7 @@ inline std::optional<std::int64_t> integer(const nlohmann::json& value, std::int
     }
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        // -2^63 is exact in a double, but INT64_MAX rounds up to 2^63, the first value past the range:
-        // comparing with the bounds as doubles would let 2^63 through to an undefined conversion.
+        // 2^63 is the first double past the range; INT64_MAX as a double rounds up to it.
         if (!std::isfinite(d) || d != std::floor(d) || d < -9223372036854775808.0 ||
             d >= 9223372036854775808.0) {
             return std::nullopt;

@@ -12,7 +12,7 @@ HotkeyCenter::~HotkeyCenter() {
 }
 
 std::uint32_t HotkeyCenter::hotKeyId(TilerAction action) {
-    return static_cast<std::uint32_t>(action) + 1;
+    return static_cast<std::uint32_t>(tilerActionPosition(action)) + 1;
 }
 
 std::uint32_t HotkeyCenter::modifierFlags(Modifiers modifiers) {

@@ -195,6 +195,15 @@ TEST_F(SimDesktopTest, WorkspaceAndScreenNewsArriveOnTheLoop) {
     EXPECT_FALSE(listed[1].screenNumber);
     EXPECT_EQ(platform.screens.displayUUID(wide)->size(), 36u);
     EXPECT_FALSE(platform.screens.displayUUID(99));
+
+    std::uint32_t small =
+        desk.addScreen({.frame = {0, 1080, 1280, 800}, .visibleFrame = {0, 1080, 1280, 775}});
+    desk.arrangeScreens({small});
+    desk.setScreenFrames(wide, {0, 0, 2560, 1440});
+    listed = platform.screens.screens();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].visibleFrame, (PlatformRect{0, 1080, 1280, 775}));
+    EXPECT_EQ(listed[1].visibleFrame, (PlatformRect{0, 0, 2560, 1440}));
 }
 
 TEST_F(SimDesktopTest, HotKeysRegisterOnceAndPressesReachHandlersOnTheLoop) {

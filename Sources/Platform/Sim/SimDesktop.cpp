@@ -267,8 +267,10 @@ std::uint32_t SimDesktop::addScreen(SimScreenSpec spec) {
     } else if (taken(number)) {
         throw std::logic_error("a screen already has this number");
     }
-    screens_.push_back(SimScreen{spec.frame, spec.visibleFrame.value_or(spec.frame), number,
-                                 spec.reportsNumber, spec.hasUUID});
+    screens_.push_back(SimScreen{
+        spec.frame,
+        spec.visibleFrame.width > 0 && spec.visibleFrame.height > 0 ? spec.visibleFrame : spec.frame, number,
+        spec.reportsNumber, spec.hasUUID});
     announceScreens();
     return number;
 }
@@ -278,11 +280,10 @@ void SimDesktop::removeScreen(std::uint32_t number) {
     announceScreens();
 }
 
-void SimDesktop::setScreenFrames(std::uint32_t number, PlatformRect frame,
-                                 std::optional<PlatformRect> visibleFrame) {
+void SimDesktop::setScreenFrames(std::uint32_t number, PlatformRect frame, PlatformRect visibleFrame) {
     SimScreen& changing = screen(number);
     changing.frame = frame;
-    changing.visibleFrame = visibleFrame.value_or(frame);
+    changing.visibleFrame = visibleFrame.width > 0 && visibleFrame.height > 0 ? visibleFrame : frame;
     announceScreens();
 }
 

@@ -87,9 +87,9 @@ struct SimWindow : SimWindowSpec {
 };
 
 struct SimScreenSpec {
-    PlatformRect frame{};                       // bottom-left desktop coordinates
-    std::optional<PlatformRect> visibleFrame{}; // none: the whole frame
-    std::uint32_t number = 0;                   // zero: the next free number
+    PlatformRect frame{};        // bottom-left desktop coordinates
+    PlatformRect visibleFrame{}; // empty: the whole frame
+    std::uint32_t number = 0;    // zero: the next free number
     bool reportsNumber = true;
     bool hasUUID = true;
 };
@@ -152,7 +152,7 @@ public:
     std::uint32_t addScreen(SimScreenSpec spec);
     void removeScreen(std::uint32_t number);
     void setScreenFrames(std::uint32_t number, PlatformRect frame,
-                         std::optional<PlatformRect> visibleFrame = {});
+                         PlatformRect visibleFrame = {});         // empty: the whole frame
     void arrangeScreens(const std::vector<std::uint32_t>& order); // the first gets the menu bar
 
     // Pointer, keys and the system.
@@ -171,7 +171,7 @@ public:
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
     const std::vector<std::string>& openedApplications() const { return openedApplications_; }
     void setOpenFailure(std::optional<std::string> error) { openFailure_ = std::move(error); }
-    // Calls answered before the messaging time-out was set.
+    // How long a call waits on an element that was given no messaging time-out.
     static constexpr Duration defaultMessagingTimeout = std::chrono::seconds(6);
 
     // Accessibility

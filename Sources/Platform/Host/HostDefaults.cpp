@@ -1,0 +1,92 @@
+#include "Platform/Host/HostDefaults.h"
+
+#include "Platform/Host/AtomicFile.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace brivola {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<nlohmann::json> readObject(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!parsed.is_object()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+} // namespace
+
+HostDefaults::HostDefaults(fs::path folder, std::string domain)
+    : folder_(std::move(folder)), domain_(std::move(domain)) {
+    if (auto stored = readObject(fileOf(domain_))) {
+        values_ = std::move(*stored);
+    }
+}
+
+fs::path HostDefaults::fileOf(std::string_view domain) const {
+    // A domain is a reverse-DNS name; anything that could leave the folder is not one.
+    std::string name(domain);
+    for (char& c : name) {
+        if (c == '/' || c == '\0') {
+            c = '_';
+        }
+    }
+    if (name.empty() || name == "." || name == "..") {
+        name = "_";
+    }
+    return folder_ / (name + ".json");
+}
+
+std::optional<nlohmann::json> HostDefaults::value(std::string_view key) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+void HostDefaults::setValue(std::string_view key, nlohmann::json value) {
+    values_[std::string(key)] = std::move(value);
+    save();
+}
+
+void HostDefaults::removeValue(std::string_view key) {
+    if (values_.erase(std::string(key)) > 0) {
+        save();
+    }
+}
+
+std::optional<nlohmann::json> HostDefaults::foreignValue(std::string_view domain,
+                                                         std::string_view key) const {
+    auto stored = readObject(fileOf(domain));
+    if (!stored) {
+        return std::nullopt;
+    }
+    auto found = stored->find(key);
+    if (found == stored->end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+void HostDefaults::save() const {
+    try {
+        writeFileAtomically(fileOf(domain_), values_.dump(2) + "\n");
+    } catch (const std::exception& failure) {
+        // Defaults are a convenience: a full disk must not stop the program.
+        std::cerr << "could not save the defaults: " << failure.what() << "\n";
+    }
+}
+
+} // namespace brivola

@@ -1,0 +1,147 @@
+#include "Platform/AXNames.h"
+#include "TestDesktop.h"
+#include "TilerSystem/WindowCatalog.h"
+#include "TilerSystem/WindowWatcher.h"
+
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+RunningApp appWithPid(const Platform& platform, std::int32_t pid) {
+    for (const RunningApp& app : platform.workspace.runningApps()) {
+        if (app.pid == pid) {
+            return app;
+        }
+    }
+    ADD_FAILURE() << "no app with pid " << pid;
+    return {};
+}
+
+class WindowWatcherOnDesktop : public OnEveryDesktop {
+protected:
+    void SetUp() override {
+        OnEveryDesktop::SetUp();
+        watcher = std::make_unique<WindowWatcher>(desktop->platform());
+        watcher->onChange = [this] { ++signals; };
+    }
+
+    std::unique_ptr<WindowWatcher> watcher;
+    int signals = 0;
+};
+
+TEST_P(WindowWatcherOnDesktop, ANewWindowOfAWatchedAppSignalsUntilTheWatcherStops) {
+    const std::int32_t pid = desktop->launchApp("com.example.notes");
+    const RunningApp app = appWithPid(desktop->platform(), pid);
+    watcher->observe(app);
+    desktop->settle();
+    signals = 0;
+
+    desktop->openWindow(pid, {.title = "First"});
+    desktop->settle();
+    EXPECT_GE(signals, 1);
+
+    watcher->stopAll();
+    signals = 0;
+    desktop->openWindow(pid, {.title = "Second"});
+    desktop->settle();
+    EXPECT_EQ(signals, 0);
+
+    watcher->observe(app);
+    desktop->openWindow(pid, {.title = "Third"});
+    desktop->settle();
+    EXPECT_GE(signals, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowWatcherOnDesktop, ::testing::ValuesIn(testDesktops()), desktopName);
+
+class WindowWatcherTest : public ::testing::Test {
+protected:
+    WindowWatcherTest() {
+        sim.openWindow(pid, {.title = "Todo"});
+        sim.settle();
+        watcher.onChange = [this] { ++signals; };
+    }
+
+    // One notification, of one kind, from the watched app.
+    int signalsForOneMove() {
+        signals = 0;
+        PlatformRect frame = sim.desk.window(sim.idOf("Todo")).frame;
+        frame.x += 10;
+        sim.desk.moveWindow(sim.idOf("Todo"), frame);
+        sim.settle();
+        return signals;
+    }
+
+    SimTestDesktop sim;
+    Platform platform = sim.platform();
+    std::int32_t pid = sim.launchApp("com.example.notes");
+    WindowWatcher watcher{platform};
+    int signals = 0;
+};
+
+TEST_F(WindowWatcherTest, AProcessIsObservedOnce) {
+    watcher.observe(appWithPid(platform, pid));
+    watcher.observe(appWithPid(platform, pid));
+    EXPECT_EQ(signalsForOneMove(), 1);
+}
+
+TEST_F(WindowWatcherTest, AnAppThatRefusesNewWindowNoticesIsTriedAgainLater) {
+    SimApp& app = sim.desk.app(pid);
+    app.refusedNotifications = {{std::string(axname::windowCreated), AXStatus::notificationUnsupported}};
+    watcher.observe(appWithPid(platform, pid));
+    EXPECT_FALSE(watcher.isObserving(pid));
+    EXPECT_EQ(signalsForOneMove(), 0);
+
+    app.refusedNotifications.clear();
+    watcher.observe(appWithPid(platform, pid));
+    EXPECT_EQ(signalsForOneMove(), 1);
+}
+
+TEST_F(WindowWatcherTest, OnlyTheNewWindowNoticeDecidesWhetherAnAppIsWatched) {
+    SimApp& app = sim.desk.app(pid);
+    for (const std::string_view other :
+         {axname::focusedWindowChanged, axname::windowMiniaturized, axname::windowDeminiaturized,
+          axname::elementDestroyed, axname::windowMoved, axname::windowResized}) {
+        app.refusedNotifications[std::string(other)] = AXStatus::failure;
+    }
+    app.refusedNotifications[std::string(axname::windowCreated)] = AXStatus::notificationAlreadyRegistered;
+    watcher.observe(appWithPid(platform, pid));
+    EXPECT_TRUE(watcher.isObserving(pid));
+    EXPECT_EQ(signalsForOneMove(), 0);
+}
+
+TEST_F(WindowWatcherTest, AProcessWithoutAnObserverIsTriedAgainLater) {
+    sim.desk.app(pid).observerFails = true;
+    watcher.observe(appWithPid(platform, pid));
+    EXPECT_EQ(signalsForOneMove(), 0);
+    sim.desk.app(pid).observerFails = false;
+    watcher.observe(appWithPid(platform, pid));
+    EXPECT_EQ(signalsForOneMove(), 1);
+}
+
+TEST_F(WindowWatcherTest, NotificationsQueuedBeforeStoppingAreNotDelivered) {
+    watcher.observe(appWithPid(platform, pid));
+    sim.desk.moveWindow(sim.idOf("Todo"), {300, 300, 800, 600});
+    watcher.stopAll();
+    sim.settle();
+    EXPECT_EQ(signals, 0);
+}
+
+TEST_F(WindowWatcherTest, AQuitProcessIsDroppedSoThatItsPidCanBeWatchedAgain) {
+    watcher.observe(appWithPid(platform, pid));
+    sim.desk.quitApp(pid);
+    watcher.stopObserving(pid);
+    EXPECT_FALSE(watcher.isObserving(pid));
+
+    sim.desk.launchApp({.bundleIdentifier = "com.example.mail", .pid = pid});
+    watcher.observe(appWithPid(platform, pid));
+    EXPECT_TRUE(watcher.isObserving(pid));
+    signals = 0;
+    sim.openWindow(pid, {.title = "Inbox"});
+    sim.settle();
+    EXPECT_GE(signals, 1);
+}
+
+} // namespace
+} // namespace brivola
