@@ -124,14 +124,15 @@ bool AppDelegate::applicationShouldHandleReopen() {
 
 bool AppDelegate::applicationShouldTerminate(const QuitCause& cause) {
     if (quit_.reason == Quit::unknown && cause.kind == QuitCause::Kind::quitRequest) {
-        quit_.reason = std::string(Quit::quitRequestFrom) + (cause.sender.empty() ? "the system" : cause.sender);
+        quit_.reason =
+            std::string(Quit::quitRequestFrom) + (cause.sender.empty() ? "the system" : cause.sender);
     }
     if (quit_.reason == Quit::unknown && cause.kind == QuitCause::Kind::keyDown) {
         quit_.reason = Quit::quitShortcut;
     }
     log_.notice("quitting: " + quit_.reason);
-    services_.platform.defaults.setValue(Diagnostics::lastQuitKey,
-                                         quit_.reason + ", " + localDateTime(services_.platform.runLoop.wallNow()));
+    services_.platform.defaults.setValue(
+        Diagnostics::lastQuitKey, quit_.reason + ", " + localDateTime(services_.platform.runLoop.wallNow()));
     return true;
 }
 
@@ -159,7 +160,9 @@ void AppDelegate::terminateNow(QuitCause cause) {
     }
 }
 
-void AppDelegate::togglePanel() { log_.log(LogLevel::info, "menu panel toggle requested"); }
+void AppDelegate::togglePanel() {
+    log_.log(LogLevel::info, "menu panel toggle requested");
+}
 
 bool AppDelegate::hasOnlyBundleFilter() const {
     return services_.platform.process.environment().contains("BRIVOLA_ONLY_BUNDLE");
@@ -167,7 +170,9 @@ bool AppDelegate::hasOnlyBundleFilter() const {
 
 // ---- Routing
 
-void AppDelegate::stateChanged() { updateOverlaysAndHandles(); }
+void AppDelegate::stateChanged() {
+    updateOverlaysAndHandles();
+}
 
 void AppDelegate::handle(const UIRequest& request) {
     std::visit(
@@ -191,8 +196,9 @@ void AppDelegate::handle(const UIRequest& request) {
 void AppDelegate::renameWorkspace() {
     const auto names = controller_->workspaceNames();
     const std::int64_t current = controller_->currentWorkspace();
-    const std::string name =
-        current >= 0 && current < static_cast<std::int64_t>(names.size()) ? names[static_cast<std::size_t>(current)] : "";
+    const std::string name = current >= 0 && current < static_cast<std::int64_t>(names.size())
+                                 ? names[static_cast<std::size_t>(current)]
+                                 : "";
     if (auto typed = services_.dialogs.renameWorkspace(name)) {
         controller_->renameWorkspace(current, *typed);
     }
@@ -205,13 +211,20 @@ void AppDelegate::showWelcome(bool atPermissionStep) {
                                               : "welcome requested from its start");
 }
 
-void AppDelegate::showMenuPanel() { log_.log(LogLevel::info, "menu panel requested"); }
+void AppDelegate::showMenuPanel() {
+    log_.log(LogLevel::info, "menu panel requested");
+}
 
-void AppDelegate::showSettingsWindow() { log_.log(LogLevel::info, "settings window requested"); }
+void AppDelegate::showSettingsWindow() {
+    log_.log(LogLevel::info, "settings window requested");
+}
 
-void AppDelegate::toggleCheatSheet() { log_.log(LogLevel::info, "cheat sheet requested"); }
+void AppDelegate::toggleCheatSheet() {
+    log_.log(LogLevel::info, "cheat sheet requested");
+}
 
-void AppDelegate::showFloatNotice(const std::string& title, const std::string& detail, const std::string& display) {
+void AppDelegate::showFloatNotice(const std::string& title, const std::string& detail,
+                                  const std::string& display) {
     log_.log(LogLevel::info, "float notice requested: " + title + ": " + detail + " on " + display);
 }
 
@@ -323,7 +336,8 @@ bool AppDelegate::offerMoveToApplications() {
     try {
         std::error_code ignored; // a folder that cannot be made fails the copy below
         fs::create_directories(applications, ignored);
-        const fs::path moved = InstallLocation::move(platform.process.bundlePath(), applications, services_.files);
+        const fs::path moved =
+            InstallLocation::move(platform.process.bundlePath(), applications, services_.files);
         InstallLocation::reopen(moved, environment, platform.process);
     } catch (const std::exception&) {
         services_.dialogs.couldNotMove();

@@ -51,7 +51,8 @@ public:
 
     // Asks the application to terminate, as a task on the main thread.
     void requestTerminate(QuitCause cause = {});
-    // Records the quit and stops the controller, once, then leaves the loop; for a loop that is ending anyway.
+    // Records the quit and stops the controller, once, then leaves the loop; for a loop that is ending
+    // anyway.
     void terminateNow(QuitCause cause);
     void togglePanel();
 

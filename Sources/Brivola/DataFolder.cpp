@@ -2,7 +2,8 @@
 
 namespace brivola::DataFolder {
 
-std::filesystem::path configHome(const std::map<std::string, std::string>& environment, const std::string& home) {
+std::filesystem::path configHome(const std::map<std::string, std::string>& environment,
+                                 const std::string& home) {
     if (auto found = environment.find("XDG_CONFIG_HOME");
         found != environment.end() && std::filesystem::path(found->second).is_absolute()) {
         return found->second;
@@ -12,7 +13,8 @@ std::filesystem::path configHome(const std::map<std::string, std::string>& envir
 
 DataFolderChoice choose(const std::map<std::string, std::string>& environment, const std::string& home,
                         const std::function<bool(const std::filesystem::path&)>& isFolder) {
-    if (auto found = environment.find("BRIVOLA_DATA_DIR"); found != environment.end() && !found->second.empty()) {
+    if (auto found = environment.find("BRIVOLA_DATA_DIR");
+        found != environment.end() && !found->second.empty()) {
         if (!std::filesystem::path(found->second).is_absolute()) {
             return {{}, "BRIVOLA_DATA_DIR must be an absolute path, not \"" + found->second + "\""};
         }

@@ -19,8 +19,8 @@ constexpr qint64 maxFeedBytes = 4 * 1024 * 1024;
 
 } // namespace
 
-FeedUpdater::FeedUpdater(UpdaterDelegate& delegate, UserDefaults& defaults, RunLoop& runLoop, std::string feed,
-                         std::string currentVersion, Tell tell)
+FeedUpdater::FeedUpdater(UpdaterDelegate& delegate, UserDefaults& defaults, RunLoop& runLoop,
+                         std::string feed, std::string currentVersion, Tell tell)
     : delegate_(delegate), defaults_(defaults), runLoop_(runLoop), feed_(std::move(feed)),
       currentVersion_(std::move(currentVersion)), tell_(std::move(tell)) {}
 
@@ -65,8 +65,9 @@ void FeedUpdater::checkForUpdates() {
     }
 }
 
-UpdateNews FeedUpdater::judge(const std::string& body, const std::string& error, const std::set<std::string>& channels,
-                              const std::string& currentVersion, bool userInitiated) {
+UpdateNews FeedUpdater::judge(const std::string& body, const std::string& error,
+                              const std::set<std::string>& channels, const std::string& currentVersion,
+                              bool userInitiated) {
     UpdateNews news;
     news.userInitiated = userInitiated;
     if (!error.empty()) {
@@ -102,9 +103,11 @@ void FeedUpdater::check(bool userInitiated) {
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, userInitiated] {
         reply->deleteLater();
         checking_ = false;
-        const std::string error = reply->error() == QNetworkReply::NoError ? "" : reply->errorString().toStdString();
+        const std::string error =
+            reply->error() == QNetworkReply::NoError ? "" : reply->errorString().toStdString();
         const std::string body = error.empty() ? reply->readAll().toStdString() : "";
-        const UpdateNews news = judge(body, error, delegate_.allowedChannels(), currentVersion_, userInitiated);
+        const UpdateNews news =
+            judge(body, error, delegate_.allowedChannels(), currentVersion_, userInitiated);
         if (tell_ && (userInitiated || news.kind == UpdateNews::Kind::newer)) {
             tell_(news);
         }

@@ -45,8 +45,9 @@ public:
     void checkForUpdates() override;
 
     // Works out what a fetched feed means; `error` is the network's failure, empty when it answered.
-    static UpdateNews judge(const std::string& body, const std::string& error, const std::set<std::string>& channels,
-                            const std::string& currentVersion, bool userInitiated);
+    static UpdateNews judge(const std::string& body, const std::string& error,
+                            const std::set<std::string>& channels, const std::string& currentVersion,
+                            bool userInitiated);
 
 private:
     void check(bool userInitiated);

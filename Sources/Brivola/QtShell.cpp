@@ -45,8 +45,9 @@ Dialogs::MoveAnswer QtDialogs::offerMove() {
     QMessageBox box;
     box.setIcon(QMessageBox::Question);
     box.setText("Move Brivola to your Applications folder?");
-    box.setInformativeText("Brivola works best from Applications: it can update itself and open when you log in. "
-                           "Brivola will move itself and open again.");
+    box.setInformativeText(
+        "Brivola works best from Applications: it can update itself and open when you log in. "
+        "Brivola will move itself and open again.");
     QPushButton* move = box.addButton("Move to Applications", QMessageBox::AcceptRole);
     box.addButton("Not Now", QMessageBox::RejectRole);
     box.setDefaultButton(move);
@@ -61,8 +62,9 @@ void QtDialogs::couldNotMove() {
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setText("Brivola could not move itself");
-    box.setInformativeText("You can drag Brivola into your Applications folder yourself. Brivola will keep working "
-                           "from where it is for now.");
+    box.setInformativeText(
+        "You can drag Brivola into your Applications folder yourself. Brivola will keep working "
+        "from where it is for now.");
     box.addButton(QMessageBox::Ok);
     box.exec();
 }
@@ -107,7 +109,8 @@ void QtDialogs::tellUpdate(const UpdateNews& news, const std::string& current) {
     }
     case UpdateNews::Kind::upToDate:
         box->setText("Brivola is up to date");
-        box->setInformativeText(QString("Brivola %1 is the newest version.").arg(QString::fromStdString(current)));
+        box->setInformativeText(
+            QString("Brivola %1 is the newest version.").arg(QString::fromStdString(current)));
         break;
     case UpdateNews::Kind::failed:
         box->setText("Brivola could not check for updates");

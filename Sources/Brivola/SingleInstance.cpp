@@ -3,6 +3,8 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +17,7 @@ constexpr int answerTimeoutMs = 3000;
 
 // A folder that exists, belongs to this user and lets nobody else in.
 bool isPrivateFolder(const std::filesystem::path& folder) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
            (info.st_mode & 0077) == 0;
 }
@@ -28,10 +30,14 @@ SingleInstance::~SingleInstance() {
     if (server_) {
         server_->close(); // removes the socket file
     }
+    if (lock_ >= 0) {
+        ::close(lock_);
+    }
 }
 
-std::optional<std::filesystem::path> SingleInstance::defaultSocket(const std::map<std::string, std::string>& environment,
-                                                                   const std::string& bundleID) {
+std::optional<std::filesystem::path>
+SingleInstance::defaultSocket(const std::map<std::string, std::string>& environment,
+                              const std::string& bundleID) {
     const std::string name = bundleID + ".instance";
     if (auto runtime = environment.find("XDG_RUNTIME_DIR");
         runtime != environment.end() && std::filesystem::path(runtime->second).is_absolute() &&
@@ -57,21 +63,27 @@ bool SingleInstance::earlierCopyRunning() {
 }
 
 bool SingleInstance::claim() {
+    // The lock decides between copies that start at once; the system drops it when a copy dies.
+    const std::string lockPath = socket_.string() + ".lock";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) {
+        return false;
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return false;
+    }
     const QString name = QString::fromStdString(socket_.string());
+    // Whatever socket is there was left by a copy that did not quit cleanly.
+    QLocalServer::removeServer(name);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name)) {
-        if (server_->serverError() != QAbstractSocket::AddressInUseError || earlierCopyRunning()) {
-            server_.reset();
-            return false;
-        }
-        // Left behind by a copy that did not quit cleanly.
-        QLocalServer::removeServer(name);
-        if (!server_->listen(name)) {
-            server_.reset();
-            return false;
-        }
+        server_.reset();
+        ::close(lock);
+        return false;
     }
+    lock_ = lock;
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] { accept(); });
     return true;
 }
@@ -122,9 +134,9 @@ void SingleInstance::handOver(std::function<void(std::optional<std::string> erro
             finish(answer == "ok" ? std::nullopt : std::optional<std::string>("unexpected answer"));
         }
     });
-    QObject::connect(socket, &QLocalSocket::errorOccurred, socket, [socket, finish](QLocalSocket::LocalSocketError) {
-        finish(socket->errorString().toStdString());
-    });
+    QObject::connect(
+        socket, &QLocalSocket::errorOccurred, socket,
+        [socket, finish](QLocalSocket::LocalSocketError) { finish(socket->errorString().toStdString()); });
     QTimer::singleShot(answerTimeoutMs, socket, [finish] { finish("the running copy did not answer"); });
     socket->connectToServer(QString::fromStdString(socket_.string()));
 }

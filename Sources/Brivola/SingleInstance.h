@@ -16,10 +16,10 @@ public:
     explicit SingleInstance(std::filesystem::path socket);
     ~SingleInstance() override;
 
-    // The socket of `bundleID` in the user's runtime folder ($XDG_RUNTIME_DIR, else a private folder in /tmp);
-    // none when no folder that only this user can reach is to be had.
-    static std::optional<std::filesystem::path> defaultSocket(const std::map<std::string, std::string>& environment,
-                                                              const std::string& bundleID);
+    // The socket of `bundleID` in the user's runtime folder ($XDG_RUNTIME_DIR, else a private folder in
+    // /tmp); none when no folder that only this user can reach is to be had.
+    static std::optional<std::filesystem::path>
+    defaultSocket(const std::map<std::string, std::string>& environment, const std::string& bundleID);
 
     bool earlierCopyRunning() override;
     bool claim() override;
@@ -30,6 +30,7 @@ private:
 
     std::filesystem::path socket_;
     std::unique_ptr<QLocalServer> server_;
+    int lock_ = -1;
 };
 
 } // namespace brivola

@@ -27,7 +27,8 @@ std::optional<std::pair<std::string, std::string>> schemeAndHost(const std::stri
 bool Updates::allowsUpdates(const std::string& feed, const std::string& key) {
     const auto parts = schemeAndHost(feed);
     const bool secure = parts && parts->first == "https";
-    const bool local = parts && parts->first == "http" && (parts->second == "127.0.0.1" || parts->second == "localhost");
+    const bool local =
+        parts && parts->first == "http" && (parts->second == "127.0.0.1" || parts->second == "localhost");
     return (secure || local) && !key.empty();
 }
 
@@ -45,7 +46,8 @@ Updates::Updates(const ProcessFacts& process, const UpdaterFactory& makeUpdater)
 
 void Updates::start() {
     const auto environment = process_.environment();
-    const bool narrowed = environment.contains("BRIVOLA_DATA_DIR") || environment.contains("BRIVOLA_ONLY_BUNDLE") ||
+    const bool narrowed = environment.contains("BRIVOLA_DATA_DIR") ||
+                          environment.contains("BRIVOLA_ONLY_BUNDLE") ||
                           environment.contains("BRIVOLA_ONLY_PID");
     if (narrowed) {
         const auto allow = environment.find("BRIVOLA_ALLOW_UPDATES");
@@ -69,9 +71,13 @@ std::set<std::string> Updates::allowedChannels() const {
     return {};
 }
 
-bool Updates::automaticallyChecks() const { return controller_->automaticallyChecksForUpdates(); }
+bool Updates::automaticallyChecks() const {
+    return controller_->automaticallyChecksForUpdates();
+}
 
-void Updates::setAutomaticallyChecks(bool on) { controller_->setAutomaticallyChecksForUpdates(on); }
+void Updates::setAutomaticallyChecks(bool on) {
+    controller_->setAutomaticallyChecksForUpdates(on);
+}
 
 void Updates::checkNow() {
     if (configured_ && isRunning_) {

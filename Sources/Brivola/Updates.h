@@ -31,7 +31,8 @@ public:
     void setAutomaticallyChecks(bool on) override;
     void checkNow() override;
 
-    // Whether a feed address and key allow update checks: an https feed, or an http one on this machine, and a key.
+    // Whether a feed address and key allow update checks: an https feed, or an http one on this machine, and
+    // a key.
     static bool allowsUpdates(const std::string& feed, const std::string& key);
 
 private:

@@ -37,11 +37,13 @@ int main(int argc, char** argv) {
     HostProcess process;
     const auto environment = process.environment();
     const std::string home = process.homeDirectory();
-    const std::string bundleID = process.bundleIdentifier().value_or(std::string(InstallLocation::releaseBundleID));
+    const std::string bundleID =
+        process.bundleIdentifier().value_or(std::string(InstallLocation::releaseBundleID));
     const std::filesystem::path config = DataFolder::configHome(environment, home);
     const std::string level = environment.contains("BRIVOLA_DEBUG") ? "debug" : "";
-    HostLog log(stderr, [] { return std::chrono::system_clock::now(); }, 20000,
-                level == "debug" ? LogLevel::debug : LogLevel::info);
+    HostLog log(
+        stderr, [] { return std::chrono::system_clock::now(); }, 20000,
+        level == "debug" ? LogLevel::debug : LogLevel::info);
     const Logger lifecycle(log, bundleID, "lifecycle");
 
     QtRunLoop loop;
@@ -53,14 +55,16 @@ int main(int argc, char** argv) {
     }
     HostDefaults defaults(config / "brivola" / "defaults", bundleID);
     HostLoginItem loginItem(config / "autostart", bundleID, process.executablePath());
-    Platform platform{loop,        x11->accessibility(), x11->windowList(), x11->hotKeys(),
-                      x11->workspace(), x11->screens(),  x11->input(),      defaults,
-                      loginItem,   log,                  process};
+    Platform platform{
+        loop,           x11->accessibility(), x11->windowList(), x11->hotKeys(), x11->workspace(),
+        x11->screens(), x11->input(),         defaults,          loginItem,      log,
+        process};
 
-    const std::filesystem::path dataHome = environment.contains("XDG_DATA_HOME") &&
-                                                   std::filesystem::path(environment.at("XDG_DATA_HOME")).is_absolute()
-                                               ? std::filesystem::path(environment.at("XDG_DATA_HOME"))
-                                               : std::filesystem::path(home) / ".local" / "share";
+    const std::filesystem::path dataHome =
+        environment.contains("XDG_DATA_HOME") &&
+                std::filesystem::path(environment.at("XDG_DATA_HOME")).is_absolute()
+            ? std::filesystem::path(environment.at("XDG_DATA_HOME"))
+            : std::filesystem::path(home) / ".local" / "share";
     LocalFileManager files(dataHome / "Trash");
     std::optional<SingleInstance> instance;
     if (auto socket = SingleInstance::defaultSocket(environment, bundleID)) {
@@ -69,9 +73,10 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     const std::string version = process.bundleInfo("CFBundleShortVersionString").value_or("development");
     UpdaterFactory makeUpdater = [&](UpdaterDelegate& delegate) -> std::unique_ptr<Updater> {
-        return std::make_unique<FeedUpdater>(delegate, defaults, loop, process.bundleInfo("SUFeedURL").value_or(""),
-                                             process.bundleInfo("CFBundleVersion").value_or("0"),
-                                             [version](const UpdateNews& news) { QtDialogs::tellUpdate(news, version); });
+        return std::make_unique<FeedUpdater>(
+            delegate, defaults, loop, process.bundleInfo("SUFeedURL").value_or(""),
+            process.bundleInfo("CFBundleVersion").value_or("0"),
+            [version](const UpdateNews& news) { QtDialogs::tellUpdate(news, version); });
     };
     std::unique_ptr<MainMenu> mainMenu;
     ShellServices services{platform,
@@ -105,10 +110,12 @@ int main(int argc, char** argv) {
         });
     }
     // A quit that took another road (the session ending) is still recorded and cleaned up.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit,
-                     [&] { delegate->terminateNow({QuitCause::Kind::quitRequest, {}}); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                     [&] { delegate->requestTerminate({QuitCause::Kind::quitRequest, {}}); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] {
+        delegate->terminateNow({QuitCause::Kind::quitRequest, {}});
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&] {
+        delegate->requestTerminate({QuitCause::Kind::quitRequest, {}});
+    });
 
     Registration launch = loop.after(Duration{0}, [&] { delegate->applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
