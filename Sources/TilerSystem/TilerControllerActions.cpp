@@ -34,8 +34,6 @@ void TilerController::withFocused(const std::function<void(WindowId, const std::
 
 void TilerController::toggleFloat() {}
 
-void TilerController::announceFloat(WindowId, bool) {}
-
 void TilerController::stepMainShare(std::int64_t) {}
 
 void TilerController::toggleCleanSpace() {}
