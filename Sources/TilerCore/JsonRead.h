@@ -26,11 +26,13 @@ inline std::optional<std::int64_t> integer(const nlohmann::json& value, std::int
     }
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(low) ||
-            d > static_cast<double>(high)) {
+        // 2^63 is the first double past the range; INT64_MAX as a double rounds up to it.
+        if (!std::isfinite(d) || d != std::floor(d) || d < -9223372036854775808.0 ||
+            d >= 9223372036854775808.0) {
             return std::nullopt;
         }
-        return static_cast<std::int64_t>(d);
+        const auto v = static_cast<std::int64_t>(d);
+        return v >= low && v <= high ? std::optional(v) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -164,6 +164,8 @@ private:
     void scheduleSettleLook();
     void watcherChanged();
     void workspaceChanged(WorkspaceEvent event);
+    // Forgets the watcher's observers of processes that are no longer running.
+    void dropQuitProcesses();
     void screenParametersChanged();
     void timerTick();
 

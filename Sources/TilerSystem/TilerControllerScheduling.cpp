@@ -1,6 +1,8 @@
 #include "TilerSystem/TilerController.h"
 
 #include <chrono>
+#include <cstdint>
+#include <set>
 
 namespace brivola {
 
@@ -42,10 +44,28 @@ void TilerController::watcherChanged() {
 }
 
 void TilerController::workspaceChanged(WorkspaceEvent event) {
+    if (event == WorkspaceEvent::appTerminated) {
+        dropQuitProcesses();
+    }
     if (event == WorkspaceEvent::activeSpaceChanged || event == WorkspaceEvent::didWake) {
         lastSpaceChange_ = now();
     }
     scheduleReconcile(workspaceDelay);
+}
+
+void TilerController::dropQuitProcesses() {
+    std::set<std::int32_t> running;
+    for (const RunningApp& app : platform_.workspace.runningApps()) {
+        if (!app.isTerminated) {
+            running.insert(app.pid);
+        }
+    }
+    // A later process given the same id must be watched afresh.
+    for (std::int32_t pid : watcher_.observedPids()) {
+        if (!running.contains(pid)) {
+            watcher_.stopObserving(pid);
+        }
+    }
 }
 
 void TilerController::screenParametersChanged() {

@@ -58,6 +58,14 @@ void WindowWatcher::stopObserving(std::int32_t pid) {
     observers_.erase(pid);
 }
 
+std::vector<std::int32_t> WindowWatcher::observedPids() const {
+    std::vector<std::int32_t> pids;
+    for (const auto& [pid, observer] : observers_) {
+        pids.push_back(pid);
+    }
+    return pids;
+}
+
 void WindowWatcher::stopAll() {
     observers_.clear();
 }

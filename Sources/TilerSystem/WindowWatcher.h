@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace brivola {
 
@@ -33,6 +34,8 @@ public:
     void stopAll();
 
     bool isObserving(std::int32_t pid) const { return observers_.contains(pid); }
+    // Every process watched now, ascending.
+    std::vector<std::int32_t> observedPids() const;
 
 private:
     Platform platform_;

@@ -95,6 +95,7 @@ TEST(ScreenMemory, OneBadEntryRejectsTheWholeObject) {
         R"({"style":"grid","count":"3","mainShare":0.5})",
         R"({"style":"grid","count":true,"mainShare":0.5})",
         R"({"style":"grid","count":2.5,"mainShare":0.5})",
+        R"({"style":"grid","count":9223372036854775808.0,"mainShare":0.5})",
         R"({"style":"grid","mainShare":0.5})",
         R"({"style":null,"count":3,"mainShare":0.5})",
         R"({"style":"grid","count":3,"mainShare":0.5,"weights":1})",

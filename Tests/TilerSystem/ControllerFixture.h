@@ -2,7 +2,7 @@
 
 // A controller on a simulated desktop with its own data folder, for tests of the controller's behaviour.
 //
-//     class MyTest : public ControllerTest {};
+//     class MyTest : public ControllerTest {}; // or a ControllerHarness of its own, per table row
 //     TEST_F(MyTest, Something) {
 //         addScreen();                                   // 1440 x 900, usable from y 25
 //         auto pid = launch("com.example.notes", "Notes");
@@ -21,8 +21,10 @@
 #include "TilerCore/TilerSettings.h"
 #include "TilerSystem/TilerController.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -96,17 +98,19 @@ struct ControllerProbe {
     }
 };
 
-class ControllerTest : public ::testing::Test {
-protected:
-    ControllerTest() {
+// The desktop, the data folder and the controller; `ControllerTest` makes it a test fixture.
+class ControllerHarness {
+public:
+    ControllerHarness() {
         static std::atomic<int> counter{0};
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("brivola-controller-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
+        settingsFile_ = dataDir_ / "settings.json";
     }
 
-    ~ControllerTest() override {
+    virtual ~ControllerHarness() {
         controller_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
@@ -116,7 +120,7 @@ protected:
 
     TilerController& make() {
         if (!controller_) {
-            controller_ = std::make_unique<TilerController>(desk_.platform(), SettingsStore(settingsFile()));
+            controller_ = std::make_unique<TilerController>(desk_.platform(), SettingsStore(settingsFile_));
             controller_->onStateChange = [this] {
                 ++stateChanges_;
                 stateChangeTimes_.push_back(elapsed());
@@ -132,6 +136,8 @@ protected:
     }
 
     TilerController& controller() { return make(); }
+    // Releases the controller without stopping it, as the process does at exit.
+    void destroy() { controller_.reset(); }
 
     // ---- The desktop
 
@@ -162,14 +168,22 @@ protected:
 
     // Runs everything that falls due within that many seconds.
     void advance(double seconds) { desk_.advance(secondsSpan(seconds)); }
-    // Seconds of virtual time since the test began.
+    // Runs everything up to that many seconds after the harness was made, to the nanosecond.
+    void advanceTo(double seconds) {
+        const MonoTime target = begin_ + Duration(std::llround(seconds * 1e9));
+        desk_.advance(std::max(Duration{0}, target - desk_.clock().now()));
+    }
+    // Seconds of virtual time since the harness was made.
     double elapsed() { return toSeconds(desk_.clock().now() - begin_); }
 
     // ---- Files and the log
 
     std::filesystem::path dataDir() const { return dataDir_; }
-    std::filesystem::path settingsFile() const { return dataDir_ / "settings.json"; }
-    std::filesystem::path statusFile() const { return dataDir_ / "status.json"; }
+    std::filesystem::path settingsFile() const { return settingsFile_; }
+    // Beside the settings file.
+    std::filesystem::path statusFile() const { return settingsFile_.parent_path() / "status.json"; }
+    // Another settings file for the controller `make` builds.
+    void useSettingsFile(std::filesystem::path file) { settingsFile_ = std::move(file); }
 
     void writeSettings(const TilerSettings& settings) { SettingsStore(settingsFile()).save(settings); }
     // What a fresh load of the file gives.
@@ -179,6 +193,17 @@ protected:
         desk_.system().facts().environment[name] = value;
     }
     void enableStatusFile() { setEnvironment("BRIVOLA_STATUS", "1"); }
+
+    // The running app of a pid, as the workspace lists it now.
+    RunningApp runningApp(std::int32_t pid) {
+        for (const RunningApp& app : desk_.runningApps()) {
+            if (app.pid == pid) {
+                return app;
+            }
+        }
+        ADD_FAILURE() << "no running app " << pid;
+        return {};
+    }
 
     std::optional<nlohmann::json> readStatus() const {
         std::ifstream in(statusFile());
@@ -211,10 +236,13 @@ private:
     SimDesktop desk_;
     MonoTime begin_ = desk_.clock().now();
     std::filesystem::path dataDir_;
+    std::filesystem::path settingsFile_;
     std::unique_ptr<TilerController> controller_;
     int stateChanges_ = 0;
     std::vector<double> stateChangeTimes_;
     std::vector<UIRequest> requests_;
 };
+
+class ControllerTest : public ::testing::Test, public ControllerHarness {};
 
 } // namespace brivola

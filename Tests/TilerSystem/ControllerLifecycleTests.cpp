@@ -1,5 +1,8 @@
 #include "ControllerFixture.h"
+#include "Platform/InputState.h"
+#include "TilerCore/KeyCombo.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -7,23 +10,107 @@ namespace {
 
 class ControllerLifecycleTest : public ControllerTest {};
 
+constexpr std::uint32_t prefixFlags = modifierFlag::control | modifierFlag::option;
+constexpr std::uint32_t periodKey = 47; // retile with the default prefix
+
 TEST_F(ControllerLifecycleTest, NothingRunsBeforeStartAndTheFirstPassFollowsStart) {
     enableStatusFile();
     addScreen();
     openWindow(launch("com.example.notes", "Notes"));
     make();
+    desk().changeSpace();
+    addScreen({1440, 0, 1920, 1080});
     advance(10);
     EXPECT_EQ(stateChanges(), 0);
     EXPECT_FALSE(std::filesystem::exists(statusFile()));
     EXPECT_EQ(desk().hotKeyCount(), 0u);
 
     start();
-    EXPECT_GT(desk().hotKeyCount(), 0u);
+    EXPECT_EQ(desk().hotKeyCount(), 29u);
     advance(0.149);
     EXPECT_EQ(stateChanges(), 0);
     advance(0.001);
     EXPECT_EQ(stateChanges(), 1);
     EXPECT_TRUE(std::filesystem::exists(statusFile()));
+}
+
+TEST_F(ControllerLifecycleTest, AnUndecodableSettingsFileGivesAStartedControllerWithDefaults) {
+    std::ofstream(settingsFile()) << "[1, 2";
+    addScreen();
+    start();
+    advance(0.15);
+    EXPECT_EQ(controller().settings(), SettingsStore(dataDir() / "none.json").load());
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "settings.bak.json"));
+    EXPECT_EQ(stateChanges(), 1);
+}
+
+TEST_F(ControllerLifecycleTest, SystemShortcutsAreTheBuiltInTableUntilStartReadsThePreferences) {
+    const KeyCombo missionControl{126, Modifiers::control};
+    desk().system().setForeignValue("com.apple.symbolichotkeys", "AppleSymbolicHotKeys",
+                                    {{"32", {{"enabled", false}}}});
+    make();
+    EXPECT_EQ(controller().systemShortcuts().at(missionControl), "Mission Control");
+    start();
+    EXPECT_FALSE(controller().systemShortcuts().contains(missionControl));
+    EXPECT_EQ(controller().systemShortcuts().size(), 13u);
+}
+
+TEST_F(ControllerLifecycleTest, ShortcutsTheSystemRefusesAreCountedAndLogged) {
+    desk().reserveHotKey(periodKey, prefixFlags);
+    start();
+    EXPECT_EQ(controller().hotkeyFailures(), 1);
+    EXPECT_EQ(desk().hotKeyCount(), 28u);
+    EXPECT_EQ(logLines(LogLevel::error), std::vector<std::string>{"1 shortcuts could not be registered"});
+}
+
+TEST_F(ControllerLifecycleTest, AccessibilityIsAskedAnewEachTime) {
+    make();
+    EXPECT_TRUE(controller().isAccessibilityGranted());
+    desk().setTrusted(false);
+    EXPECT_FALSE(controller().isAccessibilityGranted());
+    desk().setTrusted(true);
+    EXPECT_TRUE(controller().isAccessibilityGranted());
+}
+
+TEST_F(ControllerLifecycleTest, AfterStopNothingStartsAPass) {
+    addScreen();
+    const auto pid = launch("com.example.notes", "Notes");
+    const auto window = openWindow(pid);
+    start();
+    ControllerProbe::watcher(controller()).observe(runningApp(pid));
+    // The first pass is still pending: stopping withdraws it.
+    advance(0.1);
+    controller().stop();
+    EXPECT_EQ(desk().hotKeyCount(), 0u);
+
+    desk().moveWindow(window, {300, 300, 800, 600});
+    desk().changeSpace();
+    desk().wake();
+    launch("com.example.mail", "Mail");
+    addScreen({1440, 0, 1920, 1080});
+    EXPECT_FALSE(desk().pressHotKey(periodKey, prefixFlags));
+    advance(10);
+    EXPECT_EQ(stateChanges(), 0);
+}
+
+TEST_F(ControllerLifecycleTest, ARunningControllerCanBeReleased) {
+    addScreen();
+    const auto pid = launch("com.example.notes", "Notes");
+    const auto window = openWindow(pid);
+    start();
+    ControllerProbe::watcher(controller()).observe(runningApp(pid));
+    advance(0.5);
+    ControllerProbe::scheduleReconcile(controller(), std::chrono::seconds(1));
+    ControllerProbe::scheduleSettleLook(controller());
+    destroy();
+
+    desk().moveWindow(window, {300, 300, 800, 600});
+    desk().changeSpace();
+    addScreen({1440, 0, 1920, 1080});
+    desk().pressHotKey(periodKey, prefixFlags);
+    advance(10);
+    EXPECT_EQ(stateChanges(), 1);
+    EXPECT_EQ(desk().hotKeyCount(), 0u);
 }
 
 } // namespace

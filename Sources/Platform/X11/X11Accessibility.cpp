@@ -1,0 +1,419 @@
+#include "Platform/X11/X11Accessibility.h"
+
+#include "Platform/AXNames.h"
+#include "Platform/X11/X11Elements.h"
+
+#include <cmath>
+#include <string>
+#include <unistd.h>
+
+namespace brivola {
+namespace {
+
+using Kind = X11Elements::Kind;
+
+bool processExists(std::int32_t pid) {
+    return pid > 0 && ::access(("/proc/" + std::to_string(pid)).c_str(), F_OK) == 0;
+}
+
+AXStatus statusOf(const X11Failure& failure) {
+    switch (failure.errorCode) {
+    case XCB_WINDOW:
+    case XCB_DRAWABLE:
+        return AXStatus::invalidElement;
+    case XCB_VALUE:
+    case XCB_MATCH:
+        return AXStatus::illegalArgument;
+    default:
+        return AXStatus::cannotComplete;
+    }
+}
+
+template <class T> AXResult<AXValue> answer(T value) {
+    return {AXStatus::success, AXValue{std::move(value)}};
+}
+AXResult<AXValue> fail(AXStatus status) {
+    return {status, std::nullopt};
+}
+
+std::int32_t rounded(double value) {
+    return static_cast<std::int32_t>(std::lround(value));
+}
+
+std::string_view subroleOf(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
+    if (client.hasState(ewmh._NET_WM_STATE_MODAL)) {
+        return axname::dialog;
+    }
+    // The first type this side knows decides, as the list is in the client's order of preference.
+    for (xcb_atom_t type : client.types) {
+        if (type == ewmh._NET_WM_WINDOW_TYPE_NORMAL) {
+            return axname::standardWindow;
+        }
+        if (type == ewmh._NET_WM_WINDOW_TYPE_DIALOG) {
+            return axname::dialog;
+        }
+        if (type == ewmh._NET_WM_WINDOW_TYPE_UTILITY || type == ewmh._NET_WM_WINDOW_TYPE_TOOLBAR ||
+            type == ewmh._NET_WM_WINDOW_TYPE_MENU) {
+            return axname::floatingWindow;
+        }
+        if (type == ewmh._NET_WM_WINDOW_TYPE_SPLASH || type == ewmh._NET_WM_WINDOW_TYPE_DOCK ||
+            type == ewmh._NET_WM_WINDOW_TYPE_DESKTOP || type == ewmh._NET_WM_WINDOW_TYPE_NOTIFICATION ||
+            type == ewmh._NET_WM_WINDOW_TYPE_TOOLTIP || type == ewmh._NET_WM_WINDOW_TYPE_POPUP_MENU ||
+            type == ewmh._NET_WM_WINDOW_TYPE_DROPDOWN_MENU || type == ewmh._NET_WM_WINDOW_TYPE_COMBO ||
+            type == ewmh._NET_WM_WINDOW_TYPE_DND) {
+            return "AXUnknown";
+        }
+    }
+    return client.transientFor != XCB_WINDOW_NONE ? axname::dialog : axname::standardWindow;
+}
+
+bool isResizable(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
+    return !client.sizeHints.fixed() && client.allows(ewmh._NET_WM_ACTION_RESIZE);
+}
+
+bool hasMinimizeButton(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
+    if (client.allowedActions) {
+        return client.allows(ewmh._NET_WM_ACTION_MINIMIZE);
+    }
+    return subroleOf(client, ewmh) == axname::standardWindow;
+}
+
+bool hasFullScreenButton(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
+    if (client.allowedActions) {
+        return client.allows(ewmh._NET_WM_ACTION_FULLSCREEN);
+    }
+    return subroleOf(client, ewmh) == axname::standardWindow && !client.sizeHints.fixed();
+}
+
+bool isMinimized(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
+    return (client.wmState && *client.wmState == 3) || client.hasState(ewmh._NET_WM_STATE_HIDDEN);
+}
+
+constexpr std::string_view watchedNotifications[] = {
+    axname::windowCreated,        axname::focusedWindowChanged, axname::windowMiniaturized,
+    axname::windowDeminiaturized, axname::elementDestroyed,     axname::windowMoved,
+    axname::windowResized,
+};
+
+class X11Observer final : public AXObserver {
+public:
+    X11Observer(std::weak_ptr<std::set<std::shared_ptr<X11Accessibility::ObserverState>>> registry,
+                std::shared_ptr<X11Accessibility::ObserverState> state)
+        : registry_(std::move(registry)), state_(std::move(state)) {}
+
+    ~X11Observer() override {
+        if (auto registry = registry_.lock()) {
+            registry->erase(state_);
+        }
+    }
+
+    AXStatus add(const AXElement& element, std::string_view notification) override {
+        bool ofProcess = (X11Elements::kindOf(element) == Kind::application &&
+                          static_cast<std::int32_t>(X11Elements::valueOf(element)) == state_->pid) ||
+                         X11Elements::kindOf(element) == Kind::window;
+        if (!ofProcess) {
+            return AXStatus::illegalArgument;
+        }
+        bool known = false;
+        for (std::string_view name : watchedNotifications) {
+            known = known || name == notification;
+        }
+        if (!known) {
+            return AXStatus::notificationUnsupported;
+        }
+        if (!state_->names.emplace(notification).second) {
+            return AXStatus::notificationAlreadyRegistered;
+        }
+        return AXStatus::success;
+    }
+
+    void start() override { state_->started = true; }
+
+private:
+    std::weak_ptr<std::set<std::shared_ptr<X11Accessibility::ObserverState>>> registry_;
+    std::shared_ptr<X11Accessibility::ObserverState> state_;
+};
+
+} // namespace
+
+X11Accessibility::X11Accessibility(X11Desktop& desktop, X11CallbackQueue& callbacks)
+    : desktop_(desktop), callbacks_(callbacks),
+      observers_(std::make_shared<std::set<std::shared_ptr<ObserverState>>>()) {}
+
+X11Accessibility::~X11Accessibility() = default;
+
+bool X11Accessibility::isTrusted() const {
+    return !desktop_.connection().isBroken();
+}
+
+bool X11Accessibility::promptForTrust() {
+    return isTrusted();
+}
+
+AXElement X11Accessibility::applicationElement(std::int32_t pid) {
+    return X11Elements::application(pid);
+}
+
+std::optional<X11Client> X11Accessibility::clientOf(xcb_window_t window) {
+    if (const X11Window* known = desktop_.window(window)) {
+        return known->client;
+    }
+    auto read = X11Clients::read(desktop_.connection(), {window});
+    if (read.empty() || !read.front().alive) {
+        return std::nullopt;
+    }
+    return read.front();
+}
+
+AXResult<AXValue> X11Accessibility::copyAttribute(const AXElement& element, std::string_view attribute) {
+    if (!isTrusted()) {
+        return fail(AXStatus::apiDisabled);
+    }
+    switch (X11Elements::kindOf(element)) {
+    case Kind::application:
+        return applicationAttribute(static_cast<std::int32_t>(X11Elements::valueOf(element)), attribute);
+    case Kind::window:
+        return windowAttribute(X11Elements::valueOf(element), attribute);
+    case Kind::minimizeButton:
+    case Kind::fullScreenButton:
+        if (attribute == axname::role) {
+            return answer(std::string(axname::buttonRole));
+        }
+        return fail(AXStatus::attributeUnsupported);
+    case Kind::none:
+        break;
+    }
+    return fail(AXStatus::invalidElement);
+}
+
+AXResult<AXValue> X11Accessibility::applicationAttribute(std::int32_t pid, std::string_view attribute) {
+    std::vector<xcb_window_t> windows = desktop_.listedWindows(pid);
+    if (windows.empty() && !processExists(pid)) {
+        return fail(AXStatus::invalidElement);
+    }
+    if (attribute == axname::role) {
+        return answer(std::string(axname::applicationRole));
+    }
+    if (attribute == axname::windows) {
+        std::vector<AXElement> elements;
+        for (xcb_window_t window : windows) {
+            elements.push_back(X11Elements::window(window));
+        }
+        return answer(std::move(elements));
+    }
+    if (attribute == axname::focusedWindow) {
+        if (auto active = desktop_.activeWindow()) {
+            if (std::find(windows.begin(), windows.end(), *active) != windows.end()) {
+                return answer(X11Elements::window(*active));
+            }
+        }
+        // X keeps no focus per application: its front window is the one it would focus.
+        for (xcb_window_t window : windows) {
+            if (const X11Window* known = desktop_.window(window);
+                known != nullptr && !isMinimized(known->client, desktop_.connection().ewmh())) {
+                return answer(X11Elements::window(window));
+            }
+        }
+        return fail(AXStatus::noValue);
+    }
+    if (attribute == axname::title) {
+        for (const X11Window& w : desktop_.windows()) {
+            if (w.client.pid == pid && w.client.hasClass) {
+                return answer(w.client.className);
+            }
+        }
+        return fail(AXStatus::noValue);
+    }
+    return fail(AXStatus::attributeUnsupported);
+}
+
+AXResult<AXValue> X11Accessibility::windowAttribute(xcb_window_t window, std::string_view attribute) {
+    const auto& ewmh = desktop_.connection().ewmh();
+    if (attribute == axname::position || attribute == axname::size) {
+        X11Failure failure;
+        auto frame = desktop_.outerFrame(window, &failure);
+        if (!frame) {
+            return fail(statusOf(failure));
+        }
+        if (attribute == axname::position) {
+            return answer(PlatformPoint{static_cast<double>(frame->x), static_cast<double>(frame->y)});
+        }
+        return answer(PlatformSize{static_cast<double>(frame->width), static_cast<double>(frame->height)});
+    }
+    auto client = clientOf(window);
+    if (!client) {
+        return fail(AXStatus::invalidElement);
+    }
+    if (attribute == axname::role) {
+        return answer(std::string(axname::windowRole));
+    }
+    if (attribute == axname::subrole) {
+        return answer(std::string(subroleOf(*client, ewmh)));
+    }
+    if (attribute == axname::title) {
+        return answer(client->title);
+    }
+    if (attribute == axname::minimized) {
+        return answer(isMinimized(*client, ewmh));
+    }
+    if (attribute == axname::modal) {
+        return answer(client->hasState(ewmh._NET_WM_STATE_MODAL));
+    }
+    if (attribute == axname::fullScreen) {
+        return answer(client->hasState(ewmh._NET_WM_STATE_FULLSCREEN));
+    }
+    if (attribute == axname::minimizeButton) {
+        if (!hasMinimizeButton(*client, ewmh)) {
+            return fail(AXStatus::noValue);
+        }
+        return answer(X11Elements::make(Kind::minimizeButton, window));
+    }
+    if (attribute == axname::fullScreenButton) {
+        if (!hasFullScreenButton(*client, ewmh)) {
+            return fail(AXStatus::noValue);
+        }
+        return answer(X11Elements::make(Kind::fullScreenButton, window));
+    }
+    if (attribute == axname::main || attribute == axname::focused) {
+        return answer(desktop_.activeWindow() == window);
+    }
+    return fail(AXStatus::attributeUnsupported);
+}
+
+AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_view attribute,
+                                        const AXValue& value) {
+    if (!isTrusted()) {
+        return AXStatus::apiDisabled;
+    }
+    if (X11Elements::kindOf(element) != Kind::window) {
+        return X11Elements::kindOf(element) == Kind::none ? AXStatus::invalidElement
+                                                          : AXStatus::attributeUnsupported;
+    }
+    const xcb_window_t window = X11Elements::valueOf(element);
+    std::optional<X11Failure> failure;
+    if (attribute == axname::position) {
+        const auto* point = std::get_if<PlatformPoint>(&value);
+        if (point == nullptr) {
+            return AXStatus::illegalArgument;
+        }
+        failure = desktop_.moveResize(window, std::pair{rounded(point->x), rounded(point->y)}, std::nullopt);
+    } else if (attribute == axname::size) {
+        const auto* size = std::get_if<PlatformSize>(&value);
+        if (size == nullptr) {
+            return AXStatus::illegalArgument;
+        }
+        auto settable = isAttributeSettable(element, attribute);
+        if (!settable.isSuccess()) {
+            return settable.status;
+        }
+        if (!settable.value.value_or(false)) {
+            return AXStatus::cannotComplete;
+        }
+        failure =
+            desktop_.moveResize(window, std::nullopt, std::pair{rounded(size->width), rounded(size->height)});
+    } else if (attribute == axname::minimized) {
+        const bool* flag = std::get_if<bool>(&value);
+        if (flag == nullptr) {
+            return AXStatus::illegalArgument;
+        }
+        failure = desktop_.setMinimized(window, *flag);
+    } else if (attribute == axname::main || attribute == axname::focused) {
+        const bool* flag = std::get_if<bool>(&value);
+        if (flag == nullptr) {
+            return AXStatus::illegalArgument;
+        }
+        if (!*flag) {
+            return clientOf(window) ? AXStatus::success : AXStatus::invalidElement;
+        }
+        failure = desktop_.activate(window);
+    } else {
+        return clientOf(window) ? AXStatus::attributeUnsupported : AXStatus::invalidElement;
+    }
+    return failure ? statusOf(*failure) : AXStatus::success;
+}
+
+AXResult<bool> X11Accessibility::isAttributeSettable(const AXElement& element, std::string_view attribute) {
+    if (X11Elements::kindOf(element) != Kind::window) {
+        if (X11Elements::kindOf(element) == Kind::none) {
+            return {AXStatus::invalidElement, std::nullopt};
+        }
+        return {AXStatus::success, false};
+    }
+    auto client = clientOf(X11Elements::valueOf(element));
+    if (!client) {
+        return {AXStatus::invalidElement, std::nullopt};
+    }
+    const auto& ewmh = desktop_.connection().ewmh();
+    if (attribute == axname::size) {
+        return {AXStatus::success, isResizable(*client, ewmh)};
+    }
+    if (attribute == axname::position) {
+        return {AXStatus::success, client->allows(ewmh._NET_WM_ACTION_MOVE)};
+    }
+    if (attribute == axname::minimized) {
+        return {AXStatus::success,
+                desktop_.hasWindowManager() && client->allows(ewmh._NET_WM_ACTION_MINIMIZE)};
+    }
+    if (attribute == axname::main || attribute == axname::focused) {
+        return {AXStatus::success, true};
+    }
+    if (attribute == axname::role || attribute == axname::subrole || attribute == axname::title ||
+        attribute == axname::modal || attribute == axname::fullScreen ||
+        attribute == axname::minimizeButton || attribute == axname::fullScreenButton) {
+        return {AXStatus::success, false};
+    }
+    return {AXStatus::attributeUnsupported, std::nullopt};
+}
+
+AXStatus X11Accessibility::performAction(const AXElement& element, std::string_view action) {
+    if (!isTrusted()) {
+        return AXStatus::apiDisabled;
+    }
+    if (X11Elements::kindOf(element) != Kind::window) {
+        return X11Elements::kindOf(element) == Kind::none ? AXStatus::invalidElement
+                                                          : AXStatus::actionUnsupported;
+    }
+    if (action != axname::raise) {
+        return AXStatus::actionUnsupported;
+    }
+    auto failure = desktop_.raise(X11Elements::valueOf(element));
+    return failure ? statusOf(*failure) : AXStatus::success;
+}
+
+AXStatus X11Accessibility::setMessagingTimeout(const AXElement& element, Duration) {
+    // Requests to the server answer at once; there is no application to wait for.
+    return X11Elements::kindOf(element) == Kind::none ? AXStatus::illegalArgument : AXStatus::success;
+}
+
+std::unique_ptr<AXObserver> X11Accessibility::createObserver(std::int32_t pid,
+                                                             AXNotificationHandler handler) {
+    if (!isTrusted() || !processExists(pid) || !handler) {
+        return nullptr;
+    }
+    auto state = std::make_shared<ObserverState>();
+    state->pid = pid;
+    state->handler = std::move(handler);
+    observers_->insert(state);
+    return std::make_unique<X11Observer>(observers_, state);
+}
+
+void X11Accessibility::deliver(const std::vector<X11Notice>& notices) {
+    for (const X11Notice& notice : notices) {
+        for (const auto& state : *observers_) {
+            if (!state->started || state->pid != notice.pid || state->names.count(notice.name) == 0) {
+                continue;
+            }
+            std::weak_ptr<ObserverState> weak = state;
+            AXElement element = notice.window != XCB_WINDOW_NONE ? X11Elements::window(notice.window)
+                                                                 : X11Elements::application(notice.pid);
+            std::string name(notice.name);
+            callbacks_.post([weak, element, name] {
+                if (auto alive = weak.lock()) {
+                    alive->handler(element, name);
+                }
+            });
+        }
+    }
+}
+
+} // namespace brivola

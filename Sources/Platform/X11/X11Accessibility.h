@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Platform/Accessibility.h"
+#include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Handlers.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace brivola {
+
+// Accessibility over X: an application is the client windows of one process, a window element is one
+// client window, and its attributes come from the window's properties and its frame. Trust is held while
+// the connection is open.
+class X11Accessibility final : public Accessibility {
+public:
+    X11Accessibility(X11Desktop& desktop, X11CallbackQueue& callbacks);
+    ~X11Accessibility() override;
+
+    bool isTrusted() const override;
+    bool promptForTrust() override;
+    AXElement applicationElement(std::int32_t pid) override;
+    AXResult<AXValue> copyAttribute(const AXElement& element, std::string_view attribute) override;
+    AXStatus setAttribute(const AXElement& element, std::string_view attribute,
+                          const AXValue& value) override;
+    AXResult<bool> isAttributeSettable(const AXElement& element, std::string_view attribute) override;
+    AXStatus performAction(const AXElement& element, std::string_view action) override;
+    AXStatus setMessagingTimeout(const AXElement& element, Duration timeout) override;
+    std::unique_ptr<AXObserver> createObserver(std::int32_t pid, AXNotificationHandler handler) override;
+
+    // Hands the desktop's changes to the observers of their processes.
+    void deliver(const std::vector<X11Notice>& notices);
+
+    struct ObserverState {
+        std::int32_t pid = 0;
+        std::set<std::string, std::less<>> names;
+        bool started = false;
+        AXNotificationHandler handler;
+    };
+
+private:
+    AXResult<AXValue> applicationAttribute(std::int32_t pid, std::string_view attribute);
+    AXResult<AXValue> windowAttribute(xcb_window_t window, std::string_view attribute);
+    std::optional<X11Client> clientOf(xcb_window_t window);
+
+    X11Desktop& desktop_;
+    X11CallbackQueue& callbacks_;
+    std::shared_ptr<std::set<std::shared_ptr<ObserverState>>> observers_;
+};
+
+} // namespace brivola

@@ -1,0 +1,104 @@
+#include "Platform/X11/X11Backend.h"
+
+#include "Platform/X11/X11Accessibility.h"
+#include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Handlers.h"
+#include "Platform/X11/X11HotKeys.h"
+#include "Platform/X11/X11InputState.h"
+#include "Platform/X11/X11Screens.h"
+#include "Platform/X11/X11WindowList.h"
+#include "Platform/X11/X11Workspace.h"
+
+#include <utility>
+
+namespace brivola {
+
+struct X11Backend::Parts {
+    Parts(RunLoop& loop, std::unique_ptr<X11Desktop> opened)
+        : desktop(std::move(opened)), callbacks(loop), accessibility(*desktop, callbacks),
+          windowList(*desktop), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
+          screens(*desktop, callbacks),
+          input(
+              *desktop, [this] { return screens.flipHeight(); }, [this] { return hotKeys.masks(); }) {}
+
+    std::unique_ptr<X11Desktop> desktop;
+    X11CallbackQueue callbacks;
+    X11Accessibility accessibility;
+    X11WindowList windowList;
+    X11HotKeys hotKeys;
+    X11Workspace workspace;
+    X11Screens screens;
+    X11InputState input;
+    Registration readable;
+    bool pumpPosted = false;
+};
+
+std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& display) {
+    auto desktop = X11Desktop::open(display);
+    if (desktop == nullptr) {
+        return nullptr;
+    }
+    auto parts = std::make_unique<Parts>(loop, std::move(desktop));
+    Parts* p = parts.get();
+    p->desktop->setListener({
+        .notices = [p](const std::vector<X11Notice>& notices) { p->accessibility.deliver(notices); },
+        .apps =
+            [p](const std::vector<std::int32_t>& launched, const std::vector<std::int32_t>& gone) {
+                p->workspace.appsChanged(!launched.empty(), !gone.empty());
+            },
+        .desktopSwitched = [p] { p->workspace.desktopSwitched(); },
+        .screensChanged = [p] { p->screens.screensChanged(); },
+        .keyPressed = [p](const xcb_key_press_event_t& event) { p->hotKeys.keyPressed(event); },
+        .keyboardChanged = [p] { p->hotKeys.keyboardMappingChanged(); },
+    });
+    auto backend = std::unique_ptr<X11Backend>(new X11Backend(std::move(parts)));
+    X11Backend* self = backend.get();
+    p->readable = loop.watchReadable(p->desktop->connection().fd(), [self] { self->processPendingEvents(); });
+    // Events read while waiting for a reply sit in the queue, and the socket says nothing more about them.
+    p->desktop->connection().setQueuedHandler([p, self] {
+        if (!std::exchange(p->pumpPosted, true)) {
+            p->callbacks.post([p, self] {
+                p->pumpPosted = false;
+                self->processPendingEvents();
+            });
+        }
+    });
+    return backend;
+}
+
+X11Backend::X11Backend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+X11Backend::~X11Backend() {
+    parts_->desktop->connection().setQueuedHandler(nullptr);
+    parts_->desktop->setListener({});
+}
+
+Accessibility& X11Backend::accessibility() {
+    return parts_->accessibility;
+}
+WindowList& X11Backend::windowList() {
+    return parts_->windowList;
+}
+HotKeys& X11Backend::hotKeys() {
+    return parts_->hotKeys;
+}
+Workspace& X11Backend::workspace() {
+    return parts_->workspace;
+}
+Screens& X11Backend::screens() {
+    return parts_->screens;
+}
+InputState& X11Backend::input() {
+    return parts_->input;
+}
+int X11Backend::fd() const {
+    return parts_->desktop->connection().fd();
+}
+void X11Backend::processPendingEvents() {
+    parts_->desktop->processPendingEvents();
+}
+X11Desktop& X11Backend::desktop() {
+    return *parts_->desktop;
+}
+
+} // namespace brivola

@@ -1,0 +1,237 @@
+#include "Platform/X11/X11Client.h"
+
+#include <algorithm>
+#include <cstring>
+#include <xcb/res.h>
+#include <xcb/xcb_icccm.h>
+
+namespace brivola {
+
+bool X11Client::hasType(xcb_atom_t atom) const {
+    return std::find(types.begin(), types.end(), atom) != types.end();
+}
+
+bool X11Client::hasState(xcb_atom_t atom) const {
+    return std::find(states.begin(), states.end(), atom) != states.end();
+}
+
+bool X11Client::allows(xcb_atom_t action) const {
+    return !allowedActions ||
+           std::find(allowedActions->begin(), allowedActions->end(), action) != allowedActions->end();
+}
+
+namespace X11Clients {
+namespace {
+
+using PropertyReply = XcbPtr<xcb_get_property_reply_t>;
+
+xcb_get_property_cookie_t ask(X11Connection& c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                              std::uint32_t length) {
+    return xcb_get_property(c.xcb(), 0, window, property, type, 0, length);
+}
+
+template <class T> std::vector<T> values(const PropertyReply& reply, std::uint8_t format) {
+    if (reply == nullptr || reply->format != format || reply->type == XCB_ATOM_NONE) {
+        return {};
+    }
+    const auto* data = static_cast<const T*>(xcb_get_property_value(reply.get()));
+    int length = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(T));
+    return std::vector<T>(data, data + std::max(length, 0));
+}
+
+std::optional<std::uint32_t> cardinal(const PropertyReply& reply) {
+    auto list = values<std::uint32_t>(reply, 32);
+    if (list.empty()) {
+        return std::nullopt;
+    }
+    return list.front();
+}
+
+std::string text(const PropertyReply& reply) {
+    if (reply == nullptr || reply->format != 8 || reply->type == XCB_ATOM_NONE) {
+        return {};
+    }
+    const char* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return std::string(data,
+                       static_cast<std::size_t>(std::max(xcb_get_property_value_length(reply.get()), 0)));
+}
+
+X11SizeHints sizeHints(const PropertyReply& reply) {
+    auto fields = values<std::int32_t>(reply, 32);
+    X11SizeHints hints;
+    if (fields.size() < 11) {
+        return hints;
+    }
+    const auto flags = static_cast<std::uint32_t>(fields[0]);
+    if ((flags & XCB_ICCCM_SIZE_HINT_P_MIN_SIZE) != 0) {
+        hints.minWidth = fields[5], hints.minHeight = fields[6];
+    }
+    if ((flags & XCB_ICCCM_SIZE_HINT_P_MAX_SIZE) != 0) {
+        hints.maxWidth = fields[7], hints.maxHeight = fields[8];
+    }
+    if ((flags & XCB_ICCCM_SIZE_HINT_P_RESIZE_INC) != 0) {
+        hints.widthIncrement = fields[9], hints.heightIncrement = fields[10];
+    }
+    if ((flags & XCB_ICCCM_SIZE_HINT_BASE_SIZE) != 0 && fields.size() >= 17) {
+        hints.baseWidth = fields[15], hints.baseHeight = fields[16];
+    }
+    return hints;
+}
+
+} // namespace
+
+std::string latin1ToUtf8(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (char ch : latin1) {
+        auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x80) {
+            out.push_back(ch);
+        } else {
+            out.push_back(static_cast<char>(0xc0 | (byte >> 6)));
+            out.push_back(static_cast<char>(0x80 | (byte & 0x3f)));
+        }
+    }
+    return out;
+}
+
+std::vector<X11Client> read(X11Connection& c, const std::vector<xcb_window_t>& windows) {
+    auto& ewmh = c.ewmh();
+    const auto& atoms = c.atoms();
+    struct Cookies {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t wmClass, netName, wmName, type, state, allowed, transient, hints, pid,
+            desktop, wmState, opacity;
+    };
+    std::vector<Cookies> cookies;
+    cookies.reserve(windows.size());
+    for (xcb_window_t w : windows) {
+        cookies.push_back({xcb_get_window_attributes(c.xcb(), w),
+                           ask(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256),
+                           ask(c, w, ewmh._NET_WM_NAME, ewmh.UTF8_STRING, 256),
+                           ask(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 256),
+                           ask(c, w, ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32),
+                           ask(c, w, ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 32),
+                           ask(c, w, ewmh._NET_WM_ALLOWED_ACTIONS, XCB_ATOM_ATOM, 64),
+                           ask(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1),
+                           ask(c, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18),
+                           ask(c, w, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, 1),
+                           ask(c, w, ewmh._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1),
+                           ask(c, w, atoms.wmState, atoms.wmState, 2),
+                           ask(c, w, atoms.netWmWindowOpacity, XCB_ATOM_CARDINAL, 1)});
+    }
+    std::vector<X11Client> clients(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        X11Client& client = clients[i];
+        const Cookies& k = cookies[i];
+        client.window = windows[i];
+        auto attributes = c.reply(xcb_get_window_attributes_reply, k.attributes);
+        client.alive = attributes != nullptr;
+        if (attributes != nullptr) {
+            client.overrideRedirect = attributes->override_redirect != 0;
+            client.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        }
+        std::string wmClass = text(c.reply(xcb_get_property_reply, k.wmClass));
+        if (!wmClass.empty()) {
+            client.hasClass = true;
+            std::size_t split = wmClass.find('\0');
+            client.instanceName = wmClass.substr(0, split);
+            if (split != std::string::npos) {
+                std::string rest = wmClass.substr(split + 1);
+                client.className = rest.substr(0, rest.find('\0'));
+            }
+        }
+        std::string netName = text(c.reply(xcb_get_property_reply, k.netName));
+        auto wmName = c.reply(xcb_get_property_reply, k.wmName);
+        if (!netName.empty()) {
+            client.title = netName;
+        } else if (wmName != nullptr && wmName->type == ewmh.UTF8_STRING) {
+            client.title = text(wmName);
+        } else {
+            client.title = latin1ToUtf8(text(wmName));
+        }
+        client.types = values<xcb_atom_t>(c.reply(xcb_get_property_reply, k.type), 32);
+        client.states = values<xcb_atom_t>(c.reply(xcb_get_property_reply, k.state), 32);
+        auto allowed = c.reply(xcb_get_property_reply, k.allowed);
+        if (allowed != nullptr && allowed->type == XCB_ATOM_ATOM) {
+            client.allowedActions = values<xcb_atom_t>(allowed, 32);
+        }
+        if (auto transient = cardinal(c.reply(xcb_get_property_reply, k.transient))) {
+            client.transientFor = *transient;
+        }
+        client.sizeHints = sizeHints(c.reply(xcb_get_property_reply, k.hints));
+        if (auto pid = cardinal(c.reply(xcb_get_property_reply, k.pid))) {
+            client.pid = static_cast<std::int32_t>(*pid);
+        }
+        client.desktop = cardinal(c.reply(xcb_get_property_reply, k.desktop));
+        client.wmState = cardinal(c.reply(xcb_get_property_reply, k.wmState));
+        if (auto opacity = cardinal(c.reply(xcb_get_property_reply, k.opacity))) {
+            client.opacity = static_cast<double>(*opacity) / 4294967295.0;
+        }
+    }
+    // Clients that do not say their pid (xlogo, xeyes) are found through the resource extension.
+    std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asks;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        if (clients[i].alive && clients[i].pid <= 0) {
+            xcb_res_client_id_spec_t spec{clients[i].window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            asks.emplace_back(i, xcb_res_query_client_ids(c.xcb(), 1, &spec));
+        }
+    }
+    for (auto& [index, cookie] : asks) {
+        auto reply = c.reply(xcb_res_query_client_ids_reply, cookie);
+        if (reply == nullptr) {
+            continue;
+        }
+        for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem > 0;
+             xcb_res_client_id_value_next(&it)) {
+            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 && it.data->length >= 4) {
+                clients[index].pid = static_cast<std::int32_t>(*xcb_res_client_id_value_value(it.data));
+            }
+        }
+    }
+    return clients;
+}
+
+std::vector<xcb_window_t> rootChildren(X11Connection& c) {
+    auto tree = c.reply(xcb_query_tree_reply, xcb_query_tree(c.xcb(), c.root()));
+    if (tree == nullptr) {
+        return {};
+    }
+    const xcb_window_t* data = xcb_query_tree_children(tree.get());
+    return {data, data + xcb_query_tree_children_length(tree.get())};
+}
+
+std::vector<xcb_window_t> topLevels(X11Connection& c, const std::vector<xcb_window_t>& windows) {
+    std::vector<xcb_window_t> result(windows.size(), XCB_WINDOW_NONE);
+    std::vector<xcb_window_t> current = windows;
+    std::vector<std::size_t> open(windows.size());
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        open[i] = i;
+    }
+    // One round trip a level of nesting, for all windows at once; window managers nest two or three deep.
+    for (int depth = 0; depth < 8 && !open.empty(); ++depth) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        for (std::size_t i : open) {
+            cookies.push_back(xcb_query_tree(c.xcb(), current[i]));
+        }
+        std::vector<std::size_t> still;
+        for (std::size_t k = 0; k < open.size(); ++k) {
+            std::size_t i = open[k];
+            auto tree = c.reply(xcb_query_tree_reply, cookies[k]);
+            if (tree == nullptr) {
+                continue;
+            }
+            if (tree->parent == c.root() || tree->parent == XCB_WINDOW_NONE) {
+                result[i] = current[i];
+            } else {
+                current[i] = tree->parent;
+                still.push_back(i);
+            }
+        }
+        open = std::move(still);
+    }
+    return result;
+}
+
+} // namespace X11Clients
+} // namespace brivola

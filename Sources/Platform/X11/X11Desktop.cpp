@@ -1,0 +1,478 @@
+#include "Platform/X11/X11Desktop.h"
+
+#include "Platform/AXNames.h"
+
+#include <algorithm>
+#include <array>
+#include <unistd.h>
+#include <utility>
+#include <xcb/randr.h>
+
+namespace brivola {
+namespace {
+
+constexpr std::uint32_t clientEvents =
+    XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
+constexpr std::uint32_t iconicState = 3;
+constexpr std::uint32_t allDesktops = 0xffffffff;
+
+std::vector<std::uint32_t> cardinals(X11Connection& c, xcb_window_t window, xcb_atom_t property,
+                                     xcb_atom_t type, std::uint32_t length) {
+    auto reply =
+        c.reply(xcb_get_property_reply, xcb_get_property(c.xcb(), 0, window, property, type, 0, length));
+    if (reply == nullptr || reply->format != 32 || reply->type == XCB_ATOM_NONE) {
+        return {};
+    }
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+} // namespace
+
+std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& display) {
+    auto connection = X11Connection::open(display);
+    if (connection == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(connection)));
+}
+
+X11Desktop::X11Desktop(std::unique_ptr<X11Connection> connection)
+    : connection_(std::move(connection)), ownPid_(static_cast<std::int32_t>(::getpid())) {
+    auto& c = *connection_;
+    std::uint32_t rootEvents =
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c.xcb(), c.root(), XCB_CW_EVENT_MASK, &rootEvents);
+    if (c.randrEventBase() != 0) {
+        xcb_randr_select_input(c.xcb(), c.root(),
+                               XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    }
+    probe_ = xcb_generate_id(c.xcb());
+    std::uint32_t probeEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c.xcb(), 0, probe_, c.root(), -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &probeEvents);
+    c.setInspector([this](const xcb_generic_event_t& event) { inspect(event); });
+    c.addListener([this](const xcb_generic_event_t& event) { handle(event); });
+    // What exists now is the starting point, not news.
+    auto initial = processes();
+    notifiedProcesses_.insert(initial.begin(), initial.end());
+    structureChanged_ = true;
+    noticeChanges();
+    movedWindows_.clear();
+    desktopSwitched_ = screensChanged_ = false;
+}
+
+X11Desktop::~X11Desktop() {
+    connection_->setInspector(nullptr);
+    connection_->setQueuedHandler(nullptr);
+}
+
+void X11Desktop::inspect(const xcb_generic_event_t& event) {
+    const auto& atoms = connection_->ewmh();
+    switch (eventType(event)) {
+    case XCB_CREATE_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+        stale_ = structureChanged_ = true;
+        break;
+    case XCB_DESTROY_NOTIFY: {
+        const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+        if (destroyed.window == wmCheck_) {
+            hasWindowManager_.reset();
+        }
+        watched_.erase(destroyed.window);
+        stale_ = structureChanged_ = true;
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (configure.window == connection_->root()) {
+            screensChanged_ = true;
+        } else if (auto it = frameToClient_.find(configure.window); it != frameToClient_.end()) {
+            movedWindows_.insert(it->second);
+        } else if (index_.count(configure.window) != 0) {
+            movedWindows_.insert(configure.window);
+        }
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (property.window == probe_) {
+            break;
+        }
+        if (property.window == connection_->root()) {
+            if (property.atom == atoms._NET_CLIENT_LIST || property.atom == atoms._NET_CLIENT_LIST_STACKING) {
+                stale_ = structureChanged_ = true;
+            } else if (property.atom == atoms._NET_CURRENT_DESKTOP) {
+                stale_ = structureChanged_ = desktopSwitched_ = true;
+            } else if (property.atom == atoms._NET_SUPPORTING_WM_CHECK) {
+                hasWindowManager_.reset();
+                stale_ = structureChanged_ = true;
+            } else if (property.atom == atoms._NET_ACTIVE_WINDOW) {
+                structureChanged_ = true;
+            } else if (property.atom == atoms._NET_WORKAREA) {
+                screensChanged_ = true;
+            }
+        } else if (index_.count(property.window) != 0) {
+            stale_ = structureChanged_ = true;
+        }
+        break;
+    }
+    case XCB_FOCUS_IN:
+        structureChanged_ = true;
+        break;
+    default:
+        if (connection_->randrEventBase() != 0 &&
+            (eventType(event) == connection_->randrEventBase() + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+             eventType(event) == connection_->randrEventBase() + XCB_RANDR_NOTIFY)) {
+            screensChanged_ = true;
+        }
+        break;
+    }
+}
+
+void X11Desktop::handle(const xcb_generic_event_t& event) {
+    if (eventType(event) == XCB_KEY_PRESS && listener_.keyPressed) {
+        listener_.keyPressed(reinterpret_cast<const xcb_key_press_event_t&>(event));
+    } else if (eventType(event) == XCB_MAPPING_NOTIFY && listener_.keyboardChanged) {
+        listener_.keyboardChanged();
+    }
+}
+
+void X11Desktop::processPendingEvents() {
+    connection_->processPendingEvents();
+    noticeChanges();
+    if (std::exchange(desktopSwitched_, false) && listener_.desktopSwitched) {
+        listener_.desktopSwitched();
+    }
+    if (std::exchange(screensChanged_, false) && listener_.screensChanged) {
+        listener_.screensChanged();
+    }
+}
+
+bool X11Desktop::hasWindowManager() {
+    connection_->readAvailable();
+    if (hasWindowManager_) {
+        return *hasWindowManager_;
+    }
+    auto& c = *connection_;
+    auto& ewmh = c.ewmh();
+    wmCheck_ = XCB_WINDOW_NONE;
+    auto check = cardinals(c, c.root(), ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
+    bool valid = false;
+    if (!check.empty() && check[0] != XCB_WINDOW_NONE) {
+        // A manager that quit leaves the property behind, naming a window that no longer exists.
+        auto own = cardinals(c, check[0], ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
+        valid = !own.empty() && own[0] == check[0];
+        if (valid) {
+            wmCheck_ = check[0];
+            std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c.xcb(), wmCheck_, XCB_CW_EVENT_MASK, &events);
+            // It may have died between the read and the selection: look once more.
+            valid = !cardinals(c, check[0], ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1).empty();
+        }
+    }
+    hasWindowManager_ = valid;
+    return valid;
+}
+
+void X11Desktop::watch(xcb_window_t window) {
+    if (watched_.insert(window).second) {
+        xcb_change_window_attributes(connection_->xcb(), window, XCB_CW_EVENT_MASK, &clientEvents);
+    }
+}
+
+void X11Desktop::refresh() {
+    auto& c = *connection_;
+    auto& ewmh = c.ewmh();
+    stale_ = false;
+    const bool managed = hasWindowManager();
+    std::vector<xcb_window_t> ids;
+    std::optional<std::uint32_t> currentDesktop;
+    if (managed) {
+        auto stacking =
+            xcb_get_property(c.xcb(), 0, c.root(), ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, 0, 4096);
+        auto list = xcb_get_property(c.xcb(), 0, c.root(), ewmh._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 0, 4096);
+        auto desktop =
+            xcb_get_property(c.xcb(), 0, c.root(), ewmh._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 0, 1);
+        auto take = [&](xcb_get_property_cookie_t cookie) {
+            auto reply = c.reply(xcb_get_property_reply, cookie);
+            std::vector<xcb_window_t> out;
+            if (reply != nullptr && reply->format == 32 && reply->type != XCB_ATOM_NONE) {
+                const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+                out.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
+            }
+            return out;
+        };
+        ids = take(stacking);
+        auto plain = take(list);
+        if (ids.empty()) {
+            ids = plain;
+        }
+        if (auto d = take(desktop); !d.empty()) {
+            currentDesktop = d[0];
+        }
+    } else {
+        ids = X11Clients::rootChildren(c);
+    }
+    std::vector<X11Client> clients = X11Clients::read(c, ids);
+    std::vector<xcb_window_t> kept;
+    std::vector<X11Client> keptClients;
+    for (X11Client& client : clients) {
+        if (!client.alive || client.overrideRedirect || client.window == probe_) {
+            continue;
+        }
+        // Without a manager nobody sets WM_STATE: a mapped window with a class is an application's window.
+        if (!managed && (!client.viewable || !client.hasClass)) {
+            continue;
+        }
+        kept.push_back(client.window);
+        keptClients.push_back(std::move(client));
+    }
+    std::vector<xcb_window_t> frames = managed ? X11Clients::topLevels(c, kept) : kept;
+    windows_.clear();
+    index_.clear();
+    frameToClient_.clear();
+    const auto& types = ewmh;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        X11Window w;
+        w.client = std::move(keptClients[i]);
+        w.frame = frames[i] != XCB_WINDOW_NONE ? frames[i] : kept[i];
+        bool desktopElement = w.client.hasType(types._NET_WM_WINDOW_TYPE_DESKTOP) ||
+                              w.client.hasType(types._NET_WM_WINDOW_TYPE_DOCK);
+        bool onThisDesktop = !currentDesktop || !w.client.desktop || *w.client.desktop == *currentDesktop ||
+                             *w.client.desktop == allDesktops;
+        w.listed = !desktopElement && onThisDesktop;
+        watch(w.client.window);
+        index_[w.client.window] = windows_.size();
+        frameToClient_[w.frame] = w.client.window;
+        windows_.push_back(std::move(w));
+    }
+}
+
+const std::vector<X11Window>& X11Desktop::windows() {
+    connection_->readAvailable();
+    if (stale_) {
+        refresh();
+    }
+    return windows_;
+}
+
+const X11Window* X11Desktop::window(xcb_window_t client) {
+    windows();
+    auto it = index_.find(client);
+    return it != index_.end() ? &windows_[it->second] : nullptr;
+}
+
+std::vector<xcb_window_t> X11Desktop::listedWindows(std::int32_t pid) {
+    std::vector<xcb_window_t> result;
+    const auto& all = windows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (it->listed && it->client.pid == pid) {
+            result.push_back(it->client.window);
+        }
+    }
+    return result;
+}
+
+std::vector<std::int32_t> X11Desktop::processes() {
+    std::set<std::int32_t> alive;
+    for (const X11Window& w : windows()) {
+        if (w.client.pid > 0) {
+            alive.insert(w.client.pid);
+        }
+    }
+    for (std::int32_t pid : alive) {
+        if (seenProcesses_.insert(pid).second) {
+            processOrder_.push_back(pid);
+        }
+    }
+    std::erase_if(processOrder_, [&](std::int32_t pid) { return alive.count(pid) == 0; });
+    std::erase_if(seenProcesses_, [&](std::int32_t pid) { return alive.count(pid) == 0; });
+    return processOrder_;
+}
+
+void X11Desktop::noticeChanges() {
+    if (!structureChanged_ && movedWindows_.empty()) {
+        return;
+    }
+    structureChanged_ = false;
+    std::set<xcb_window_t> moved = std::exchange(movedWindows_, {});
+    auto& c = *connection_;
+    const auto& ewmh = c.ewmh();
+    std::vector<X11Notice> notices;
+    std::map<xcb_window_t, Seen> now;
+    std::vector<const X11Window*> toMeasure;
+    for (const X11Window& w : windows()) {
+        if (!w.listed) {
+            continue;
+        }
+        Seen seen;
+        seen.pid = w.client.pid;
+        seen.minimized = (w.client.wmState && *w.client.wmState == iconicState) ||
+                         w.client.hasState(ewmh._NET_WM_STATE_HIDDEN);
+        auto before = seen_.find(w.client.window);
+        if (before != seen_.end()) {
+            seen.frame = before->second.frame;
+        }
+        if (before == seen_.end() || moved.count(w.client.window) != 0) {
+            toMeasure.push_back(&w);
+        }
+        now[w.client.window] = seen;
+    }
+    std::vector<xcb_get_geometry_cookie_t> cookies;
+    for (const X11Window* w : toMeasure) {
+        cookies.push_back(xcb_get_geometry(c.xcb(), w->frame));
+    }
+    for (std::size_t i = 0; i < toMeasure.size(); ++i) {
+        if (auto geometry = c.reply(xcb_get_geometry_reply, cookies[i])) {
+            now[toMeasure[i]->client.window].frame = {geometry->x, geometry->y,
+                                                      geometry->width + 2 * geometry->border_width,
+                                                      geometry->height + 2 * geometry->border_width};
+        }
+    }
+    for (const auto& [window, seen] : now) {
+        auto before = seen_.find(window);
+        if (before == seen_.end()) {
+            notices.push_back({seen.pid, window, axname::windowCreated});
+            continue;
+        }
+        const Seen& old = before->second;
+        if (seen.minimized != old.minimized) {
+            notices.push_back({seen.pid, window,
+                               seen.minimized ? axname::windowMiniaturized : axname::windowDeminiaturized});
+        }
+        if (seen.frame.x != old.frame.x || seen.frame.y != old.frame.y) {
+            notices.push_back({seen.pid, window, axname::windowMoved});
+        }
+        if (seen.frame.width != old.frame.width || seen.frame.height != old.frame.height) {
+            notices.push_back({seen.pid, window, axname::windowResized});
+        }
+    }
+    for (const auto& [window, seen] : seen_) {
+        if (now.count(window) == 0) {
+            notices.push_back({seen.pid, window, axname::elementDestroyed});
+        }
+    }
+    seen_ = std::move(now);
+
+    std::optional<xcb_window_t> active = activeWindow();
+    if (active != lastActive_) {
+        lastActive_ = active;
+        if (active) {
+            if (const X11Window* w = window(*active)) {
+                notices.push_back({w->client.pid, XCB_WINDOW_NONE, axname::focusedWindowChanged});
+            }
+        }
+    }
+
+    std::vector<std::int32_t> after = processes();
+    std::set<std::int32_t> alive(after.begin(), after.end());
+    std::vector<std::int32_t> launched, gone;
+    for (std::int32_t pid : after) {
+        if (notifiedProcesses_.count(pid) == 0 && pid != ownPid_) {
+            launched.push_back(pid);
+        }
+    }
+    for (std::int32_t pid : notifiedProcesses_) {
+        if (alive.count(pid) == 0 && pid != ownPid_) {
+            gone.push_back(pid);
+        }
+    }
+    notifiedProcesses_ = std::move(alive);
+    std::erase_if(notices,
+                  [this](const X11Notice& notice) { return notice.pid == ownPid_ || notice.pid <= 0; });
+    if (!notices.empty() && listener_.notices) {
+        listener_.notices(notices);
+    }
+    if ((!launched.empty() || !gone.empty()) && listener_.apps) {
+        listener_.apps(launched, gone);
+    }
+}
+
+std::optional<xcb_window_t> X11Desktop::activeWindow() {
+    auto& c = *connection_;
+    if (hasWindowManager()) {
+        auto active = cardinals(c, c.root(), c.ewmh()._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1);
+        if (active.empty() || active[0] == XCB_WINDOW_NONE) {
+            return std::nullopt;
+        }
+        return active[0];
+    }
+    auto focus = c.reply(xcb_get_input_focus_reply, xcb_get_input_focus(c.xcb()));
+    if (focus == nullptr || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        focus->focus == c.root()) {
+        return std::nullopt;
+    }
+    if (window(focus->focus) != nullptr) {
+        return focus->focus;
+    }
+    xcb_window_t top = X11Clients::topLevels(c, {focus->focus}).front();
+    if (auto it = frameToClient_.find(top); it != frameToClient_.end()) {
+        return it->second;
+    }
+    return std::nullopt;
+}
+
+std::vector<X11Monitor> X11Desktop::monitors() {
+    return X11Monitors::read(*connection_);
+}
+
+std::vector<X11Strut> X11Desktop::struts() {
+    auto& c = *connection_;
+    auto& ewmh = c.ewmh();
+    std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    for (const X11Window& w : windows()) {
+        if (w.client.viewable || w.client.wmState.value_or(1) != iconicState) {
+            cookies.emplace_back(
+                xcb_get_property(c.xcb(), 0, w.client.window, ewmh._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL,
+                                 0, 12),
+                xcb_get_property(c.xcb(), 0, w.client.window, ewmh._NET_WM_STRUT, XCB_ATOM_CARDINAL, 0, 4));
+        }
+    }
+    std::vector<X11Strut> result;
+    for (auto& [partialCookie, plainCookie] : cookies) {
+        auto partial = c.reply(xcb_get_property_reply, partialCookie);
+        auto plain = c.reply(xcb_get_property_reply, plainCookie);
+        auto values = [](const XcbPtr<xcb_get_property_reply_t>& reply) {
+            std::vector<std::int32_t> out;
+            if (reply != nullptr && reply->format == 32 && reply->type != XCB_ATOM_NONE) {
+                const auto* data = static_cast<const std::int32_t*>(xcb_get_property_value(reply.get()));
+                out.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
+            }
+            return out;
+        };
+        auto v = values(partial);
+        X11Strut strut;
+        if (v.size() >= 12) {
+            strut = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]};
+        } else if (auto p = values(plain); p.size() >= 4) {
+            const std::int32_t far = 1 << 30;
+            strut = {p[0], p[1], p[2], p[3], 0, far, 0, far, 0, far, 0, far};
+        } else {
+            continue;
+        }
+        result.push_back(strut);
+    }
+    return result;
+}
+
+std::optional<X11Rect> X11Desktop::workArea() {
+    auto& c = *connection_;
+    if (!hasWindowManager()) {
+        return std::nullopt;
+    }
+    auto desktop = cardinals(c, c.root(), c.ewmh()._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 1);
+    auto area = cardinals(c, c.root(), c.ewmh()._NET_WORKAREA, XCB_ATOM_CARDINAL, 4 * 64);
+    std::size_t index = desktop.empty() ? 0 : desktop[0];
+    if (area.size() < 4 * (index + 1)) {
+        return std::nullopt;
+    }
+    return X11Rect{static_cast<std::int32_t>(area[4 * index]), static_cast<std::int32_t>(area[4 * index + 1]),
+                   static_cast<std::int32_t>(area[4 * index + 2]),
+                   static_cast<std::int32_t>(area[4 * index + 3])};
+}
+
+} // namespace brivola

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Platform/X11/X11Client.h"
+#include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11Monitors.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace brivola {
+
+// One client window as the desktop holds it now.
+struct X11Window {
+    X11Client client;
+    xcb_window_t frame = XCB_WINDOW_NONE; // the root's child that holds it: the manager's frame, or itself
+    bool listed = false;                  // a window of the current desktop (or sticky) that a tiler may see
+};
+
+// A change the desktop noticed for one client window, for the accessibility observers.
+struct X11Notice {
+    std::int32_t pid = 0;
+    xcb_window_t window = XCB_WINDOW_NONE; // none for a change of the whole app (focus)
+    std::string_view name;
+};
+
+// The X desktop as one ordinary client sees it: the client windows and their processes (found with or
+// without an EWMH window manager), their frames, and the changes to them. Reads are pipelined; every
+// request that may fail answers a failure instead of aborting.
+class X11Desktop {
+public:
+    struct Listener {
+        std::function<void(const std::vector<X11Notice>&)> notices;
+        std::function<void(const std::vector<std::int32_t>& launched, const std::vector<std::int32_t>& gone)>
+            apps;
+        std::function<void()> desktopSwitched;
+        std::function<void()> screensChanged;
+        std::function<void(const xcb_key_press_event_t&)> keyPressed;
+        std::function<void()> keyboardChanged;
+    };
+
+    static std::unique_ptr<X11Desktop> open(const std::string& display = {});
+    ~X11Desktop();
+
+    X11Connection& connection() { return *connection_; }
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+    // Reads and handles whatever the server sent; callbacks of the listener run from here.
+    void processPendingEvents();
+
+    // Whether a window manager runs now: its check window must still exist.
+    bool hasWindowManager();
+    // Every client window, bottom to top; refreshed when events said something changed.
+    const std::vector<X11Window>& windows();
+    const X11Window* window(xcb_window_t client);
+    // The listed windows of one process, front to back.
+    std::vector<xcb_window_t> listedWindows(std::int32_t pid);
+    // Pids of the processes that have client windows, in the order they were first seen.
+    std::vector<std::int32_t> processes();
+
+    // The outer frame (decorations and borders included) in root coordinates.
+    std::optional<X11Rect> outerFrame(xcb_window_t client, X11Failure* failure = nullptr);
+    // Moves the outer frame's top-left corner and/or gives the outer frame a size; returns the failure.
+    std::optional<X11Failure> moveResize(xcb_window_t client,
+                                         std::optional<std::pair<std::int32_t, std::int32_t>> at,
+                                         std::optional<std::pair<std::int32_t, std::int32_t>> size);
+    std::optional<X11Failure> raise(xcb_window_t client);
+    std::optional<X11Failure> activate(xcb_window_t client);
+    std::optional<X11Failure> setMinimized(xcb_window_t client, bool minimized);
+    // The window with the focus, as a client window; none when nobody has it.
+    std::optional<xcb_window_t> activeWindow();
+
+    std::vector<X11Monitor> monitors();
+    std::vector<X11Strut> struts();
+    std::optional<X11Rect> workArea();
+
+private:
+    explicit X11Desktop(std::unique_ptr<X11Connection> connection);
+    void inspect(const xcb_generic_event_t& event);
+    void handle(const xcb_generic_event_t& event);
+    void refresh();
+    void watch(xcb_window_t window);
+    void noticeChanges();
+    bool wmRoundTrip();
+
+    struct Seen {
+        std::int32_t pid = 0;
+        X11Rect frame;
+        bool minimized = false;
+        bool operator==(const Seen&) const = default;
+    };
+
+    std::unique_ptr<X11Connection> connection_;
+    Listener listener_;
+    xcb_window_t probe_ = XCB_WINDOW_NONE; // an unmapped window of ours for window-manager round trips
+    std::optional<bool> hasWindowManager_;
+    xcb_window_t wmCheck_ = XCB_WINDOW_NONE;
+    std::vector<X11Window> windows_;
+    std::map<xcb_window_t, std::size_t> index_;
+    std::map<xcb_window_t, xcb_window_t> frameToClient_;
+    std::set<xcb_window_t> watched_;
+    bool stale_ = true;
+    bool structureChanged_ = false;
+    std::set<xcb_window_t> movedWindows_;
+    std::map<xcb_window_t, Seen> seen_;
+    std::vector<std::int32_t> processOrder_;
+    std::set<std::int32_t> seenProcesses_;
+    std::set<std::int32_t> notifiedProcesses_;
+    std::optional<xcb_window_t> lastActive_;
+    bool desktopSwitched_ = false;
+    bool screensChanged_ = false;
+    std::int32_t ownPid_ = 0;
+};
+
+} // namespace brivola

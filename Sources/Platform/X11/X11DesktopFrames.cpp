@@ -1,0 +1,213 @@
+// Frames, stacking and focus of other clients' windows.
+#include "Platform/X11/X11Desktop.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brivola {
+namespace {
+
+constexpr std::uint32_t toRoot = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+constexpr std::uint32_t sourcePager = 2;
+
+std::optional<X11Failure> sendToRoot(X11Connection& c, xcb_window_t window, xcb_atom_t type,
+                                     std::array<std::uint32_t, 5> data) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    return c.check(
+        xcb_send_event_checked(c.xcb(), 0, c.root(), toRoot, reinterpret_cast<const char*>(&message)));
+}
+
+} // namespace
+
+std::optional<X11Rect> X11Desktop::outerFrame(xcb_window_t client, X11Failure* failure) {
+    auto& c = *connection_;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const X11Window* known = window(client);
+        xcb_window_t frame = known != nullptr ? known->frame : X11Clients::topLevels(c, {client}).front();
+        if (frame == XCB_WINDOW_NONE) {
+            if (failure != nullptr) {
+                *failure = X11Failure{XCB_WINDOW};
+            }
+            return std::nullopt;
+        }
+        X11Failure failed;
+        if (auto geometry = c.reply(xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), frame), &failed)) {
+            return X11Rect{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                           geometry->height + 2 * geometry->border_width};
+        }
+        if (failure != nullptr) {
+            *failure = failed;
+        }
+        // The frame may have gone with the manager that drew it; the client may live on at the root.
+        stale_ = true;
+        if (frame == client) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+bool X11Desktop::wmRoundTrip() {
+    auto& c = *connection_;
+    auto& ewmh = c.ewmh();
+    // A manager handles its clients' messages in order: once it answers a frame-extents request for our
+    // probe window, it has acted on everything we sent before.
+    const std::size_t mark = c.queueMark();
+    if (sendToRoot(c, probe_, ewmh._NET_REQUEST_FRAME_EXTENTS, {0, 0, 0, 0, 0})) {
+        return false;
+    }
+    const xcb_window_t probe = probe_;
+    const xcb_atom_t extents = ewmh._NET_FRAME_EXTENTS;
+    return c.waitForEvent(
+        [probe, extents](const xcb_generic_event_t& event) {
+            if (eventType(event) != XCB_PROPERTY_NOTIFY) {
+                return false;
+            }
+            const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            return property.window == probe && property.atom == extents;
+        },
+        std::chrono::milliseconds(250), mark);
+}
+
+std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
+                                                 std::optional<std::pair<std::int32_t, std::int32_t>> at,
+                                                 std::optional<std::pair<std::int32_t, std::int32_t>> size) {
+    auto& c = *connection_;
+    auto& ewmh = c.ewmh();
+    X11Failure failure;
+    const X11Window* known = window(client);
+    if (known != nullptr && hasWindowManager() &&
+        (known->client.hasState(ewmh._NET_WM_STATE_MAXIMIZED_VERT) ||
+         known->client.hasState(ewmh._NET_WM_STATE_MAXIMIZED_HORZ))) {
+        // A maximised window ignores sizes, and its decorations change when it is restored.
+        sendToRoot(c, client, ewmh._NET_WM_STATE,
+                   {XCB_EWMH_WM_STATE_REMOVE, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
+                    ewmh._NET_WM_STATE_MAXIMIZED_HORZ, sourcePager, 0});
+        wmRoundTrip();
+    }
+    auto outer = outerFrame(client, &failure);
+    if (!outer) {
+        return failure;
+    }
+    auto geometry = c.reply(xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), client), &failure);
+    if (geometry == nullptr) {
+        return failure;
+    }
+    const std::int32_t border = geometry->border_width;
+    if (!hasWindowManager()) {
+        std::uint16_t mask = 0;
+        std::vector<std::uint32_t> values;
+        if (at) {
+            mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+            values.push_back(static_cast<std::uint32_t>(at->first));
+            values.push_back(static_cast<std::uint32_t>(at->second));
+        }
+        if (size) {
+            mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+            values.push_back(static_cast<std::uint32_t>(std::max(1, size->first - 2 * border)));
+            values.push_back(static_cast<std::uint32_t>(std::max(1, size->second - 2 * border)));
+        }
+        return c.check(xcb_configure_window_checked(c.xcb(), client, mask, values.data()));
+    }
+    // The decorations: what the manager says, else what the frame holds beyond the client.
+    std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+    auto extentsCookie = xcb_ewmh_get_frame_extents(&ewmh, client);
+    xcb_ewmh_get_extents_reply_t extents{};
+    if (xcb_ewmh_get_frame_extents_reply(&ewmh, extentsCookie, &extents, nullptr) != 0) {
+        left = static_cast<std::int32_t>(extents.left), right = static_cast<std::int32_t>(extents.right);
+        top = static_cast<std::int32_t>(extents.top), bottom = static_cast<std::int32_t>(extents.bottom);
+    } else if (auto origin = c.reply(xcb_translate_coordinates_reply,
+                                     xcb_translate_coordinates(c.xcb(), client, c.root(), 0, 0))) {
+        left = origin->dst_x - border - outer->x;
+        top = origin->dst_y - border - outer->y;
+        right = outer->width - left - (geometry->width + 2 * border);
+        bottom = outer->height - top - (geometry->height + 2 * border);
+    }
+    // One gravity always: after a move with another gravity some managers ignore later plain requests.
+    std::uint32_t flags = XCB_GRAVITY_NORTH_WEST | (sourcePager << 12);
+    std::uint32_t x = 0, y = 0, width = 0, height = 0;
+    if (at) {
+        flags |= XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y;
+        x = static_cast<std::uint32_t>(at->first), y = static_cast<std::uint32_t>(at->second);
+    }
+    if (size) {
+        flags |= XCB_EWMH_MOVERESIZE_WINDOW_WIDTH | XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT;
+        width = static_cast<std::uint32_t>(std::max(1, size->first - left - right - 2 * border));
+        height = static_cast<std::uint32_t>(std::max(1, size->second - top - bottom - 2 * border));
+    }
+    if (auto failed = sendToRoot(c, client, ewmh._NET_MOVERESIZE_WINDOW, {flags, x, y, width, height})) {
+        return failed;
+    }
+    wmRoundTrip();
+    return std::nullopt;
+}
+
+std::optional<X11Failure> X11Desktop::raise(xcb_window_t client) {
+    auto& c = *connection_;
+    X11Failure failure;
+    if (!outerFrame(client, &failure)) {
+        return failure;
+    }
+    if (hasWindowManager()) {
+        if (auto failed = sendToRoot(c, client, c.ewmh()._NET_RESTACK_WINDOW,
+                                     {sourcePager, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE, 0, 0})) {
+            return failed;
+        }
+        wmRoundTrip();
+        return std::nullopt;
+    }
+    std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    return c.check(xcb_configure_window_checked(c.xcb(), client, XCB_CONFIG_WINDOW_STACK_MODE, &above));
+}
+
+std::optional<X11Failure> X11Desktop::activate(xcb_window_t client) {
+    auto& c = *connection_;
+    X11Failure failure;
+    if (!outerFrame(client, &failure)) {
+        return failure;
+    }
+    if (hasWindowManager()) {
+        if (auto failed = sendToRoot(c, client, c.ewmh()._NET_ACTIVE_WINDOW,
+                                     {sourcePager, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0})) {
+            return failed;
+        }
+        wmRoundTrip();
+        structureChanged_ = true;
+        return std::nullopt;
+    }
+    std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c.xcb(), client, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    structureChanged_ = true;
+    return c.check(
+        xcb_set_input_focus_checked(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, client, XCB_CURRENT_TIME));
+}
+
+std::optional<X11Failure> X11Desktop::setMinimized(xcb_window_t client, bool minimized) {
+    auto& c = *connection_;
+    X11Failure failure;
+    if (!outerFrame(client, &failure)) {
+        return failure;
+    }
+    if (!minimized) {
+        if (hasWindowManager()) {
+            return activate(client);
+        }
+        return c.check(xcb_map_window_checked(c.xcb(), client));
+    }
+    if (!hasWindowManager()) {
+        // Nobody would keep an icon for it.
+        return X11Failure{0};
+    }
+    if (auto failed = sendToRoot(c, client, c.atoms().wmChangeState, {3, 0, 0, 0, 0})) {
+        return failed;
+    }
+    wmRoundTrip();
+    return std::nullopt;
+}
+
+} // namespace brivola

@@ -1,0 +1,152 @@
+#include "Platform/X11/X11HotKeys.h"
+
+#include <cstdlib>
+
+namespace brivola {
+namespace {
+
+constexpr xcb_keysym_t altL = 0xffe9, altR = 0xffea, metaL = 0xffe7, superL = 0xffeb, superR = 0xffec,
+                       numLock = 0xff7f;
+
+} // namespace
+
+X11HotKeys::X11HotKeys(X11Desktop& desktop, X11CallbackQueue& callbacks)
+    : desktop_(desktop), callbacks_(callbacks), symbols_(xcb_key_symbols_alloc(desktop.connection().xcb())) {
+    readModifierMapping();
+}
+
+X11HotKeys::~X11HotKeys() {
+    for (const auto& [ref, grab] : grabs_) {
+        ungrab(grab);
+    }
+    xcb_flush(desktop_.connection().xcb());
+    if (symbols_ != nullptr) {
+        xcb_key_symbols_free(symbols_);
+    }
+}
+
+void X11HotKeys::readModifierMapping() {
+    auto& c = desktop_.connection();
+    auto mapping = c.reply(xcb_get_modifier_mapping_reply, xcb_get_modifier_mapping(c.xcb()));
+    if (mapping == nullptr || symbols_ == nullptr) {
+        return;
+    }
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
+    const int perModifier = mapping->keycodes_per_modifier;
+    X11Keys::ModifierMasks masks{0, 0, 0};
+    // Shift, Lock and Control are fixed; Mod1 to Mod5 are wherever the keymap put the keys.
+    for (int modifier = 3; modifier < 8; ++modifier) {
+        for (int k = 0; k < perModifier; ++k) {
+            xcb_keycode_t code = codes[modifier * perModifier + k];
+            if (code == 0) {
+                continue;
+            }
+            for (int column = 0; column < 4; ++column) {
+                xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols_, code, column);
+                auto bit = static_cast<std::uint16_t>(1u << modifier);
+                if ((sym == altL || sym == altR || sym == metaL) && masks.alt == 0) {
+                    masks.alt = bit;
+                } else if ((sym == superL || sym == superR) && masks.super == 0) {
+                    masks.super = bit;
+                } else if (sym == numLock && masks.numLock == 0) {
+                    masks.numLock = bit;
+                }
+            }
+        }
+    }
+    masks_ = masks;
+}
+
+void X11HotKeys::keyboardMappingChanged() {
+    if (symbols_ != nullptr) {
+        xcb_key_symbols_free(symbols_);
+    }
+    symbols_ = xcb_key_symbols_alloc(desktop_.connection().xcb());
+    readModifierMapping();
+}
+
+std::vector<std::uint16_t> X11HotKeys::lockVariants() const {
+    std::vector<std::uint16_t> variants = {0, XCB_MOD_MASK_LOCK};
+    if (masks_.numLock != 0) {
+        variants.push_back(masks_.numLock);
+        variants.push_back(static_cast<std::uint16_t>(masks_.numLock | XCB_MOD_MASK_LOCK));
+    }
+    return variants;
+}
+
+HotKeyRegistration X11HotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) {
+    auto& c = desktop_.connection();
+    auto keysym = X11Keys::keysymFor(static_cast<std::uint16_t>(keyCode));
+    auto mask = X11Keys::maskFor(modifiers, masks_);
+    if (!keysym || !mask || symbols_ == nullptr || keyCode > 0xffff) {
+        return {hotKeyStatus::invalid, std::nullopt};
+    }
+    XcbPtr<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols_, *keysym));
+    if (keycodes == nullptr || keycodes.get()[0] == XCB_NO_SYMBOL) {
+        return {hotKeyStatus::invalid, std::nullopt};
+    }
+    Grab grab{keycodes.get()[0], *mask, id};
+    for (const auto& [ref, held] : grabs_) {
+        if (held.keycode == grab.keycode && held.modifiers == grab.modifiers) {
+            return {hotKeyStatus::alreadyTaken, std::nullopt};
+        }
+    }
+    std::vector<xcb_void_cookie_t> cookies;
+    for (std::uint16_t variant : lockVariants()) {
+        cookies.push_back(xcb_grab_key_checked(c.xcb(), 1, c.root(),
+                                               static_cast<std::uint16_t>(grab.modifiers | variant),
+                                               grab.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    bool taken = false;
+    bool failed = false;
+    for (auto cookie : cookies) {
+        if (auto failure = c.check(cookie)) {
+            taken = taken || failure->errorCode == XCB_ACCESS;
+            failed = true;
+        }
+    }
+    if (failed) {
+        // Another client holds this key (or a lock variant of it): give back what we took.
+        ungrab(grab);
+        return {taken ? hotKeyStatus::alreadyTaken : hotKeyStatus::invalid, std::nullopt};
+    }
+    std::uint64_t ref = nextRef_++;
+    grabs_[ref] = grab;
+    return {hotKeyStatus::success, HotKeyRef{ref}};
+}
+
+void X11HotKeys::ungrab(const Grab& grab) {
+    auto& c = desktop_.connection();
+    for (std::uint16_t variant : lockVariants()) {
+        xcb_ungrab_key(c.xcb(), grab.keycode, c.root(), static_cast<std::uint16_t>(grab.modifiers | variant));
+    }
+}
+
+std::int32_t X11HotKeys::unregisterHotKey(HotKeyRef ref) {
+    auto it = grabs_.find(ref.value);
+    if (it == grabs_.end()) {
+        return hotKeyStatus::invalid;
+    }
+    ungrab(it->second);
+    grabs_.erase(it);
+    desktop_.connection().sync();
+    return hotKeyStatus::success;
+}
+
+Registration X11HotKeys::installHandler(std::function<void(HotKeyID)> handler) {
+    return handlers_.add(std::move(handler));
+}
+
+void X11HotKeys::keyPressed(const xcb_key_press_event_t& event) {
+    const auto locks = static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | masks_.numLock);
+    const auto state = static_cast<std::uint16_t>(event.state & ~locks & 0xff);
+    for (const auto& [ref, grab] : grabs_) {
+        if (grab.keycode == event.detail && grab.modifiers == state) {
+            HotKeyID id = grab.id;
+            auto handlers = handlers_;
+            callbacks_.post([handlers, id] { handlers.call(id); });
+        }
+    }
+}
+
+} // namespace brivola

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/HotKeys.h"
+#include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Handlers.h"
+#include "Platform/X11/X11Keys.h"
+
+#include <map>
+#include <xcb/xcb_keysyms.h>
+
+namespace brivola {
+
+// Hot keys as key grabs on the root window, one for each state of Caps Lock and Num Lock, so that a lock
+// key never hides a press. A grab another client holds already is reported as taken.
+class X11HotKeys final : public HotKeys {
+public:
+    X11HotKeys(X11Desktop& desktop, X11CallbackQueue& callbacks);
+    ~X11HotKeys() override;
+
+    HotKeyRegistration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
+    std::int32_t unregisterHotKey(HotKeyRef ref) override;
+    Registration installHandler(std::function<void(HotKeyID)> handler) override;
+
+    void keyPressed(const xcb_key_press_event_t& event);
+    void keyboardMappingChanged();
+    const X11Keys::ModifierMasks& masks() const { return masks_; }
+
+private:
+    struct Grab {
+        xcb_keycode_t keycode = 0;
+        std::uint16_t modifiers = 0;
+        HotKeyID id;
+    };
+    std::vector<std::uint16_t> lockVariants() const;
+    void ungrab(const Grab& grab);
+    void readModifierMapping();
+
+    X11Desktop& desktop_;
+    X11CallbackQueue& callbacks_;
+    xcb_key_symbols_t* symbols_ = nullptr;
+    X11Keys::ModifierMasks masks_;
+    std::map<std::uint64_t, Grab> grabs_;
+    std::uint64_t nextRef_ = 1;
+    X11HandlerList<HotKeyID> handlers_;
+};
+
+} // namespace brivola

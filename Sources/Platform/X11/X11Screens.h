@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/Screens.h"
+#include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Handlers.h"
+
+namespace brivola {
+
+// Screens from the RandR monitors, the primary first. Frames are turned into bottom-left coordinates with
+// the first screen's height, so that flipping them back with that height gives root coordinates again.
+// The screen number is the server's atom for the monitor's name, and the display UUID comes from the
+// output's EDID or else the monitor's name, so a monitor that goes and comes back keeps both.
+class X11Screens final : public Screens {
+public:
+    X11Screens(X11Desktop& desktop, X11CallbackQueue& callbacks) : desktop_(desktop), callbacks_(callbacks) {}
+
+    std::vector<ScreenRecord> screens() const override;
+    std::optional<std::string> displayUUID(std::uint32_t screenNumber) const override;
+    Registration observeParameters(std::function<void()> handler) override;
+
+    void screensChanged();
+    // The height that turns root coordinates into bottom-left ones; 0 without screens.
+    double flipHeight() const;
+
+private:
+    std::vector<X11Monitor> monitors() const;
+
+    X11Desktop& desktop_;
+    X11CallbackQueue& callbacks_;
+    X11HandlerList<> handlers_;
+};
+
+} // namespace brivola

@@ -1,0 +1,105 @@
+#include "Platform/X11/X11WindowList.h"
+
+#include <map>
+#include <xcb/res.h>
+
+namespace brivola {
+
+std::optional<std::vector<WindowListEntry>> X11WindowList::onScreenWindows() const {
+    auto& c = desktop_.connection();
+    const auto& ewmh = c.ewmh();
+    auto tree = c.reply(xcb_query_tree_reply, xcb_query_tree(c.xcb(), c.root()));
+    if (tree == nullptr) {
+        return std::nullopt;
+    }
+    const xcb_window_t* data = xcb_query_tree_children(tree.get());
+    std::vector<xcb_window_t> tops(data, data + xcb_query_tree_children_length(tree.get()));
+    std::map<xcb_window_t, const X11Window*> byFrame;
+    for (const X11Window& w : desktop_.windows()) {
+        byFrame[w.frame] = &w;
+    }
+    struct Cookies {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_get_property_cookie_t opacity;
+    };
+    std::vector<Cookies> cookies;
+    for (xcb_window_t top : tops) {
+        cookies.push_back(
+            {xcb_get_window_attributes(c.xcb(), top), xcb_get_geometry(c.xcb(), top),
+             xcb_get_property(c.xcb(), 0, top, c.atoms().netWmWindowOpacity, XCB_ATOM_CARDINAL, 0, 1)});
+    }
+    struct Found {
+        xcb_window_t top;
+        WindowListEntry entry;
+        bool needsPid;
+    };
+    std::vector<Found> found;
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        auto attributes = c.reply(xcb_get_window_attributes_reply, cookies[i].attributes);
+        auto geometry = c.reply(xcb_get_geometry_reply, cookies[i].geometry);
+        auto opacity = c.reply(xcb_get_property_reply, cookies[i].opacity);
+        if (attributes == nullptr || geometry == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
+            continue;
+        }
+        WindowListEntry entry;
+        entry.windowNumber = tops[i];
+        entry.bounds = PlatformRect{static_cast<double>(geometry->x), static_cast<double>(geometry->y),
+                                    static_cast<double>(geometry->width + 2 * geometry->border_width),
+                                    static_cast<double>(geometry->height + 2 * geometry->border_width)};
+        entry.alpha = 1.0;
+        if (opacity != nullptr && opacity->format == 32 &&
+            xcb_get_property_value_length(opacity.get()) >= 4) {
+            entry.alpha =
+                *static_cast<const std::uint32_t*>(xcb_get_property_value(opacity.get())) / 4294967295.0;
+        }
+        bool needsPid = true;
+        if (auto it = byFrame.find(tops[i]); it != byFrame.end()) {
+            const X11Client& client = it->second->client;
+            if (client.hasType(ewmh._NET_WM_WINDOW_TYPE_DESKTOP)) {
+                continue; // desktop elements stay out of the list
+            }
+            entry.layer = client.hasType(ewmh._NET_WM_WINDOW_TYPE_DOCK) ? 20.0
+                          : client.hasState(ewmh._NET_WM_STATE_ABOVE)   ? 3.0
+                                                                        : 0.0;
+            if (client.opacity) {
+                entry.alpha = *client.opacity;
+            }
+            if (client.pid > 0) {
+                entry.ownerPid = client.pid;
+                needsPid = false;
+            }
+        } else {
+            entry.layer = attributes->override_redirect != 0 ? 101.0 : 0.0;
+        }
+        found.push_back({tops[i], entry, needsPid});
+    }
+    std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asks;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i].needsPid) {
+            xcb_res_client_id_spec_t spec{found[i].top, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            asks.emplace_back(i, xcb_res_query_client_ids(c.xcb(), 1, &spec));
+        }
+    }
+    for (auto& [index, cookie] : asks) {
+        auto reply = c.reply(xcb_res_query_client_ids_reply, cookie);
+        if (reply == nullptr) {
+            continue;
+        }
+        for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem > 0;
+             xcb_res_client_id_value_next(&it)) {
+            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 && it.data->length >= 4) {
+                found[index].entry.ownerPid =
+                    static_cast<std::int32_t>(*xcb_res_client_id_value_value(it.data));
+            }
+        }
+    }
+    std::vector<WindowListEntry> entries;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        entries.push_back(it->entry);
+    }
+    return entries;
+}
+
+} // namespace brivola

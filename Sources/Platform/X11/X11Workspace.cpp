@@ -1,0 +1,190 @@
+#include "Platform/X11/X11Workspace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace brivola {
+namespace {
+
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The start of a process: its start tick after boot, plus the boot time.
+std::optional<WallTime> startTime(std::int32_t pid) {
+    std::string stat = firstLine("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long ticks = 0;
+    // After the name come the state (field 3) and so on; the start time is field 22.
+    for (int index = 3; index <= 22 && fields >> field; ++index) {
+        if (index == 22) {
+            ticks = std::stoull(field);
+        }
+    }
+    std::ifstream system("/proc/stat");
+    std::string key;
+    long long boot = -1;
+    while (system >> key) {
+        if (key == "btime") {
+            system >> boot;
+            break;
+        }
+    }
+    long hertz = ::sysconf(_SC_CLK_TCK);
+    if (boot < 0 || hertz <= 0 || ticks == 0) {
+        return std::nullopt;
+    }
+    auto since = std::chrono::duration_cast<WallTime::duration>(
+        std::chrono::duration<double>(static_cast<double>(ticks) / static_cast<double>(hertz)));
+    return WallTime(std::chrono::seconds(boot)) + since;
+}
+
+std::optional<std::string> executable(std::int32_t pid) {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (error) {
+        return std::nullopt;
+    }
+    return path.string();
+}
+
+} // namespace
+
+X11Workspace::X11Workspace(X11Desktop& desktop, X11CallbackQueue& callbacks)
+    : desktop_(desktop), callbacks_(callbacks) {}
+
+RunningApp X11Workspace::describe(std::int32_t pid) const {
+    const auto& ewmh = desktop_.connection().ewmh();
+    RunningApp app;
+    app.pid = pid;
+    app.activationPolicy = ActivationPolicy::accessory;
+    for (const X11Window& w : desktop_.windows()) {
+        if (w.client.pid != pid) {
+            continue;
+        }
+        if (w.client.hasClass && !app.bundleIdentifier && !w.client.className.empty()) {
+            app.bundleIdentifier = w.client.className;
+            app.localizedName = w.client.className;
+        }
+        bool plain = w.client.types.empty() || w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_NORMAL) ||
+                     w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_DIALOG);
+        if (plain) {
+            app.activationPolicy = ActivationPolicy::regular;
+        }
+    }
+    const std::string proc = "/proc/" + std::to_string(pid);
+    app.isTerminated = ::access(proc.c_str(), F_OK) != 0;
+    if (!app.localizedName) {
+        std::string name = firstLine(proc + "/comm");
+        if (!name.empty()) {
+            app.localizedName = name;
+        }
+    }
+    app.launchDate = startTime(pid);
+    app.bundlePath = executable(pid);
+    return app;
+}
+
+std::vector<RunningApp> X11Workspace::runningApps() const {
+    const auto self = static_cast<std::int32_t>(::getpid());
+    std::vector<RunningApp> apps;
+    // This process shows no regular windows of its own to tile.
+    RunningApp own = describe(self);
+    own.activationPolicy = ActivationPolicy::accessory;
+    apps.push_back(own);
+    for (std::int32_t pid : desktop_.processes()) {
+        if (pid != self) {
+            apps.push_back(describe(pid));
+        }
+    }
+    return apps;
+}
+
+std::optional<RunningApp> X11Workspace::frontmostApp() const {
+    auto active = desktop_.activeWindow();
+    if (!active) {
+        return std::nullopt;
+    }
+    const X11Window* w = desktop_.window(*active);
+    if (w == nullptr || w->client.pid <= 0) {
+        return std::nullopt;
+    }
+    return describe(w->client.pid);
+}
+
+bool X11Workspace::activate(std::int32_t pid) {
+    auto windows = desktop_.listedWindows(pid);
+    if (windows.empty()) {
+        return false;
+    }
+    return !desktop_.activate(windows.front()).has_value();
+}
+
+void X11Workspace::openApplication(const std::string& path,
+                                   std::function<void(std::optional<std::string> error)> done) {
+    std::optional<std::string> error;
+    if (::access(path.c_str(), X_OK) != 0) {
+        error = "could not open " + path + ": " + std::strerror(errno);
+    } else {
+        // Through a shell that leaves it running in the background, so the app is nobody's zombie.
+        std::string shell = "/bin/sh";
+        std::string flag = "-c";
+        std::string script = "\"$0\" </dev/null >/dev/null 2>&1 &";
+        std::string target = path;
+        std::vector<char*> args = {shell.data(), flag.data(), script.data(), target.data(), nullptr};
+        pid_t pid = -1;
+        int failed = posix_spawn(&pid, shell.c_str(), nullptr, nullptr, args.data(), environ);
+        if (failed != 0) {
+            error = "could not open " + path + ": " + std::strerror(failed);
+        } else {
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    if (done) {
+        callbacks_.post([done = std::move(done), error] { done(error); });
+    }
+}
+
+Registration X11Workspace::observe(WorkspaceEvent event, std::function<void()> handler) {
+    return handlers_[event].add(std::move(handler));
+}
+
+void X11Workspace::notify(WorkspaceEvent event) {
+    auto it = handlers_.find(event);
+    if (it != handlers_.end() && !it->second.empty()) {
+        auto handlers = it->second;
+        callbacks_.post([handlers] { handlers.call(); });
+    }
+}
+
+void X11Workspace::appsChanged(bool launched, bool terminated) {
+    if (launched) {
+        notify(WorkspaceEvent::appLaunched);
+    }
+    if (terminated) {
+        notify(WorkspaceEvent::appTerminated);
+    }
+}
+
+void X11Workspace::desktopSwitched() {
+    notify(WorkspaceEvent::activeSpaceChanged);
+}
+
+} // namespace brivola

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/Workspace.h"
+#include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Handlers.h"
+
+#include <map>
+
+namespace brivola {
+
+// Running applications as the processes that have client windows, in the order they were first seen, with
+// this process first. An app is regular when it has a normal or dialog window. Its bundle identifier is
+// the class of its windows; launch date and bundle path come from /proc.
+class X11Workspace final : public Workspace {
+public:
+    X11Workspace(X11Desktop& desktop, X11CallbackQueue& callbacks);
+
+    std::vector<RunningApp> runningApps() const override;
+    std::optional<RunningApp> frontmostApp() const override;
+    bool activate(std::int32_t pid) override;
+    void openApplication(const std::string& path,
+                         std::function<void(std::optional<std::string> error)> done) override;
+    Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
+
+    void appsChanged(bool launched, bool terminated);
+    void desktopSwitched();
+
+private:
+    RunningApp describe(std::int32_t pid) const;
+    void notify(WorkspaceEvent event);
+
+    X11Desktop& desktop_;
+    X11CallbackQueue& callbacks_;
+    std::map<WorkspaceEvent, X11HandlerList<>> handlers_;
+};
+
+} // namespace brivola

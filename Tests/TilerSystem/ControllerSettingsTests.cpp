@@ -1,0 +1,145 @@
+#include "ControllerFixture.h"
+#include "Platform/InputState.h"
+#include "TilerCore/KeyCombo.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace brivola {
+namespace {
+
+class ControllerSettingsTest : public ControllerTest {
+protected:
+    // Started, the first pass done, nothing saved yet; retile's key is then taken by another program, so
+    // every registration of the shortcuts after this point shows up as one failure, logged.
+    void SetUp() override {
+        enableStatusFile();
+        addScreen();
+        start();
+        advance(0.15);
+        desk().reserveHotKey(47, modifierFlag::control | modifierFlag::option);
+        std::filesystem::remove(statusFile());
+        ASSERT_FALSE(std::filesystem::exists(settingsFile()));
+    }
+
+    bool passRan() { return std::filesystem::remove(statusFile()); }
+};
+
+struct UpdateCase {
+    std::string name;
+    std::function<void(TilerSettings&)> change;
+    bool saved;
+    bool registered;
+    bool pass;
+};
+
+TEST_F(ControllerSettingsTest, AnUpdateSavesRegistersAndRelaysOutAsTheChangeAsks) {
+    const std::vector<UpdateCase> cases = {
+        {"nothing changed", [](TilerSettings& s) { s.appearance = AppearanceChoice::dark; }, false, false,
+         false},
+        {"appearance", [](TilerSettings& s) { s.appearance = AppearanceChoice::light; }, true, false, false},
+        {"dimming amount", [](TilerSettings& s) { s.dimAmount = 0.5; }, true, false, false},
+        {"usage numbers", [](TilerSettings& s) { s.activity.days["2026-12-31"].keyboardActions = 1; }, true,
+         false, false},
+        {"tiling switch", [](TilerSettings& s) { s.isEnabled = false; }, true, false, false},
+        {"shortcuts", [](TilerSettings& s) { s.shortcuts.disable(TilerAction::cheatSheet); }, true, true,
+         false},
+        {"gap", [](TilerSettings& s) { s.gap = 12; }, true, false, true},
+        {"new-window rule", [](TilerSettings& s) { s.newWindow = TileBoard::NewWindow::mainTile; }, true,
+         false, true},
+        {"when-full rule", [](TilerSettings& s) { s.whenFull = TileBoard::WhenFull::floating; }, true, false,
+         true},
+        {"policy", [](TilerSettings& s) { s.policy.excludedApps.insert("com.example.notes"); }, true, false,
+         true},
+        {"shortcuts and gap",
+         [](TilerSettings& s) {
+             s.shortcuts.disable(TilerAction::cheatSheet);
+             s.gap = 4;
+         },
+         true, true, true},
+    };
+    for (const UpdateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(settingsFile());
+        const int signalsBefore = stateChanges();
+        const std::size_t errorsBefore = logLines(LogLevel::error).size();
+        const TilerSettings before = controller().settings();
+        TilerSettings expected = before;
+        c.change(expected);
+
+        controller().update(c.change);
+
+        EXPECT_EQ(controller().settings(), expected);
+        EXPECT_EQ(std::filesystem::exists(settingsFile()), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(savedSettings(), expected);
+        }
+        EXPECT_EQ(logLines(LogLevel::error).size() - errorsBefore, c.registered ? 1u : 0u);
+        if (c.registered) {
+            EXPECT_EQ(controller().hotkeyFailures(), 1);
+            EXPECT_EQ(logLines(LogLevel::error).back(), "1 shortcuts could not be registered");
+        }
+        EXPECT_EQ(passRan(), c.pass);
+        // The pass signals too.
+        EXPECT_EQ(stateChanges() - signalsBefore, (c.saved ? 1 : 0) + (c.pass ? 1 : 0));
+
+        controller().update([&](TilerSettings& s) { s = before; });
+        passRan();
+        desk().reserveHotKey(47, modifierFlag::control | modifierFlag::option);
+    }
+    EXPECT_EQ(logLines(LogLevel::error).size(),
+              4u); // each shortcut change registered and failed once, each way
+}
+
+TEST_F(ControllerSettingsTest, SwitchingTilingOnSavesAndSignalsEachTimeAndAsksForOneDelayedPass) {
+    const double begin = elapsed();
+    controller().setEnabled(true);
+    EXPECT_TRUE(std::filesystem::remove(settingsFile()));
+    controller().setEnabled(true);
+    EXPECT_TRUE(std::filesystem::exists(settingsFile()));
+    EXPECT_EQ(stateChanges(), 3);
+    EXPECT_FALSE(passRan());
+
+    advanceTo(begin + 0.149);
+    EXPECT_FALSE(passRan());
+    advanceTo(begin + 0.15);
+    EXPECT_TRUE(passRan());
+    advanceTo(begin + 1.0);
+    EXPECT_FALSE(passRan());
+}
+
+TEST_F(ControllerSettingsTest, SwitchingTilingOffSavesAndSignalsAndSchedulesNothing) {
+    controller().setEnabled(false);
+    EXPECT_FALSE(savedSettings().isEnabled);
+    EXPECT_EQ(stateChanges(), 2);
+    advanceTo(1.9);
+    EXPECT_FALSE(passRan());
+    // The timer's passes stop at the switch; only the status file says they ran.
+    advanceTo(2.0);
+    EXPECT_TRUE(passRan());
+    EXPECT_EQ(stateChanges(), 2);
+}
+
+TEST(ControllerSettingsSaveTest, AFailedSaveIsLoggedAndTheChangeKept) {
+    ControllerHarness t;
+    // A file where the folder should be: the folder cannot be made, whoever runs the test.
+    std::ofstream(t.dataDir() / "blocked") << "x";
+    t.useSettingsFile(t.dataDir() / "blocked" / "settings.json");
+    t.start();
+    t.controller().update([](TilerSettings& s) { s.gap = 3; });
+    t.controller().setEnabled(false);
+    EXPECT_EQ(t.controller().settings().gap, 3);
+    EXPECT_FALSE(t.controller().settings().isEnabled);
+    const auto errors = t.logLines(LogLevel::error);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& line : errors) {
+        EXPECT_EQ(line.rfind("could not save settings: ", 0), 0u) << line;
+    }
+    EXPECT_EQ(t.stateChanges(), 2);
+}
+
+} // namespace
+} // namespace brivola

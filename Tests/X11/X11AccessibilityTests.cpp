@@ -1,0 +1,134 @@
+#include "Platform/AXNames.h"
+#include "X11Harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace brivola {
+namespace {
+
+std::optional<std::string> text(Accessibility& ax, const AXElement& e, std::string_view attribute) {
+    auto r = ax.copyAttribute(e, attribute);
+    if (!r.isSuccess()) {
+        return std::nullopt;
+    }
+    return std::get<std::string>(*r.value);
+}
+
+bool flag(Accessibility& ax, const AXElement& e, std::string_view attribute) {
+    auto r = ax.copyAttribute(e, attribute);
+    return r.isSuccess() && std::get<bool>(*r.value);
+}
+
+class X11Accessibility : public testing::TestWithParam<bool> {
+protected:
+    X11Harness x{{.windowManager = GetParam()}};
+    Accessibility& ax = x.backend->accessibility();
+};
+
+TEST_P(X11Accessibility, ListsRealClientsAsAppsWithTheirWindows) {
+    pid_t xterm = x.start({"xterm", "-geometry", "80x24+10+10", "-e", "cat"});
+    pid_t xlogo = x.start({"xlogo", "-geometry", "200x200+600+100"});
+    auto apps = x.backend->workspace().runningApps();
+    ASSERT_GE(apps.size(), 3u);
+    EXPECT_EQ(apps[0].pid, getpid());
+    EXPECT_EQ(apps[0].activationPolicy, ActivationPolicy::accessory);
+    auto find = [&](pid_t pid) {
+        for (const auto& app : apps) {
+            if (app.pid == pid) {
+                return app;
+            }
+        }
+        return RunningApp{};
+    };
+    // xlogo does not say its pid: the resource extension does.
+    RunningApp term = find(xterm), logo = find(xlogo);
+    EXPECT_EQ(term.bundleIdentifier, "XTerm");
+    EXPECT_EQ(logo.bundleIdentifier, "XLogo");
+    EXPECT_EQ(term.activationPolicy, ActivationPolicy::regular);
+    EXPECT_EQ(term.bundlePath, "/usr/bin/xterm");
+    ASSERT_TRUE(term.launchDate.has_value());
+    EXPECT_LT(std::chrono::abs(*term.launchDate - std::chrono::system_clock::now()), std::chrono::minutes(1));
+    EXPECT_FALSE(term.isTerminated);
+
+    auto windows = x.windowsOf(xterm);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(text(ax, windows[0], axname::role), "AXWindow");
+    EXPECT_EQ(text(ax, windows[0], axname::subrole), "AXStandardWindow");
+    EXPECT_EQ(text(ax, windows[0], axname::title), "cat");
+    EXPECT_TRUE(ax.copyAttribute(windows[0], axname::minimizeButton).isSuccess());
+    EXPECT_TRUE(ax.copyAttribute(windows[0], axname::fullScreenButton).isSuccess());
+    EXPECT_FALSE(flag(ax, windows[0], axname::minimized));
+    EXPECT_EQ(ax.isAttributeSettable(windows[0], axname::size).value, true);
+    EXPECT_EQ(ax.copyAttribute(windows[0], "AXNoSuchThing").status, AXStatus::attributeUnsupported);
+
+    // A process with no windows answers an empty list; one that does not exist fails.
+    auto none = ax.copyAttribute(ax.applicationElement(getpid()), axname::windows);
+    ASSERT_TRUE(none.isSuccess());
+    EXPECT_TRUE(std::get<std::vector<AXElement>>(*none.value).empty());
+    EXPECT_FALSE(ax.copyAttribute(ax.applicationElement(0x3fffffff), axname::windows).isSuccess());
+}
+
+struct TraitCase {
+    std::vector<std::string> arguments;
+    std::string subrole;
+    bool modal;
+    std::optional<bool> resizable; // none where the window manager decides
+};
+
+TEST_P(X11Accessibility, MapsWindowTypesHintsAndStatesToTraits) {
+    const std::vector<TraitCase> cases = {
+        {{"--type", "NORMAL"}, "AXStandardWindow", false, true},
+        {{"--type", "DIALOG"}, "AXDialog", false, true},
+        {{"--type", "UTILITY"}, "AXFloatingWindow", false, true},
+        {{"--type", "SPLASH"}, "AXUnknown", false, std::nullopt},
+        {{"--transient"}, "AXDialog", false, true},
+        {{"--transient", "--modal"}, "AXDialog", true, true},
+        {{"--fixed", "300x200"}, "AXStandardWindow", false, false},
+    };
+    for (const TraitCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        auto args = c.arguments;
+        args.insert(args.end(), {"--title", "traits"});
+        std::size_t count = std::find(args.begin(), args.end(), "--transient") != args.end() ? 2 : 1;
+        pid_t pid = x.startTestClient(args, count);
+        auto windows = x.windowsOf(pid);
+        ASSERT_EQ(windows.size(), count);
+        // The transient one is mapped last, on top.
+        const AXElement& w = windows.front();
+        EXPECT_EQ(text(ax, w, axname::subrole), c.subrole);
+        EXPECT_EQ(flag(ax, w, axname::modal), c.modal);
+        if (c.resizable) {
+            EXPECT_EQ(ax.isAttributeSettable(w, axname::size).value, c.resizable);
+        }
+        x.server.stop(pid);
+    }
+}
+
+TEST_P(X11Accessibility, FindsTheProcessOfAClientThatDoesNotSayIt) {
+    pid_t pid = x.startTestClient({"--no-pid", "--title", "anonymous"});
+    auto windows = x.windowsOf(pid);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(text(ax, windows[0], axname::title), "anonymous");
+}
+
+TEST_P(X11Accessibility, AVanishedWindowGivesStatusesNotCrashes) {
+    pid_t pid = x.startTestClient({"--title", "short-lived"});
+    AXElement window = x.windowsOf(pid).at(0);
+    x.server.stop(pid);
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid).empty(); }));
+    EXPECT_EQ(ax.copyAttribute(window, axname::position).status, AXStatus::invalidElement);
+    EXPECT_EQ(ax.copyAttribute(window, axname::subrole).status, AXStatus::invalidElement);
+    EXPECT_EQ(ax.setAttribute(window, axname::size, PlatformSize{300, 300}), AXStatus::invalidElement);
+    EXPECT_EQ(ax.setAttribute(window, axname::position, PlatformPoint{3, 3}), AXStatus::invalidElement);
+    EXPECT_EQ(ax.performAction(window, axname::raise), AXStatus::invalidElement);
+    EXPECT_EQ(ax.setAttribute(window, axname::main, true), AXStatus::invalidElement);
+    EXPECT_EQ(ax.isAttributeSettable(window, axname::size).status, AXStatus::invalidElement);
+    EXPECT_EQ(ax.copyAttribute(AXElement{}, axname::role).status, AXStatus::invalidElement);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, X11Accessibility, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+} // namespace
+} // namespace brivola

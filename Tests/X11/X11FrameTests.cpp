@@ -1,0 +1,96 @@
+#include "Platform/AXNames.h"
+#include "Platform/X11/X11Desktop.h"
+#include "X11Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+class X11Frames : public testing::TestWithParam<bool> {
+protected:
+    // Writes a frame the way the tiler does: size, position, size again.
+    void write(const AXElement& w, const PlatformRect& r) {
+        EXPECT_EQ(ax.setAttribute(w, axname::size, PlatformSize{r.width, r.height}), AXStatus::success);
+        EXPECT_EQ(ax.setAttribute(w, axname::position, PlatformPoint{r.x, r.y}), AXStatus::success);
+        EXPECT_EQ(ax.setAttribute(w, axname::size, PlatformSize{r.width, r.height}), AXStatus::success);
+    }
+
+    // A written frame reads back at once within 2 px; a client with size increments may fall short by less
+    // than one increment.
+    void expectTaken(const AXElement& w, const PlatformRect& target) {
+        auto frame = x.frameOf(w);
+        ASSERT_TRUE(frame.has_value());
+        const X11Window* known = x.backend->desktop().window(X11ElementsWindow(w));
+        ASSERT_NE(known, nullptr);
+        double incW = std::max(1, known->client.sizeHints.widthIncrement);
+        double incH = std::max(1, known->client.sizeHints.heightIncrement);
+        EXPECT_NEAR(frame->x, target.x, 2);
+        EXPECT_NEAR(frame->y, target.y, 2);
+        EXPECT_LE(frame->width, target.width + 2);
+        EXPECT_GE(frame->width, target.width - std::max(2.0, incW - 1));
+        EXPECT_LE(frame->height, target.height + 2);
+        EXPECT_GE(frame->height, target.height - std::max(2.0, incH - 1));
+    }
+
+    static xcb_window_t X11ElementsWindow(const AXElement& e) { return static_cast<xcb_window_t>(e.token); }
+
+    X11Harness x{{.windowManager = GetParam()}};
+    Accessibility& ax = x.backend->accessibility();
+};
+
+TEST_P(X11Frames, WrittenFramesReadBackOnRealClients) {
+    const std::vector<std::vector<std::string>> clients = {
+        {"xterm", "-geometry", "80x24+30+30", "-e", "cat"},
+        {"xlogo", "-geometry", "250x250+500+300"},
+        {BRIVOLA_TEST_CLIENT, "--inc", "7x13", "--geometry", "300x200+100+600"},
+    };
+    const std::vector<PlatformRect> targets = {
+        {0, 0, 960, 1080}, {960, 540, 960, 540}, {101, 57, 777, 555}, {1500, 20, 300, 260}};
+    for (const auto& argv : clients) {
+        SCOPED_TRACE(argv.front());
+        pid_t pid = x.start(argv);
+        AXElement w = x.windowsOf(pid).at(0);
+        for (const PlatformRect& target : targets) {
+            SCOPED_TRACE(testing::Message()
+                         << target.x << "," << target.y << " " << target.width << "x" << target.height);
+            write(w, target);
+            expectTaken(w, target);
+        }
+    }
+}
+
+TEST_P(X11Frames, AMaximisedWindowTakesItsFrame) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "only a window manager maximises";
+    }
+    pid_t pid = x.startTestClient({"--geometry", "300x200+40+40"});
+    AXElement w = x.windowsOf(pid).at(0);
+    auto& c = x.server.connection();
+    xcb_window_t client = static_cast<xcb_window_t>(w.token);
+    xcb_ewmh_request_change_wm_state(
+        &c.ewmh(), 0, client, XCB_EWMH_WM_STATE_ADD, c.ewmh()._NET_WM_STATE_MAXIMIZED_VERT,
+        c.ewmh()._NET_WM_STATE_MAXIMIZED_HORZ, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+    ASSERT_TRUE(x.waitUntil([&] { return x.frameOf(w)->width > 1800; }));
+    const PlatformRect target{200, 100, 640, 480};
+    write(w, target);
+    expectTaken(w, target);
+}
+
+TEST_P(X11Frames, AFixedSizeWindowMovesButKeepsItsSize) {
+    pid_t pid = x.startTestClient({"--fixed", "320x240"});
+    AXElement w = x.windowsOf(pid).at(0);
+    auto before = x.frameOf(w);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_NE(ax.setAttribute(w, axname::size, PlatformSize{800, 800}), AXStatus::success);
+    EXPECT_EQ(ax.setAttribute(w, axname::position, PlatformPoint{400, 300}), AXStatus::success);
+    auto after = x.frameOf(w);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(near(*after, {400, 300, before->width, before->height}, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, X11Frames, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+} // namespace
+} // namespace brivola

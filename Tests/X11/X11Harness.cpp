@@ -1,0 +1,88 @@
+#include "X11Harness.h"
+
+#include "Platform/AXNames.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+namespace brivola {
+
+X11Harness::X11Harness(XServer::Options options) : server(options) {
+    backend = X11Backend::open(loop, server.display());
+    if (backend == nullptr) {
+        throw std::runtime_error("the backend could not connect");
+    }
+    server.addPump(backend->fd(), [this] { loop.runOnce(std::chrono::milliseconds(0)); });
+}
+
+X11Harness::~X11Harness() {
+    server.clearPumps();
+    backend.reset();
+}
+
+pid_t X11Harness::start(const std::vector<std::string>& argv, std::size_t windows) {
+    pid_t pid = server.spawn(argv);
+    if (!server.waitUntil([&] { return windowsOf(pid).size() >= windows; })) {
+        throw std::runtime_error("no window of " + argv.front() + " showed up");
+    }
+    return pid;
+}
+
+pid_t X11Harness::startTestClient(const std::vector<std::string>& arguments, std::size_t windows) {
+    std::vector<std::string> argv = {BRIVOLA_TEST_CLIENT};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return start(argv, windows);
+}
+
+std::vector<AXElement> X11Harness::windowsOf(pid_t pid) {
+    auto& ax = backend->accessibility();
+    auto result = ax.copyAttribute(ax.applicationElement(pid), axname::windows);
+    if (!result.isSuccess() || !result.value) {
+        return {};
+    }
+    const auto* list = std::get_if<std::vector<AXElement>>(&*result.value);
+    return list != nullptr ? *list : std::vector<AXElement>{};
+}
+
+std::optional<PlatformRect> X11Harness::frameOf(const AXElement& window) {
+    auto& ax = backend->accessibility();
+    auto position = ax.copyAttribute(window, axname::position);
+    auto size = ax.copyAttribute(window, axname::size);
+    if (!position.isSuccess() || !size.isSuccess()) {
+        return std::nullopt;
+    }
+    auto point = std::get<PlatformPoint>(*position.value);
+    auto extent = std::get<PlatformSize>(*size.value);
+    return PlatformRect{point.x, point.y, extent.width, extent.height};
+}
+
+void X11Harness::pressKey(std::uint32_t keysym, const std::vector<std::uint32_t>& modifierKeysyms) {
+    auto& c = server.connection();
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.xcb());
+    auto code = [&](std::uint32_t sym) {
+        XcbPtr<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, sym));
+        return codes != nullptr ? codes.get()[0] : xcb_keycode_t{0};
+    };
+    auto fake = [&](std::uint8_t type, xcb_keycode_t keycode) {
+        xcb_test_fake_input(c.xcb(), type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    };
+    for (std::uint32_t modifier : modifierKeysyms) {
+        fake(XCB_KEY_PRESS, code(modifier));
+    }
+    fake(XCB_KEY_PRESS, code(keysym));
+    fake(XCB_KEY_RELEASE, code(keysym));
+    for (auto it = modifierKeysyms.rbegin(); it != modifierKeysyms.rend(); ++it) {
+        fake(XCB_KEY_RELEASE, code(*it));
+    }
+    c.sync();
+    xcb_key_symbols_free(symbols);
+}
+
+bool near(const PlatformRect& a, const PlatformRect& b, double slack) {
+    return std::abs(a.x - b.x) <= slack && std::abs(a.y - b.y) <= slack &&
+           std::abs(a.width - b.width) <= slack && std::abs(a.height - b.height) <= slack;
+}
+
+} // namespace brivola

@@ -1,0 +1,70 @@
+#include "Platform/X11/X11Monitors.h"
+#include "XServer.h"
+
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+TEST(X11Monitors, KeysAreStableUuidsFromEdidElseName) {
+    const std::vector<std::uint8_t> edid = {0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x10, 0xac};
+    std::string byName = X11Monitors::keyFor({}, "DP-1");
+    EXPECT_EQ(byName, X11Monitors::keyFor({}, "DP-1"));
+    EXPECT_NE(byName, X11Monitors::keyFor({}, "DP-2"));
+    // The EDID names the screen wherever it is plugged in.
+    EXPECT_EQ(X11Monitors::keyFor(edid, "DP-1"), X11Monitors::keyFor(edid, "HDMI-1"));
+    EXPECT_NE(X11Monitors::keyFor(edid, "DP-1"), byName);
+    ASSERT_EQ(byName.size(), 36u);
+    for (std::size_t i : {8u, 13u, 18u, 23u}) {
+        EXPECT_EQ(byName[i], '-');
+    }
+    EXPECT_EQ(byName[14], '8');
+    EXPECT_EQ(byName.find_first_not_of("0123456789ABCDEF-"), std::string::npos);
+}
+
+TEST(X11Monitors, VisibleFrameLeavesOutStrutsThatTouchTheMonitor) {
+    const X11Rect left{0, 0, 960, 1080};
+    const X11Rect right{960, 0, 960, 1080};
+    X11Strut bottomPanelOnLeft;
+    bottomPanelOnLeft.bottom = 30;
+    bottomPanelOnLeft.bottomStartX = 0;
+    bottomPanelOnLeft.bottomEndX = 959;
+    X11Strut topBarEverywhere;
+    topBarEverywhere.top = 25;
+    topBarEverywhere.topEndX = 1919;
+    const std::vector<X11Strut> struts = {bottomPanelOnLeft, topBarEverywhere};
+    EXPECT_EQ(X11Monitors::visibleFrame(left, struts, 1920, 1080, std::nullopt, false),
+              (X11Rect{0, 25, 960, 1025}));
+    EXPECT_EQ(X11Monitors::visibleFrame(right, struts, 1920, 1080, std::nullopt, false),
+              (X11Rect{960, 25, 960, 1055}));
+    // A lone monitor also honours the work area; several monitors do not, as it spans them all.
+    const X11Rect workArea{0, 0, 1920, 1040};
+    EXPECT_EQ(X11Monitors::visibleFrame({0, 0, 1920, 1080}, {}, 1920, 1080, workArea, true),
+              (X11Rect{0, 0, 1920, 1040}));
+    EXPECT_EQ(X11Monitors::visibleFrame(right, {}, 1920, 1080, workArea, false), right);
+}
+
+TEST(X11Monitors, ReadsTwoMonitorsAndKeepsAKeyAcrossRemoval) {
+    XServer server({.twoMonitors = true});
+    auto monitors = X11Monitors::read(server.connection());
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[0].name, "LEFT");
+    EXPECT_EQ(monitors[0].frame, (X11Rect{0, 0, 960, 1080}));
+    EXPECT_EQ(monitors[1].name, "RIGHT");
+    EXPECT_EQ(monitors[1].frame, (X11Rect{960, 0, 960, 1080}));
+    EXPECT_NE(monitors[0].key, monitors[1].key);
+    const std::string rightKey = monitors[1].key;
+
+    ASSERT_EQ(server.run({"xrandr", "--delmonitor", "RIGHT"}), 0);
+    monitors = X11Monitors::read(server.connection());
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_EQ(monitors[0].name, "LEFT");
+
+    ASSERT_EQ(server.run({"xrandr", "--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}), 0);
+    monitors = X11Monitors::read(server.connection());
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[1].key, rightKey);
+}
+
+} // namespace
+} // namespace brivola

@@ -1,0 +1,274 @@
+#include "XServer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb_icccm.h>
+
+extern char** environ;
+
+namespace brivola {
+namespace {
+
+// Openbox without key bindings (its defaults would own the tiler's shortcuts), with two desktops and
+// no animation, so that what the tests ask for happens at once.
+constexpr const char* openboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <theme><animateIconify>no</animateIconify></theme>
+  <desktops><number>2</number><firstdesk>1</firstdesk></desktops>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+)";
+
+std::string readLine(int fd, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string text;
+    while (text.find('\n') == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        pollfd descriptor{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char buffer[64];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+std::vector<xcb_window_t> children(X11Connection& c, xcb_window_t window) {
+    auto tree = c.reply(xcb_query_tree_reply, xcb_query_tree(c.xcb(), window));
+    if (tree == nullptr) {
+        return {};
+    }
+    const xcb_window_t* data = xcb_query_tree_children(tree.get());
+    return {data, data + xcb_query_tree_children_length(tree.get())};
+}
+
+} // namespace
+
+XServer::XServer(Options options) {
+    char pattern[] = "/tmp/brivola-x11-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    home_ = pattern;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    xvfb_ = launch({"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp", "-screen",
+                    "0", "1920x1080x24"},
+                   fds[1]);
+    ::close(fds[1]);
+    std::string number = readLine(fds[0], std::chrono::seconds(20));
+    ::close(fds[0]);
+    number.erase(std::remove_if(number.begin(), number.end(), [](char ch) { return ch < '0' || ch > '9'; }),
+                 number.end());
+    if (number.empty()) {
+        throw std::runtime_error("Xvfb did not start");
+    }
+    display_ = ":" + number;
+    connection_ = X11Connection::open(display_);
+    if (connection_ == nullptr) {
+        throw std::runtime_error("cannot connect to " + display_);
+    }
+    std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_->xcb(), connection_->root(), XCB_CW_EVENT_MASK, &mask);
+    connection_->sync();
+    if (options.twoMonitors) {
+        run({"xrandr", "--setmonitor", "LEFT", "960/254x1080/286+0+0", "screen"});
+        run({"xrandr", "--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"});
+    }
+    if (options.windowManager) {
+        startWindowManager();
+    }
+}
+
+XServer::~XServer() {
+    for (pid_t pid : std::vector<pid_t>(children_)) {
+        stop(pid);
+    }
+    stopWindowManager();
+    connection_.reset();
+    if (xvfb_ > 0) {
+        ::kill(xvfb_, SIGTERM);
+        ::waitpid(xvfb_, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+}
+
+pid_t XServer::launch(const std::vector<std::string>& argv, int keepFd) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "XDG_", 4) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    if (!display_.empty()) {
+        environment.push_back("DISPLAY=" + display_);
+    }
+    environment.push_back("XDG_CONFIG_HOME=" + home_ + "/config");
+    environment.push_back("XDG_CACHE_HOME=" + home_ + "/cache");
+    environment.push_back("XDG_DATA_HOME=" + home_ + "/data");
+    std::vector<char*> args;
+    for (const auto& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (auto& entry : environment) {
+        env.push_back(entry.data());
+    }
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    (void)keepFd;
+    pid_t pid = -1;
+    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        throw std::runtime_error("cannot start " + argv[0]);
+    }
+    return pid;
+}
+
+pid_t XServer::spawn(const std::vector<std::string>& argv) {
+    pid_t pid = launch(argv, -1);
+    children_.push_back(pid);
+    return pid;
+}
+
+int XServer::run(const std::vector<std::string>& argv) {
+    pid_t pid = launch(argv, -1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void XServer::stop(pid_t pid) {
+    auto it = std::find(children_.begin(), children_.end(), pid);
+    if (it == children_.end()) {
+        return;
+    }
+    children_.erase(it);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+void XServer::startWindowManager() {
+    std::filesystem::create_directories(home_ + "/config");
+    const std::string path = home_ + "/config/rc.xml";
+    std::ofstream(path) << openboxConfig;
+    openbox_ = launch({"openbox", "--sm-disable", "--config-file", path}, -1);
+    auto& c = *connection_;
+    bool ready = waitUntil([&] {
+        auto cookie = xcb_ewmh_get_supporting_wm_check(&c.ewmh(), c.root());
+        xcb_window_t check = 0;
+        if (xcb_ewmh_get_supporting_wm_check_reply(&c.ewmh(), cookie, &check, nullptr) == 0) {
+            return false;
+        }
+        xcb_window_t own = 0;
+        auto inner = xcb_ewmh_get_supporting_wm_check(&c.ewmh(), check);
+        bool valid =
+            xcb_ewmh_get_supporting_wm_check_reply(&c.ewmh(), inner, &own, nullptr) != 0 && own == check;
+        // Openbox announces itself before it takes the clients over; the stacking list comes last.
+        auto stacking = xcb_ewmh_get_client_list_stacking(&c.ewmh(), 0);
+        xcb_ewmh_get_windows_reply_t list{};
+        bool listed = xcb_ewmh_get_client_list_stacking_reply(&c.ewmh(), stacking, &list, nullptr) != 0;
+        if (listed) {
+            xcb_ewmh_get_windows_reply_wipe(&list);
+        }
+        return valid && listed;
+    });
+    if (!ready) {
+        throw std::runtime_error("openbox did not start");
+    }
+}
+
+void XServer::stopWindowManager() {
+    if (openbox_ > 0) {
+        ::kill(openbox_, SIGTERM);
+        ::waitpid(openbox_, nullptr, 0);
+        openbox_ = -1;
+        connection_->sync();
+    }
+}
+
+void XServer::addPump(int fd, std::function<void()> pump) {
+    pumps_.emplace_back(fd, std::move(pump));
+}
+
+void XServer::pumpAll() {
+    connection_->processPendingEvents();
+    for (auto& [fd, pump] : pumps_) {
+        pump();
+    }
+}
+
+bool XServer::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        pumpAll();
+        if (done()) {
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        std::vector<pollfd> fds{{connection_->fd(), POLLIN, 0}};
+        for (auto& [fd, pump] : pumps_) {
+            fds.push_back({fd, POLLIN, 0});
+        }
+        // Xlib-style clients batch their requests: a fixed step bounds how long a change nobody announces
+        // (a reply already read into a buffer) can go unnoticed.
+        ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long>(left.count(), 50)));
+    }
+}
+
+xcb_window_t XServer::findClient(const std::string& wmClass) {
+    std::vector<xcb_window_t> level = children(*connection_, connection_->root());
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<xcb_window_t> next;
+        for (xcb_window_t window : level) {
+            xcb_icccm_get_wm_class_reply_t reply{};
+            if (xcb_icccm_get_wm_class_reply(connection_->xcb(),
+                                             xcb_icccm_get_wm_class(connection_->xcb(), window), &reply,
+                                             nullptr) != 0) {
+                bool match = wmClass == reply.class_name;
+                xcb_icccm_get_wm_class_reply_wipe(&reply);
+                if (match) {
+                    return window;
+                }
+            }
+            auto more = children(*connection_, window);
+            next.insert(next.end(), more.begin(), more.end());
+        }
+        level = std::move(next);
+    }
+    return XCB_WINDOW_NONE;
+}
+
+} // namespace brivola

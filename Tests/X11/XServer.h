@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Platform/X11/X11Connection.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace brivola {
+
+// An Xvfb server of the test's own (optionally with openbox managing it), the processes started on it,
+// and a connection that watches the root window so that waits wake up on events instead of sleeping.
+class XServer {
+public:
+    struct Options {
+        bool windowManager = false;
+        bool twoMonitors = false;
+    };
+
+    explicit XServer(Options options);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& display() const { return display_; }
+    X11Connection& connection() { return *connection_; }
+    pid_t openboxPid() const { return openbox_; }
+
+    // Starts a program on this display (stdout and stderr discarded); returns its pid.
+    pid_t spawn(const std::vector<std::string>& argv);
+    // Runs a program on this display to its end; returns its exit status.
+    int run(const std::vector<std::string>& argv);
+    void stop(pid_t pid);
+    void startWindowManager();
+    void stopWindowManager();
+
+    // Another connection (for example the backend's) whose events must be handled while waiting.
+    void addPump(int fd, std::function<void()> pump);
+    void clearPumps() { pumps_.clear(); }
+    // Checks `done` after every batch of events until it holds or the time is up.
+    bool waitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(8));
+
+    // The top-level window ids that carry WM_CLASS, found on the fixture's connection.
+    xcb_window_t findClient(const std::string& wmClass);
+
+private:
+    pid_t launch(const std::vector<std::string>& argv, int keepFd);
+    void pumpAll();
+
+    std::string display_;
+    std::string home_;
+    pid_t xvfb_ = -1;
+    pid_t openbox_ = -1;
+    std::vector<pid_t> children_;
+    std::unique_ptr<X11Connection> connection_;
+    std::vector<std::pair<int, std::function<void()>>> pumps_;
+};
+
+} // namespace brivola
