@@ -96,7 +96,8 @@ TEST_F(ControllerLifecycleTest, AfterStopNothingStartsAPass) {
 TEST_F(ControllerLifecycleTest, ARunningControllerCanBeReleased) {
     addScreen();
     const auto pid = launch("com.example.notes", "Notes");
-    const auto window = openWindow(pid);
+    // Already where the first layout puts it, so that layout moves nothing and starts no pass of its own.
+    const auto window = openWindow(pid, {8, 33, 1424, 426});
     start();
     ControllerProbe::watcher(controller()).observe(runningApp(pid));
     advance(0.5);
