@@ -249,26 +249,4 @@ void TilerController::runPass() {
     }
 }
 
-void TilerController::announceFloat(WindowId window, bool floating) {
-    const auto entry = entries_.find(window);
-    if (!settings_.floatNotice || entry == entries_.end()) {
-        return;
-    }
-    const std::optional<TileRect> frame = entry->second.ax.frame(platform_);
-    if (!frame) {
-        return;
-    }
-    const std::vector<DisplayInfo> displays = Displays::all(platform_);
-    if (displays.empty()) {
-        return;
-    }
-    const std::string name = appName(entry->second.pid, entry->second.bundle);
-    const std::string key =
-        ScreenGeometry::display(*frame, fullFrames(displays)).value_or(displays.front().key);
-    if (onUIRequest) {
-        onUIRequest(floating ? UIRequest::floatHUD("Floating", name + " is left where it is", key)
-                             : UIRequest::floatHUD("Back in the layout", name + " has a tile again", key));
-    }
-}
-
 } // namespace brivola

@@ -124,5 +124,27 @@ TEST(ControllerSchedulingTest, PassesRunWhenTheirTriggersSay) {
     }
 }
 
+TEST(ControllerSchedulingTest, AProcessGivenTheIdOfOneThatQuitIsWatchedAfresh) {
+    ControllerHarness t;
+    t.addScreen();
+    t.desk().launchApp({.bundleIdentifier = "com.example.notes", .pid = 900});
+    t.start();
+    auto& watcher = ControllerProbe::watcher(t.controller());
+    watcher.observe(t.runningApp(900));
+    ASSERT_TRUE(watcher.isObserving(900));
+    t.desk().quitApp(900);
+    t.advance(1);
+    EXPECT_FALSE(watcher.isObserving(900));
+
+    t.desk().launchApp({.bundleIdentifier = "com.example.mail", .pid = 900});
+    const auto window = t.openWindow(900);
+    watcher.observe(t.runningApp(900));
+    t.advanceTo(3.0);
+    const auto passes = t.stateChanges();
+    t.desk().moveWindow(window, {300, 300, 800, 600});
+    t.advanceTo(3.15);
+    EXPECT_EQ(t.stateChanges(), passes + 1);
+}
+
 } // namespace
 } // namespace brivola

@@ -1,0 +1,118 @@
+#include "Platform/InputState.h"
+#include "Platform/X11/X11Keys.h"
+#include "X11Harness.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+namespace brivola {
+namespace {
+
+constexpr std::uint32_t controlL = 0xffe3, altL = 0xffe9, shiftL = 0xffe1, numLock = 0xff7f, left = 0xff51,
+                        right = 0xff53, period = 0x2e;
+
+TEST(X11Keys, MapsVirtualKeyCodesToKeysymsAndFlagsToMasks) {
+    const std::vector<std::pair<std::uint16_t, std::uint32_t>> table = {
+        {0, 'a'},     {47, '.'},     {36, 0xff0d},  {48, 0xff09},  {49, ' '},     {53, 0xff1b}, {123, left},
+        {124, right}, {125, 0xff54}, {126, 0xff52}, {122, 0xffbe}, {111, 0xffc9}, {29, '0'}};
+    for (const auto& [code, keysym] : table) {
+        EXPECT_EQ(X11Keys::keysymFor(code), keysym) << code;
+        EXPECT_EQ(X11Keys::virtualKeyCodeFor(keysym), code) << code;
+    }
+    EXPECT_EQ(X11Keys::keysymFor(52), std::nullopt);
+    EXPECT_EQ(X11Keys::keysymFor(500), std::nullopt);
+
+    const X11Keys::ModifierMasks masks;
+    const std::uint32_t flags = modifierFlag::control | modifierFlag::option | modifierFlag::shift;
+    EXPECT_EQ(X11Keys::maskFor(flags, masks), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT);
+    EXPECT_EQ(
+        X11Keys::flagsFor(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_2, masks),
+        flags);
+    EXPECT_EQ(X11Keys::maskFor(modifierFlag::command, {.alt = 0x08, .super = 0, .numLock = 0x10}),
+              std::nullopt);
+}
+
+class X11HotKeys : public testing::Test {
+protected:
+    X11Harness x{{}};
+    HotKeys& keys = x.backend->hotKeys();
+    std::vector<std::uint32_t> pressed;
+    Registration handler = keys.installHandler([this](HotKeyID id) { pressed.push_back(id.id); });
+    const std::uint32_t controlOption = modifierFlag::control | modifierFlag::option;
+};
+
+TEST_F(X11HotKeys, APressReachesTheHandlerWhateverTheLockKeys) {
+    auto retile = keys.registerHotKey(47, controlOption, {0x504b4e58, 1});
+    auto left = keys.registerHotKey(123, controlOption | modifierFlag::shift, {0x504b4e58, 2});
+    ASSERT_EQ(retile.status, hotKeyStatus::success);
+    ASSERT_EQ(left.status, hotKeyStatus::success);
+
+    x.pressKey(period, {controlL, altL});
+    ASSERT_TRUE(x.waitUntil([&] { return pressed.size() == 1; }));
+    EXPECT_EQ(pressed.back(), 1u);
+
+    // Num Lock on: the same keys still land.
+    x.pressKey(numLock);
+    auto& c = x.server.connection();
+    auto pointer = c.reply(xcb_query_pointer_reply, xcb_query_pointer(c.xcb(), c.root()));
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(pointer->mask & XCB_MOD_MASK_2, 0);
+    x.pressKey(brivola::left, {controlL, altL, shiftL});
+    ASSERT_TRUE(x.waitUntil([&] { return pressed.size() == 2; }));
+    EXPECT_EQ(pressed.back(), 2u);
+
+    // Without shift the second one is a different combination, and nobody asked for it.
+    x.pressKey(brivola::left, {controlL, altL});
+    EXPECT_EQ(keys.unregisterHotKey(*retile.ref), hotKeyStatus::success);
+    x.pressKey(period, {controlL, altL});
+    x.pressKey(brivola::left, {controlL, altL, shiftL});
+    ASSERT_TRUE(x.waitUntil([&] { return pressed.size() >= 3; }));
+    EXPECT_EQ(pressed, (std::vector<std::uint32_t>{1, 2, 2}));
+    EXPECT_EQ(keys.unregisterHotKey(*retile.ref), hotKeyStatus::invalid);
+}
+
+TEST_F(X11HotKeys, AKeyAnotherClientHoldsIsReportedTaken) {
+    // Another client (the fixture's connection) grabs control-option-right first.
+    auto& c = x.server.connection();
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.xcb());
+    XcbPtr<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, right));
+    xcb_key_symbols_free(symbols);
+    ASSERT_NE(codes, nullptr);
+    ASSERT_FALSE(c.check(xcb_grab_key_checked(c.xcb(), 1, c.root(), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1,
+                                              codes.get()[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+    auto taken = keys.registerHotKey(124, controlOption, {0, 7});
+    EXPECT_EQ(taken.status, hotKeyStatus::alreadyTaken);
+    EXPECT_FALSE(taken.ref.has_value());
+    // The failed attempt leaves nothing behind, and other keys still register.
+    EXPECT_EQ(keys.registerHotKey(123, controlOption, {0, 8}).status, hotKeyStatus::success);
+    EXPECT_EQ(keys.registerHotKey(123, controlOption, {0, 9}).status, hotKeyStatus::alreadyTaken);
+    EXPECT_EQ(keys.registerHotKey(52, controlOption, {0, 10}).status, hotKeyStatus::invalid);
+}
+
+TEST(X11Input, PointerButtonsAndModifiersFollowXTest) {
+    X11Harness x{{.twoMonitors = true}};
+    auto& c = x.server.connection();
+    xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(), 1200, 100, 0);
+    xcb_test_fake_input(c.xcb(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    c.sync();
+    x.pressKey(numLock);
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.xcb());
+    XcbPtr<xcb_keycode_t> shift(xcb_key_symbols_get_keycode(symbols, shiftL));
+    xcb_key_symbols_free(symbols);
+    xcb_test_fake_input(c.xcb(), XCB_KEY_PRESS, shift.get()[0], XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    c.sync();
+    auto& input = x.backend->input();
+    // Bottom-left coordinates: the first screen is 1080 high.
+    EXPECT_EQ(input.pointerLocation(), (PlatformPoint{1200, 980}));
+    EXPECT_EQ(input.pressedMouseButtons(), 1u);
+    EXPECT_EQ(input.heldModifiers(), modifierFlag::shift);
+    xcb_test_fake_input(c.xcb(), XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(c.xcb(), XCB_KEY_RELEASE, shift.get()[0], XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    c.sync();
+    EXPECT_EQ(input.pressedMouseButtons(), 0u);
+    EXPECT_EQ(input.heldModifiers(), 0u);
+}
+
+} // namespace
+} // namespace brivola

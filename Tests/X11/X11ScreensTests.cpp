@@ -1,0 +1,53 @@
+#include "X11Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+TEST(X11Screens, TwoMonitorsWithKeysThatSurviveRemoval) {
+    X11Harness x{{.windowManager = true, .twoMonitors = true}};
+    Screens& screens = x.backend->screens();
+    int changes = 0;
+    Registration watch = screens.observeParameters([&] { ++changes; });
+
+    auto records = screens.screens();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].frame, (PlatformRect{0, 0, 960, 1080}));
+    EXPECT_EQ(records[1].frame, (PlatformRect{960, 0, 960, 1080}));
+    EXPECT_EQ(records[0].visibleFrame, records[0].frame);
+    ASSERT_TRUE(records[0].screenNumber && records[1].screenNumber);
+    auto left = screens.displayUUID(*records[0].screenNumber);
+    auto right = screens.displayUUID(*records[1].screenNumber);
+    ASSERT_TRUE(left && right);
+    EXPECT_NE(*left, *right);
+    EXPECT_EQ(screens.displayUUID(12345678), std::nullopt);
+
+    ASSERT_EQ(x.server.run({"xrandr", "--delmonitor", "RIGHT"}), 0);
+    ASSERT_TRUE(x.waitUntil([&] { return changes > 0; }));
+    records = screens.screens();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(screens.displayUUID(*records[0].screenNumber), left);
+
+    changes = 0;
+    ASSERT_EQ(x.server.run({"xrandr", "--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}), 0);
+    ASSERT_TRUE(x.waitUntil([&] { return changes > 0; }));
+    records = screens.screens();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(screens.displayUUID(*records[1].screenNumber), right);
+}
+
+TEST(X11Screens, AMonitorBelowTheFirstFlipsBackToRootCoordinates) {
+    X11Harness x{{}};
+    ASSERT_EQ(x.server.run({"xrandr", "--setmonitor", "TOP", "1920/508x540/143+0+0", "screen"}), 0);
+    ASSERT_EQ(x.server.run({"xrandr", "--setmonitor", "BOTTOM", "1920/508x540/143+0+540", "none"}), 0);
+    auto records = x.backend->screens().screens();
+    ASSERT_EQ(records.size(), 2u);
+    // Flipping with the first screen's height, as the tiler does, gives the root's own y of 540.
+    const double height = records[0].frame.height;
+    EXPECT_EQ(records[1].frame, (PlatformRect{0, -540, 1920, 540}));
+    EXPECT_EQ(height - (records[1].frame.y + records[1].frame.height), 540);
+}
+
+} // namespace
+} // namespace brivola

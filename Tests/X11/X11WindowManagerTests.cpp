@@ -1,0 +1,73 @@
+#include "Platform/AXNames.h"
+#include "Platform/X11/X11Desktop.h"
+#include "X11Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+// The tiler outlives window managers: one that quits leaves its check window's id behind, and one that
+// starts takes the clients over while we hold their elements.
+TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
+    X11Harness x{{.windowManager = true}};
+    Accessibility& ax = x.backend->accessibility();
+    pid_t pid = x.start({"xterm", "-geometry", "60x20+40+40", "-e", "cat"});
+    AXElement window = x.windowsOf(pid).at(0);
+    EXPECT_TRUE(x.backend->desktop().hasWindowManager());
+
+    x.server.stopWindowManager();
+    ASSERT_TRUE(x.waitUntil([&] { return !x.backend->desktop().hasWindowManager(); }));
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<AXElement>{window}; }));
+    ASSERT_EQ(ax.setAttribute(window, axname::position, PlatformPoint{300, 200}), AXStatus::success);
+    ASSERT_EQ(ax.setAttribute(window, axname::size, PlatformSize{640, 400}), AXStatus::success);
+    EXPECT_TRUE(near(x.frameOf(window).value(), {300, 200, 640, 400}, 2));
+    EXPECT_EQ(ax.performAction(window, axname::raise), AXStatus::success);
+
+    x.server.startWindowManager();
+    ASSERT_TRUE(x.waitUntil([&] { return x.backend->desktop().hasWindowManager(); }));
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<AXElement>{window}; }));
+    const X11Window* known = x.backend->desktop().window(static_cast<xcb_window_t>(window.token));
+    ASSERT_TRUE(x.waitUntil([&] {
+        known = x.backend->desktop().window(static_cast<xcb_window_t>(window.token));
+        return known != nullptr && known->frame != known->client.window && known->client.wmState == 1u;
+    }));
+    const PlatformRect cell{0, 0, 960, 540};
+    ASSERT_EQ(ax.setAttribute(window, axname::size, PlatformSize{cell.width, cell.height}),
+              AXStatus::success);
+    ASSERT_EQ(ax.setAttribute(window, axname::position, PlatformPoint{cell.x, cell.y}), AXStatus::success);
+    auto frame = x.frameOf(window).value();
+    EXPECT_EQ(frame.x, 0);
+    EXPECT_EQ(frame.y, 0);
+    EXPECT_NEAR(frame.width, 960, 8);
+    EXPECT_NEAR(frame.height, 540, 14);
+}
+
+TEST(X11WindowManager, WindowsOfAnotherDesktopAreNotListedButStickyOnesAre) {
+    X11Harness x{{.windowManager = true}};
+    pid_t here = x.startTestClient({"--title", "here"});
+    pid_t away = x.startTestClient({"--title", "away"});
+    pid_t everywhere = x.startTestClient({"--title", "everywhere"});
+    auto& c = x.server.connection();
+    auto send = [&](xcb_window_t w, std::uint32_t desktop) {
+        xcb_ewmh_request_change_wm_desktop(&c.ewmh(), 0, w, desktop, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+    };
+    send(static_cast<xcb_window_t>(x.windowsOf(away).at(0).token), 1);
+    send(static_cast<xcb_window_t>(x.windowsOf(everywhere).at(0).token), 0xffffffff);
+    c.sync();
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(away).empty(); }));
+    EXPECT_EQ(x.windowsOf(here).size(), 1u);
+    EXPECT_EQ(x.windowsOf(everywhere).size(), 1u);
+
+    int switches = 0;
+    Registration watch =
+        x.backend->workspace().observe(WorkspaceEvent::activeSpaceChanged, [&] { ++switches; });
+    xcb_ewmh_request_change_current_desktop(&c.ewmh(), 0, 1, XCB_CURRENT_TIME);
+    c.sync();
+    ASSERT_TRUE(x.waitUntil([&] { return switches == 1; }));
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(here).empty() && x.windowsOf(away).size() == 1; }));
+    EXPECT_EQ(x.windowsOf(everywhere).size(), 1u);
+}
+
+} // namespace
+} // namespace brivola
