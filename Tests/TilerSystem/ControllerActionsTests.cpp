@@ -247,6 +247,23 @@ TEST_F(ControllerActionsTest, MoveToNextScreenNeedsTwoScreensAndWrapsAround) {
     EXPECT_EQ(savedKeyboardActions(), 4);
 }
 
+TEST_F(ControllerActionsTest, AWindowMovedToAScreenThatLeavesTilesWhereItLands) {
+    addScreen();
+    const std::uint32_t second = addScreen({1440, 0, 1440, 900});
+    const auto windows = tileWindows(2);
+    desk().focusWindow(windows[0]);
+    press(TilerAction::moveToNextScreen);
+    ASSERT_EQ(tileOf(windows[0], 1), 0);
+
+    // The system puts the windows of a screen that leaves onto the one that stays.
+    desk().removeScreen(second);
+    desk().moveWindow(windows[0], {200, 200, 600, 400});
+    advance(1.0);
+    ASSERT_EQ(displays().size(), 1U);
+    ASSERT_GE(tileOf(windows[0]), 0);
+    expectTiled(windows);
+}
+
 TEST_F(ControllerActionsTest, RequestsTogglesAndRetileCountOneKeyboardActionEach) {
     tileWindows(2);
     const std::pair<TilerAction, UIRequest> requestsFor[] = {
