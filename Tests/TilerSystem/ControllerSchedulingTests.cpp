@@ -78,7 +78,8 @@ TEST(ControllerSchedulingTest, PassesRunWhenTheirTriggersSay) {
          {{0.5, [](auto& t) { t.launch("com.example.mail", "Mail"); }}},
          1.9,
          {0.15, 0.9}},
-        {"application terminated", {{0.5, [](auto& t) { t.desk().quitApp(t.pid_); }}}, 1.9, {0.15, 0.9}},
+        // The quit app's dialog is kept for one more look before it counts as gone.
+        {"application terminated", {{0.5, [](auto& t) { t.desk().quitApp(t.pid_); }}}, 1.9, {0.15, 0.9, 1.1}},
         {"space changed", {{0.5, [](auto& t) { t.desk().changeSpace(); }}}, 1.9, {0.15, 0.9}, 0.5},
         {"woke", {{0.5, [](auto& t) { t.desk().wake(); }}}, 1.9, {0.15, 0.9}, 0.5},
         {"the timer runs a pass and the delayed one still comes",

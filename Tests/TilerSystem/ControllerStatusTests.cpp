@@ -52,15 +52,13 @@ TEST(ControllerStatusTest, TheSnapshotTellsTheControllersState) {
     t.openWindow(notes);
     t.desk().reserveHotKey(47, modifierFlag::control | modifierFlag::option);
     t.start();
-    ControllerProbe::listWindows(t.controller());
-    ControllerProbe::boards(t.controller())["SCREEN"].open(2, std::nullopt);
     t.advance(0.15);
 
     const auto status = t.readStatus();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->size(), 18u);
     EXPECT_EQ(status->at("enabled"), true);
-    EXPECT_EQ(status->at("windows"), 1);
+    EXPECT_EQ(status->at("windows"), 2); // both tiled
     EXPECT_EQ(status->at("pid"), t.desk().system().pid());
     const double now = std::chrono::duration<double>(t.desk().clock().wallNow().time_since_epoch()).count();
     EXPECT_DOUBLE_EQ(status->at("time").get<double>(), now);
