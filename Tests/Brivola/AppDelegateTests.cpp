@@ -262,6 +262,20 @@ TEST_F(AppDelegateTest, SigtermPutsParkedWindowsBack) {
     EXPECT_TRUE(lastQuit().starts_with("termination signal (SIGTERM), ")) << lastQuit();
 }
 
+TEST_F(AppDelegateTest, MenuPanelCallbacks) {
+    writeSettings(true);
+    desk_.system().facts().environment["BRIVOLA_ONLY_BUNDLE"] = "";
+    AppDelegate& app = launch();
+    markLog();
+    app.panelPermission(); // narrowed to bundles: no permission step
+    app.panelShortcuts();
+    EXPECT_EQ(lifecycle(), std::vector<std::string>{"cheat sheet requested"});
+    app.panelQuit();
+    desk_.runDue();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_TRUE(lastQuit().starts_with("Quit in the menu bar panel, ")) << lastQuit();
+}
+
 TEST_F(AppDelegateTest, QuitShortcutOfTheMainMenuQuits) {
     writeSettings(true);
     launch();
