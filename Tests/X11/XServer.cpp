@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb_icccm.h>
-
 extern char** environ;
 
 namespace brivola {
@@ -249,21 +247,23 @@ bool XServer::waitUntil(const std::function<bool()>& done, std::chrono::millisec
 }
 
 xcb_window_t XServer::findClient(const std::string& wmClass) {
-    std::vector<xcb_window_t> level = children(*connection_, connection_->root());
+    auto& c = *connection_;
+    std::vector<xcb_window_t> level = children(c, c.root());
     for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
         std::vector<xcb_window_t> next;
         for (xcb_window_t window : level) {
-            xcb_icccm_get_wm_class_reply_t reply{};
-            if (xcb_icccm_get_wm_class_reply(connection_->xcb(),
-                                             xcb_icccm_get_wm_class(connection_->xcb(), window), &reply,
-                                             nullptr) != 0) {
-                bool match = wmClass == reply.class_name;
-                xcb_icccm_get_wm_class_reply_wipe(&reply);
-                if (match) {
+            auto reply =
+                c.reply(xcb_get_property_reply,
+                        xcb_get_property(c.xcb(), 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256));
+            if (reply != nullptr && reply->format == 8) {
+                std::string value(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                  static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+                std::size_t split = value.find('\0');
+                if (split != std::string::npos && value.compare(split + 1, wmClass.size(), wmClass) == 0) {
                     return window;
                 }
             }
-            auto more = children(*connection_, window);
+            auto more = children(c, window);
             next.insert(next.end(), more.begin(), more.end());
         }
         level = std::move(next);
