@@ -176,6 +176,10 @@ private:
     // ---- The pass
 
     void reconcile();
+    // The pass up to its status file; returns at the first guard that stops it.
+    void runPass();
+    // The localised name of the running application with that process id, else the identity.
+    std::string appName(std::int32_t pid, const std::string& identity) const;
 
     // ---- Identification and forgetting
 
@@ -301,6 +305,8 @@ private:
     std::unique_ptr<Calendar> calendar_;
     Registration reconcileWork_;
     Registration settleLookWork_;
+    // The managed applications as the running pass read them, for everything that pass looks up.
+    std::optional<std::vector<RunningApp>> passApps_;
 };
 
 } // namespace brivola

@@ -1,8 +1,50 @@
+#include "TilerCore/ScreenGeometry.h"
 #include "TilerSystem/TilerController.h"
+
+#include <chrono>
+#include <cstddef>
 
 namespace brivola {
 
-// Placeholder until hover activation lands.
-void TilerController::hoverTick() {}
+void TilerController::hoverTick() {
+    const std::vector<ScreenRecord> screens = platform_.screens.screens();
+    if (!settings_.isEnabled || !settings_.activateOnHover || platform_.input.pressedMouseButtons() != 0 ||
+        screens.empty()) {
+        hoverCandidate_.reset();
+        return;
+    }
+    const PlatformPoint pointer = platform_.input.pointerLocation();
+    const double x = pointer.x;
+    const double y = screens.front().frame.height - pointer.y;
+
+    std::optional<WindowId> candidate;
+    for (const auto& [key, rects] : tileCache_) {
+        const auto tile = ScreenGeometry::tile(x, y, rects);
+        const auto board = boards_.find(key);
+        if (!tile || board == boards_.end() || *tile < 0 ||
+            *tile >= static_cast<std::int64_t>(board->second.tiles().size())) {
+            continue;
+        }
+        const auto& stack = board->second.tiles()[static_cast<std::size_t>(*tile)];
+        if (!stack.empty()) {
+            candidate = stack.front();
+            break;
+        }
+    }
+    if (!candidate || candidate == lastFocusedID_) {
+        hoverCandidate_.reset();
+        return;
+    }
+    const Duration at = now();
+    if (!hoverCandidate_ || hoverCandidate_->first != *candidate) {
+        hoverCandidate_ = std::make_pair(*candidate, at);
+        return;
+    }
+    const auto delay = std::chrono::milliseconds(static_cast<std::int64_t>(settings_.hoverDelay * 1000));
+    if (at - hoverCandidate_->second >= delay) {
+        hoverCandidate_.reset();
+        activate(*candidate);
+    }
+}
 
 } // namespace brivola

@@ -38,7 +38,7 @@ void TilerController::writeStatus() {
                                  (row.tiled ? "on" : "off"));
         }
         nlohmann::json running = nlohmann::json::array();
-        for (const RunningApp& app : WindowCatalog::guiApps(platform_)) {
+        for (const RunningApp& app : passApps_ ? *passApps_ : WindowCatalog::guiApps(platform_)) {
             running.push_back(app.bundleIdentifier.value_or("?"));
         }
         const auto sinceEpoch = platform_.runLoop.wallNow().time_since_epoch();

@@ -76,8 +76,8 @@ struct ControllerProbe {
     static void writeStatus(TilerController& c) { c.writeStatus(); }
 
     // The listing half of a pass: every managed app's readable windows identified, the bookkeeping after
-    // each app, then forgetting what was not seen. Answers whether a window was kept although missing.
-    static bool listWindows(TilerController& c) {
+    // each app, then forgetting what was not seen. Answers what the pass gathered (homes, seen, retry).
+    static auto listWindows(TilerController& c) {
         TilerController::PassState pass;
         for (const RunningApp& app : WindowCatalog::guiApps(c.platform_)) {
             const std::string bundle = app.bundleIdentifier.value_or(app.localizedName.value_or("unknown"));
@@ -94,7 +94,7 @@ struct ControllerProbe {
             c.bookListing(app, listed, listing, pass);
         }
         c.forget(pass.seen);
-        return pass.retry;
+        return pass;
     }
 };
 

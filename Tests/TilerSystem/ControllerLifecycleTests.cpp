@@ -96,7 +96,8 @@ TEST_F(ControllerLifecycleTest, AfterStopNothingStartsAPass) {
 TEST_F(ControllerLifecycleTest, ARunningControllerCanBeReleased) {
     addScreen();
     const auto pid = launch("com.example.notes", "Notes");
-    const auto window = openWindow(pid);
+    // Already where the first layout puts it, so that layout moves nothing and starts no pass of its own.
+    const auto window = openWindow(pid, {8, 33, 1424, 426});
     start();
     ControllerProbe::watcher(controller()).observe(runningApp(pid));
     advance(0.5);
@@ -111,6 +112,35 @@ TEST_F(ControllerLifecycleTest, ARunningControllerCanBeReleased) {
     advance(10);
     EXPECT_EQ(stateChanges(), 1);
     EXPECT_EQ(desk().hotKeyCount(), 0u);
+}
+
+TEST_F(ControllerLifecycleTest, StopPutsWindowsParkedForAnotherWorkspaceBack) {
+    addScreen();
+    const auto pid = launch("com.example.notes", "Notes");
+    const auto first = openWindow(pid, {100, 100, 800, 600});
+    const auto second = openWindow(pid, {300, 200, 800, 600});
+    start();
+    advance(3);
+    const PlatformRect firstTiled = frame(first);
+    const PlatformRect secondTiled = frame(second);
+
+    controller().addWorkspace("Other");
+    advance(1);
+    EXPECT_GE(frame(first).x, 1440);
+    EXPECT_GE(frame(second).x, 1440);
+
+    controller().stop();
+    EXPECT_EQ(frame(first), firstTiled);
+    EXPECT_EQ(frame(second), secondTiled);
+}
+
+TEST_F(ControllerLifecycleTest, AShortcutPressReachesTheController) {
+    addScreen();
+    start();
+    ASSERT_TRUE(desk().pressHotKey(17, prefixFlags)); // toggle tiling
+    advance(0.01);
+    EXPECT_FALSE(controller().settings().isEnabled);
+    EXPECT_FALSE(savedSettings().isEnabled);
 }
 
 } // namespace

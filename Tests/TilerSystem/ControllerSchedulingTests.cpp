@@ -78,7 +78,8 @@ TEST(ControllerSchedulingTest, PassesRunWhenTheirTriggersSay) {
          {{0.5, [](auto& t) { t.launch("com.example.mail", "Mail"); }}},
          1.9,
          {0.15, 0.9}},
-        {"application terminated", {{0.5, [](auto& t) { t.desk().quitApp(t.pid_); }}}, 1.9, {0.15, 0.9}},
+        // The quit app's dialog is kept for one more look before it counts as gone.
+        {"application terminated", {{0.5, [](auto& t) { t.desk().quitApp(t.pid_); }}}, 1.9, {0.15, 0.9, 1.1}},
         {"space changed", {{0.5, [](auto& t) { t.desk().changeSpace(); }}}, 1.9, {0.15, 0.9}, 0.5},
         {"woke", {{0.5, [](auto& t) { t.desk().wake(); }}}, 1.9, {0.15, 0.9}, 0.5},
         {"the timer runs a pass and the delayed one still comes",
@@ -121,6 +122,28 @@ TEST(ControllerSchedulingTest, PassesRunWhenTheirTriggersSay) {
             EXPECT_NEAR(toSeconds(*spaceChange), *c.spaceChange, 1e-9);
         }
     }
+}
+
+TEST(ControllerSchedulingTest, AProcessGivenTheIdOfOneThatQuitIsWatchedAfresh) {
+    ControllerHarness t;
+    t.addScreen();
+    t.desk().launchApp({.bundleIdentifier = "com.example.notes", .pid = 900});
+    t.start();
+    auto& watcher = ControllerProbe::watcher(t.controller());
+    watcher.observe(t.runningApp(900));
+    ASSERT_TRUE(watcher.isObserving(900));
+    t.desk().quitApp(900);
+    t.advance(1);
+    EXPECT_FALSE(watcher.isObserving(900));
+
+    t.desk().launchApp({.bundleIdentifier = "com.example.mail", .pid = 900});
+    const auto window = t.openWindow(900);
+    watcher.observe(t.runningApp(900));
+    t.advanceTo(3.0);
+    const auto passes = t.stateChanges();
+    t.desk().moveWindow(window, {300, 300, 800, 600});
+    t.advanceTo(3.15);
+    EXPECT_EQ(t.stateChanges(), passes + 1);
 }
 
 } // namespace
