@@ -104,6 +104,22 @@ TEST_F(ControllerLayoutTest, WithTheFloatNoticeOffTheOverlapIsOnlyNoted) {
         "that app off under Apps.");
 }
 
+TEST_F(ControllerLayoutTest, TheWindowInFocusModeTakesTheWholeScreenOnTop) {
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    const auto other = openWindow(notes);
+    const auto focused = openWindow(notes);
+    start();
+    advance(0.5);
+    controller().perform(TilerAction::toggleFocus);
+    EXPECT_EQ(frame(focused), (PlatformRect{8, 33, 1424, 859}));
+    EXPECT_EQ(desk().zOrder().front(), focused);
+    EXPECT_EQ(frame(other), tileFrames(LayoutStyle::grid, 3)[1]);
+
+    controller().perform(TilerAction::toggleFocus);
+    EXPECT_EQ(frame(focused), tileFrames(LayoutStyle::grid, 3)[0]);
+}
+
 TEST_F(ControllerLayoutTest, EmptyTilesKeepTheirPlace) {
     useLayout(LayoutStyle::columns, 3);
     addScreen();
