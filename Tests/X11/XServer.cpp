@@ -202,6 +202,35 @@ void XServer::startWindowManager() {
     if (!ready) {
         throw std::runtime_error("openbox did not start");
     }
+    // It names itself before its event loop runs: wait until it answers a request, so that no client
+    // mapped from now on meets a manager that is still starting.
+    xcb_window_t probe = xcb_generate_id(c.xcb());
+    std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c.xcb(), 0, probe, c.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = probe;
+    request.type = c.ewmh()._NET_REQUEST_FRAME_EXTENTS;
+    auto answeredNow = [&] {
+        xcb_ewmh_get_extents_reply_t extents{};
+        return xcb_ewmh_get_frame_extents_reply(&c.ewmh(), xcb_ewmh_get_frame_extents(&c.ewmh(), probe),
+                                                &extents, nullptr) != 0;
+    };
+    // What reaches it while it starts may be dropped: ask again until it answers.
+    bool answered = false;
+    for (int attempt = 0; attempt < 100 && !answered; ++attempt) {
+        xcb_send_event(c.xcb(), 0, c.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        answered = waitUntil(answeredNow, std::chrono::milliseconds(100));
+    }
+    xcb_destroy_window(c.xcb(), probe);
+    c.sync();
+    if (!answered) {
+        throw std::runtime_error("openbox does not answer");
+    }
 }
 
 void XServer::stopWindowManager() {
