@@ -22,20 +22,30 @@ std::vector<ScreenGeometry::DisplayFrame> fullFrames(const std::vector<DisplayIn
     return frames;
 }
 
-// Names as the user's language sorts them, capitals and small letters alike.
+// Names as the user's language sorts them, capitals and small letters alike. Case is folded first: some
+// locales (the POSIX one among them) sort every capital before every small letter.
 void sortByName(std::vector<ScreenApp>& rows) {
+    std::vector<std::pair<icu::UnicodeString, ScreenApp>> keyed;
+    keyed.reserve(rows.size());
+    for (ScreenApp& row : rows) {
+        icu::UnicodeString folded = icu::UnicodeString::fromUTF8(row.name);
+        folded.foldCase();
+        keyed.emplace_back(std::move(folded), std::move(row));
+    }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));
-    if (U_FAILURE(status) || !collator) {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const ScreenApp& a, const ScreenApp& b) { return a.name < b.name; });
-        return;
-    }
-    collator->setStrength(icu::Collator::SECONDARY);
-    std::stable_sort(rows.begin(), rows.end(), [&](const ScreenApp& a, const ScreenApp& b) {
+    const auto less = [&](const auto& a, const auto& b) -> bool {
+        if (U_FAILURE(status) || !collator) {
+            return (a.first < b.first) != 0;
+        }
         UErrorCode compared = U_ZERO_ERROR;
-        return collator->compareUTF8(a.name, b.name, compared) == UCOL_LESS;
-    });
+        return collator->compare(a.first, b.first, compared) == UCOL_LESS;
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), less);
+    rows.clear();
+    for (auto& [folded, row] : keyed) {
+        rows.push_back(std::move(row));
+    }
 }
 
 } // namespace

@@ -54,18 +54,15 @@ TEST(ControllerDisplaysTest, TheFirstScreensAreOnlyRecorded) {
     EXPECT_EQ(t.pending(), (std::set<std::string>{"RIGHT"}));
 }
 
-TEST(ControllerDisplaysTest, AScreenBackWithinTheKeepTimeGetsTheWindowsOfItsTiles) {
+TEST(ControllerDisplaysTest, AReturningScreenClaimsItsTiledWindowsThatAreStillOpen) {
     struct Case {
         double awaySeconds;
         bool closeOne;
         std::map<WindowId, std::string> forced;
     };
     const std::vector<Case> cases = {
-        {0.5, false, {{1, "RIGHT"}, {2, "RIGHT"}, {3, "RIGHT"}}},
-        {600, false, {{1, "RIGHT"}, {2, "RIGHT"}, {3, "RIGHT"}}},
         {300, true, {{1, "RIGHT"}, {3, "RIGHT"}}},
         {600.001, false, {}},
-        {3600, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.awaySeconds);
@@ -95,6 +92,48 @@ TEST(ControllerDisplaysTest, AScreenThatLeftEmptyIsLaidOutWhenItReturns) {
     t.screens({left, right});
     EXPECT_TRUE(t.forcedHome().empty());
     EXPECT_EQ(t.pending(), (std::set<std::string>{"LEFT"}));
+}
+
+TEST(ControllerDisplaysTest, WindowsGoBackIntoTheTilesOfAScreenThatReturnsWithinTenMinutes) {
+    for (const double away : {30.0, 600.0, 601.0}) {
+        SCOPED_TRACE(away);
+        ControllerHarness t;
+        t.addScreen();
+        const PlatformRect rightFrame{1440, 0, 1920, 1080};
+        const auto right = t.addScreen(rightFrame, rightFrame);
+        const auto pid = t.launch("com.example.notes", "Notes");
+        std::vector<SimWindowId> windows;
+        for (int i = 0; i < 3; ++i) {
+            windows.push_back(t.openWindow(pid, {1600.0 + 10 * i, 100, 800, 600}));
+        }
+        t.start();
+        t.advance(3);
+        std::vector<PlatformRect> tiled;
+        for (SimWindowId window : windows) {
+            tiled.push_back(t.frame(window));
+            EXPECT_GE(tiled.back().x, 1440);
+        }
+
+        // The system moves the windows of a screen that goes onto the one that stays.
+        t.desk().removeScreen(right);
+        for (SimWindowId window : windows) {
+            t.desk().moveWindow(window, {100, 100, 800, 600});
+        }
+        t.advance(away);
+        for (SimWindowId window : windows) {
+            EXPECT_LT(t.frame(window).x, 1440);
+        }
+
+        t.desk().addScreen({.frame = rightFrame, .visibleFrame = rightFrame, .number = right});
+        t.advance(3);
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            if (away <= 600) {
+                EXPECT_EQ(t.frame(windows[i]), tiled[i]) << i;
+            } else {
+                EXPECT_LT(t.frame(windows[i]).x, 1440) << i;
+            }
+        }
+    }
 }
 
 } // namespace

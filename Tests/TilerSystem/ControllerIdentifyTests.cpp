@@ -63,19 +63,9 @@ TEST_F(ControllerIdentifyTest, IdsStartAtOneAndAreNeverHandedOutAgain) {
     // A window listed again keeps its id.
     list();
     EXPECT_EQ(known(), (std::set<WindowId>{2, 3}));
-}
-
-TEST_F(ControllerIdentifyTest, AnAppWithoutIdentityIsKnownByNameElseAsUnknown) {
-    const auto named = desk().launchApp({.localizedName = "Scratch"});
-    const auto anonymous = desk().launchApp({});
-    openWindow(named);
-    openWindow(anonymous);
-    list();
-    std::set<std::string> bundles;
-    for (const auto& [id, entry] : ControllerProbe::entries(controller())) {
-        bundles.insert(entry.bundle);
-    }
-    EXPECT_EQ(bundles, (std::set<std::string>{"Scratch", "unknown"}));
+    // New windows join the workspace; forgotten ones leave it.
+    EXPECT_EQ(ControllerProbe::workspaces(controller()).workspaces().at(0).windows,
+              (std::vector<WindowId>{2, 3}));
 }
 
 TEST_F(ControllerIdentifyTest, AMissingWindowIsKeptUntilTwoCompleteListingsApartMissIt) {

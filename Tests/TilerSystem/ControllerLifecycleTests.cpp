@@ -114,5 +114,34 @@ TEST_F(ControllerLifecycleTest, ARunningControllerCanBeReleased) {
     EXPECT_EQ(desk().hotKeyCount(), 0u);
 }
 
+TEST_F(ControllerLifecycleTest, StopPutsWindowsParkedForAnotherWorkspaceBack) {
+    addScreen();
+    const auto pid = launch("com.example.notes", "Notes");
+    const auto first = openWindow(pid, {100, 100, 800, 600});
+    const auto second = openWindow(pid, {300, 200, 800, 600});
+    start();
+    advance(3);
+    const PlatformRect firstTiled = frame(first);
+    const PlatformRect secondTiled = frame(second);
+
+    controller().addWorkspace("Other");
+    advance(1);
+    EXPECT_GE(frame(first).x, 1440);
+    EXPECT_GE(frame(second).x, 1440);
+
+    controller().stop();
+    EXPECT_EQ(frame(first), firstTiled);
+    EXPECT_EQ(frame(second), secondTiled);
+}
+
+TEST_F(ControllerLifecycleTest, AShortcutPressReachesTheController) {
+    addScreen();
+    start();
+    ASSERT_TRUE(desk().pressHotKey(17, prefixFlags)); // toggle tiling
+    advance(0.01);
+    EXPECT_FALSE(controller().settings().isEnabled);
+    EXPECT_FALSE(savedSettings().isEnabled);
+}
+
 } // namespace
 } // namespace brivola

@@ -141,5 +141,26 @@ TEST(ControllerSettingsSaveTest, AFailedSaveIsLoggedAndTheChangeKept) {
     EXPECT_EQ(t.stateChanges(), 2);
 }
 
+TEST(ControllerSettingsLayoutTest, AGapChangeLaysEveryScreenOutAtOnce) {
+    ControllerHarness t;
+    t.addScreen();
+    t.addScreen({1440, 0, 1920, 1080});
+    const auto pid = t.launch("com.example.notes", "Notes");
+    const auto onLeft = t.openWindow(pid, {100, 100, 800, 600});
+    const auto onRight = t.openWindow(pid, {1600, 100, 800, 600});
+    t.start();
+    t.advance(3);
+    const PlatformRect left = t.frame(onLeft);
+    const PlatformRect right = t.frame(onRight);
+
+    t.controller().update([](TilerSettings& s) { s.appearance = AppearanceChoice::light; });
+    EXPECT_EQ(t.frame(onLeft), left);
+
+    t.controller().update([](TilerSettings& s) { s.gap += 10; });
+    // The whole gap lies between a screen's edge and its first tile.
+    EXPECT_EQ(t.frame(onLeft).x, left.x + 10);
+    EXPECT_EQ(t.frame(onRight).x, right.x + 10);
+}
+
 } // namespace
 } // namespace brivola

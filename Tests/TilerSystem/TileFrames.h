@@ -5,9 +5,14 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace brivola {
+
+inline void PrintTo(const PlatformRect& r, std::ostream* out) {
+    *out << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
 
 // The usable area of the fixture's default screen (1440 x 900, 25 points of menu bar), top-left.
 inline constexpr TileRect defaultUsable{0, 25, 1440, 875};

@@ -131,10 +131,16 @@ TEST_F(WindowWatcherTest, NotificationsQueuedBeforeStoppingAreNotDelivered) {
 TEST_F(WindowWatcherTest, AQuitProcessIsDroppedSoThatItsPidCanBeWatchedAgain) {
     watcher.observe(appWithPid(platform, pid));
     sim.desk.quitApp(pid);
+    sim.desk.launchApp({.bundleIdentifier = "com.example.mail", .pid = pid});
+    // The old observer died with its process: the newcomer is not heard until it is observed itself.
+    watcher.observe(appWithPid(platform, pid));
+    signals = 0;
+    sim.openWindow(pid, {.title = "Draft"});
+    sim.settle();
+    EXPECT_EQ(signals, 0);
+
     watcher.stopObserving(pid);
     EXPECT_FALSE(watcher.isObserving(pid));
-
-    sim.desk.launchApp({.bundleIdentifier = "com.example.mail", .pid = pid});
     watcher.observe(appWithPid(platform, pid));
     EXPECT_TRUE(watcher.isObserving(pid));
     signals = 0;

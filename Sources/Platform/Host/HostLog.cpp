@@ -27,7 +27,7 @@ const char* levelName(LogLevel level) {
 void HostLog::write(std::string_view subsystem, std::string_view category, LogLevel level,
                     std::string_view message) {
     LogEntry entry{clock_(), std::string(subsystem), std::string(category), level, std::string(message)};
-    if (echo_) {
+    if (echo_ && level >= echoFrom_) {
         const std::time_t seconds = std::chrono::system_clock::to_time_t(entry.date);
         std::tm local{};
         localtime_r(&seconds, &local);

@@ -15,8 +15,8 @@ public:
 
     explicit HostLog(
         std::FILE* echo = stderr, Clock clock = [] { return std::chrono::system_clock::now(); },
-        std::size_t capacity = 20000)
-        : echo_(echo), clock_(std::move(clock)), capacity_(capacity) {}
+        std::size_t capacity = 20000, LogLevel echoFrom = LogLevel::info)
+        : echo_(echo), clock_(std::move(clock)), capacity_(capacity), echoFrom_(echoFrom) {}
 
     void write(std::string_view subsystem, std::string_view category, LogLevel level,
                std::string_view message) override;
@@ -26,6 +26,8 @@ private:
     std::FILE* echo_;
     Clock clock_;
     std::size_t capacity_;
+    // Lines below this level are kept but not echoed.
+    LogLevel echoFrom_;
     std::deque<LogEntry> entries_;
 };
 

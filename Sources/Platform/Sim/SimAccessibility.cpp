@@ -344,7 +344,7 @@ std::unique_ptr<AXObserver> SimDesktop::createObserver(std::int32_t pid, AXNotif
         return nullptr;
     }
     const std::uint64_t id = ++nextId_;
-    observers_[id] = ObserverState{pid, std::move(handler), {}, false};
+    observers_[id] = ObserverState{pid, std::move(handler), {}, false, false};
     return std::make_unique<Observer>(*this, id);
 }
 
@@ -359,6 +359,9 @@ AXStatus SimDesktop::addNotification(std::uint64_t observer, const AXElement& el
         return AXStatus::invalidObserver;
     }
     ObserverState& state = found->second;
+    if (state.processQuit) {
+        return AXStatus::invalidObserver;
+    }
     if (call.target.pid != state.pid) {
         return AXStatus::illegalArgument;
     }
@@ -378,7 +381,7 @@ void SimDesktop::notify(SimWindowId id, std::string_view notification) {
     const AXElement windowElement = elementOf(id);
     const std::string name(notification);
     for (const auto& [observerId, state] : observers_) {
-        if (state.pid != pid || !state.started ||
+        if (state.pid != pid || !state.started || state.processQuit ||
             !(state.registered.contains({appElement.token, name}) ||
               state.registered.contains({windowElement.token, name}))) {
             continue;

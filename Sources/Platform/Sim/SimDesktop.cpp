@@ -76,6 +76,11 @@ void SimDesktop::quitApp(std::int32_t pid) {
     quitting->windows.clear();
     quitting->focusedWindow.reset();
     quitting->isTerminated = true;
+    for (auto& [id, state] : observers_) {
+        if (state.pid == pid) {
+            state.processQuit = true;
+        }
+    }
     std::erase(listed_, pid);
     if (frontmost_ == pid) {
         frontmost_.reset();

@@ -227,6 +227,8 @@ private:
         AXNotificationHandler handler{};
         std::set<std::pair<std::uint64_t, std::string>> registered{};
         bool started = false;
+        // An observer is bound to one process, not to its id: a later process given the id is not heard.
+        bool processQuit = false;
     };
     struct HotKeyEntry {
         std::uint32_t keyCode = 0;

@@ -1,0 +1,356 @@
+#include "Brivola/AppDelegate.h"
+
+#include "Brivola/DataFolder.h"
+#include "TilerCore/SettingsStore.h"
+#include "TilerSystem/Diagnostics.h"
+#include "TilerSystem/InstallLocation.h"
+
+#include <exception>
+#include <stdexcept>
+#include <unicode/datefmt.h>
+#include <unicode/unistr.h>
+
+namespace brivola {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto stepAsideDeadline = std::chrono::milliseconds(2000);
+constexpr auto stepAsideSlice = std::chrono::milliseconds(100);
+constexpr std::string_view restoreOpenAtLoginKey = "RestoreOpenAtLogin";
+constexpr std::string_view skipMoveKey = "SkipMoveToApplications";
+// This platform has no one Applications folder: the person may choose one.
+constexpr std::string_view applicationsFolderKey = "ApplicationsFolder";
+
+bool storedTrue(const UserDefaults& defaults, std::string_view key) {
+    const auto value = defaults.value(key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+// The date in the abbreviated style and the time in the standard style of the person's locale.
+std::string localDateTime(WallTime moment) {
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kMedium));
+    if (!format) {
+        return {};
+    }
+    icu::UnicodeString text;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
+    format->format(static_cast<UDate>(ms), text);
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog)
+    : services_(std::move(services)), quit_(quit), log_(std::move(lifecycleLog)) {
+    const Platform& platform = services_.platform;
+    updates_ = std::make_unique<Updates>(platform.process, services_.makeUpdater);
+
+    const DataFolderChoice choice =
+        DataFolder::choose(platform.process.environment(), platform.process.homeDirectory(),
+                           [](const fs::path& path) { return fs::is_directory(path); });
+    if (!choice.refusal.empty()) {
+        throw std::invalid_argument(choice.refusal);
+    }
+    dataFolder_ = choice.folder;
+    controller_ = std::make_unique<TilerController>(platform, SettingsStore(dataFolder_ / "settings.json"));
+
+    if (services_.instance) {
+        services_.instance->onReopen = [this] { applicationShouldHandleReopen(); };
+    }
+}
+
+AppDelegate::~AppDelegate() {
+    if (services_.instance) {
+        services_.instance->onReopen = nullptr;
+    }
+    if (statusItem_) {
+        statusItem_->onPress = nullptr;
+    }
+    controller_->onStateChange = nullptr;
+    controller_->onUIRequest = nullptr;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // Nothing here quits on its own when no window is open: the process entry saw to that.
+    log_.notice("started");
+    if (stepAsideForEarlierCopy() || adoptNewFileName()) {
+        return;
+    }
+    restoreOpenAtLogin();
+    if (offerMoveToApplications()) {
+        return;
+    }
+    installMainMenu();
+
+    if (services_.makeStatusItem) {
+        statusItem_ = services_.makeStatusItem();
+    }
+    if (statusItem_) {
+        statusItem_->onPress = [this] { togglePanel(); };
+    } else {
+        log_.notice("no status item: the desktop has no status area; the shortcuts work all the same");
+    }
+
+    controller_->onStateChange = [this] { stateChanged(); };
+    controller_->onUIRequest = [this](const UIRequest& request) { handle(request); };
+
+    if (!controller_->settings().hasCompletedWelcome) {
+        controller_->update([](TilerSettings& settings) { settings.isEnabled = false; });
+        showWelcome(false);
+    }
+    controller_->start();
+    updates_->start();
+    if (controller_->settings().hasCompletedWelcome && !controller_->isAccessibilityGranted() &&
+        !hasOnlyBundleFilter()) {
+        showWelcome(true);
+    }
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    if (!controller_->settings().hasCompletedWelcome) {
+        showWelcome(false);
+    } else if (controller_->isAccessibilityGranted()) {
+        showMenuPanel();
+    } else if (!hasOnlyBundleFilter()) {
+        showWelcome(true);
+    }
+    return false;
+}
+
+bool AppDelegate::applicationShouldTerminate(const QuitCause& cause) {
+    if (quit_.reason == Quit::unknown && cause.kind == QuitCause::Kind::quitRequest) {
+        quit_.reason =
+            std::string(Quit::quitRequestFrom) + (cause.sender.empty() ? "the system" : cause.sender);
+    }
+    if (quit_.reason == Quit::unknown && cause.kind == QuitCause::Kind::keyDown) {
+        quit_.reason = Quit::quitShortcut;
+    }
+    log_.notice("quitting: " + quit_.reason);
+    services_.platform.defaults.setValue(
+        Diagnostics::lastQuitKey, quit_.reason + ", " + localDateTime(services_.platform.runLoop.wallNow()));
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate() {
+    hideOverlaysAndHandles();
+    controller_->stop();
+}
+
+void AppDelegate::requestTerminate(QuitCause cause) {
+    if (terminated_ || terminateWork_.isHeld()) {
+        return;
+    }
+    terminateWork_ = services_.platform.runLoop.after(Duration{0}, [this, cause] { terminateNow(cause); });
+}
+
+void AppDelegate::terminateNow(QuitCause cause) {
+    if (terminated_) {
+        return;
+    }
+    terminated_ = true;
+    applicationShouldTerminate(cause);
+    applicationWillTerminate();
+    if (services_.exitLoop) {
+        services_.exitLoop();
+    }
+}
+
+void AppDelegate::togglePanel() {
+    log_.log(LogLevel::info, "menu panel toggle requested");
+}
+
+bool AppDelegate::hasOnlyBundleFilter() const {
+    return services_.platform.process.environment().contains("BRIVOLA_ONLY_BUNDLE");
+}
+
+// ---- Routing
+
+void AppDelegate::stateChanged() {
+    updateOverlaysAndHandles();
+}
+
+void AppDelegate::handle(const UIRequest& request) {
+    std::visit(
+        [this](const auto& value) {
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, UIRequest::Switcher>) {
+                beginSwitcher(value.forward);
+            } else if constexpr (std::is_same_v<Value, UIRequest::FloatHUD>) {
+                showFloatNotice(value.title, value.detail, value.display);
+            } else if constexpr (std::is_same_v<Value, UIRequest::Menu>) {
+                showMenuPanel();
+            } else if constexpr (std::is_same_v<Value, UIRequest::CheatSheet>) {
+                toggleCheatSheet();
+            } else {
+                showSettingsWindow();
+            }
+        },
+        request.value);
+}
+
+void AppDelegate::renameWorkspace() {
+    const auto names = controller_->workspaceNames();
+    const std::int64_t current = controller_->currentWorkspace();
+    const std::string name = current >= 0 && current < static_cast<std::int64_t>(names.size())
+                                 ? names[static_cast<std::size_t>(current)]
+                                 : "";
+    if (auto typed = services_.dialogs.renameWorkspace(name)) {
+        controller_->renameWorkspace(current, *typed);
+    }
+}
+
+// ---- The interface's attachment points
+
+void AppDelegate::showWelcome(bool atPermissionStep) {
+    log_.log(LogLevel::info, atPermissionStep ? "welcome requested at its permission step"
+                                              : "welcome requested from its start");
+}
+
+void AppDelegate::showMenuPanel() {
+    log_.log(LogLevel::info, "menu panel requested");
+}
+
+void AppDelegate::showSettingsWindow() {
+    log_.log(LogLevel::info, "settings window requested");
+}
+
+void AppDelegate::toggleCheatSheet() {
+    log_.log(LogLevel::info, "cheat sheet requested");
+}
+
+void AppDelegate::showFloatNotice(const std::string& title, const std::string& detail,
+                                  const std::string& display) {
+    log_.log(LogLevel::info, "float notice requested: " + title + ": " + detail + " on " + display);
+}
+
+void AppDelegate::beginSwitcher(bool forward) {
+    const auto model = controller_->makeSwitcher(forward);
+    if (!model) {
+        return;
+    }
+    log_.log(LogLevel::info, std::string("switcher requested, ") + (forward ? "forward" : "backward"));
+}
+
+void AppDelegate::updateOverlaysAndHandles() {
+    const std::vector<DisplayOverlay> snapshot = controller_->displayOverlays();
+    log_.log(LogLevel::debug, "overlays and handles for " + std::to_string(snapshot.size()) + " screens");
+}
+
+void AppDelegate::hideOverlaysAndHandles() {}
+
+// ---- Launch steps
+
+bool AppDelegate::stepAsideForEarlierCopy() {
+    InstanceChannel* instance = services_.instance;
+    if (!services_.platform.process.bundleIdentifier() || !instance) {
+        return false;
+    }
+    RunLoop& loop = services_.platform.runLoop;
+    const MonoTime deadline = loop.now() + stepAsideDeadline;
+    // A copy that is relaunching this one quits within the wait.
+    while (instance->earlierCopyRunning() && loop.now() < deadline) {
+        loop.runFor(stepAsideSlice);
+        if (terminated_) {
+            return true;
+        }
+    }
+    if (!instance->earlierCopyRunning() && instance->claim()) {
+        return false;
+    }
+    log_.notice("another copy is running: stepping aside");
+    quit_.reason = Quit::anotherCopy;
+    instance->handOver([this](const std::optional<std::string>&) { requestTerminate(); });
+    return true;
+}
+
+bool AppDelegate::adoptNewFileName() {
+    const Platform& platform = services_.platform;
+    const fs::path bundle = platform.process.bundlePath();
+    const auto renamed = InstallLocation::renamedLocation(bundle, services_.files);
+    if (!renamed) {
+        return false;
+    }
+    const LoginItemStatus loginStatus = platform.loginItem.status();
+    try {
+        services_.files.move(bundle, *renamed);
+    } catch (const std::exception& failure) {
+        log_.error(std::string("could not take the new file name: ") + failure.what());
+        return false;
+    }
+    if (loginStatus == LoginItemStatus::enabled) {
+        platform.defaults.setValue(restoreOpenAtLoginKey, true);
+    }
+    try {
+        InstallLocation::reopen(*renamed, platform.process.environment(), platform.process);
+    } catch (const std::exception&) {
+        try {
+            services_.files.move(*renamed, bundle);
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
+    quit_.reason = Quit::newFileName;
+    requestTerminate();
+    return true;
+}
+
+void AppDelegate::restoreOpenAtLogin() {
+    const Platform& platform = services_.platform;
+    if (!storedTrue(platform.defaults, restoreOpenAtLoginKey)) {
+        return;
+    }
+    try {
+        platform.loginItem.registerItem();
+    } catch (const std::exception& failure) {
+        log_.error(std::string("could not restore open at login: ") + failure.what());
+    }
+    platform.defaults.removeValue(restoreOpenAtLoginKey);
+}
+
+bool AppDelegate::offerMoveToApplications() {
+    const Platform& platform = services_.platform;
+    const fs::path home = platform.process.homeDirectory();
+    fs::path applications = home / "Applications";
+    if (const auto chosen = platform.defaults.value(applicationsFolderKey);
+        chosen && chosen->is_string() && fs::path(chosen->get<std::string>()).is_absolute()) {
+        applications = chosen->get<std::string>();
+    }
+    const auto environment = platform.process.environment();
+    if (!InstallLocation::shouldOfferMove(platform.process.bundlePath(), platform.process.bundleIdentifier(),
+                                          environment, storedTrue(platform.defaults, skipMoveKey), home,
+                                          applications)) {
+        return false;
+    }
+    const Dialogs::MoveAnswer answer = services_.dialogs.offerMove();
+    if (answer.dontAskAgain) {
+        platform.defaults.setValue(skipMoveKey, true);
+    }
+    if (!answer.move) {
+        return false;
+    }
+    try {
+        std::error_code ignored; // a folder that cannot be made fails the copy below
+        fs::create_directories(applications, ignored);
+        const fs::path moved =
+            InstallLocation::move(platform.process.bundlePath(), applications, services_.files);
+        InstallLocation::reopen(moved, environment, platform.process);
+    } catch (const std::exception&) {
+        services_.dialogs.couldNotMove();
+        return false;
+    }
+    requestTerminate();
+    return true;
+}
+
+void AppDelegate::installMainMenu() {
+    if (services_.installMainMenu) {
+        services_.installMainMenu([this] { requestTerminate({QuitCause::Kind::keyDown, {}}); });
+    }
+}
+
+} // namespace brivola

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Brivola/Dialogs.h"
+#include "Brivola/InstanceChannel.h"
+#include "Brivola/Quit.h"
+#include "Brivola/StatusItem.h"
+#include "Brivola/Updates.h"
+#include "Platform/Platform.h"
+#include "TilerSystem/FileManager.h"
+#include "TilerSystem/Logger.h"
+#include "TilerSystem/TilerController.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace brivola {
+
+// What the shell is given by the process entry: the platform and the pieces of the desktop toolkit.
+struct ShellServices {
+    Platform platform;
+    // None when no private place for the channel exists: then no copy looks for another.
+    InstanceChannel* instance = nullptr;
+    Dialogs& dialogs;
+    FileManager& files;
+    UpdaterFactory makeUpdater;
+    // None when the desktop has no status area.
+    std::function<std::unique_ptr<StatusItem>()> makeStatusItem;
+    // Installs the editing keys and the quit shortcut, which calls its argument.
+    std::function<void(std::function<void()> quitShortcut)> installMainMenu;
+    // Leaves the application's loop; the process then ends.
+    std::function<void()> exitLoop;
+};
+
+// The composition root: creates the controller and the interface, runs the launch steps, routes the
+// controller's signals and records why the process quit. Main thread only.
+class AppDelegate {
+public:
+    // Throws std::invalid_argument when BRIVOLA_DATA_DIR names no usable folder.
+    AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog);
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    void applicationDidFinishLaunching();
+    // The person opened the running program again; always answers false.
+    bool applicationShouldHandleReopen();
+    // Chooses and records the quit's reason; quitting is never cancelled.
+    bool applicationShouldTerminate(const QuitCause& cause);
+    void applicationWillTerminate();
+
+    // Asks the application to terminate, as a task on the main thread.
+    void requestTerminate(QuitCause cause = {});
+    // Records the quit and stops the controller, once, then leaves the loop; for a loop that is ending
+    // anyway.
+    void terminateNow(QuitCause cause);
+    void togglePanel();
+
+    TilerController& controller() { return *controller_; }
+    Updates& updates() { return *updates_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    bool hasStatusItem() const { return statusItem_ != nullptr; }
+
+private:
+    void handle(const UIRequest& request);
+    void stateChanged();
+    void renameWorkspace();
+
+    // Launch steps; true ends the launch.
+    bool stepAsideForEarlierCopy();
+    bool adoptNewFileName();
+    void restoreOpenAtLogin();
+    bool offerMoveToApplications();
+    void installMainMenu();
+
+    // Where the interface's windows attach; until they exist their requests are logged.
+    void showWelcome(bool atPermissionStep);
+    void showMenuPanel();
+    void showSettingsWindow();
+    void toggleCheatSheet();
+    void showFloatNotice(const std::string& title, const std::string& detail, const std::string& display);
+    void beginSwitcher(bool forward);
+    void updateOverlaysAndHandles();
+    void hideOverlaysAndHandles();
+
+    bool hasOnlyBundleFilter() const;
+
+    ShellServices services_;
+    Quit& quit_;
+    Logger log_;
+    std::filesystem::path dataFolder_;
+
+    // The fields in the order their owner keeps them.
+    std::unique_ptr<StatusItem> statusItem_;
+    std::unique_ptr<TilerController> controller_;
+    std::unique_ptr<Updates> updates_;
+
+    bool terminated_ = false;
+    Registration terminateWork_;
+};
+
+} // namespace brivola

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace brivola {
+
+// The shell's own modal alerts. Each activates the application first.
+class Dialogs {
+public:
+    struct MoveAnswer {
+        bool move = false;         // "Move to Applications" rather than "Not Now"
+        bool dontAskAgain = false; // the suppression box was ticked
+
+        bool operator==(const MoveAnswer&) const = default;
+    };
+
+    virtual ~Dialogs() = default;
+
+    // "Move Brivola to your Applications folder?"
+    virtual MoveAnswer offerMove() = 0;
+    // "Brivola could not move itself"
+    virtual void couldNotMove() = 0;
+    // "Rename this workspace", holding `current`; the typed name, untrimmed, or none on "Cancel".
+    virtual std::optional<std::string> renameWorkspace(const std::string& current) = 0;
+};
+
+} // namespace brivola

@@ -1,0 +1,179 @@
+#include "Brivola/QtShell.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace brivola {
+
+namespace {
+
+void activate() {
+    if (QWidget* window = QApplication::activeWindow()) {
+        window->activateWindow();
+    }
+}
+
+// A plain stand-in mark for the status area: three tiles.
+QIcon statusIcon() {
+    QPixmap pixmap(36, 36);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xE8, 0xE8, 0xEE));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(3, 3, 16, 30), 3, 3);
+    painter.drawRoundedRect(QRectF(21, 3, 12, 14), 3, 3);
+    painter.drawRoundedRect(QRectF(21, 19, 12, 14), 3, 3);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+Dialogs::MoveAnswer QtDialogs::offerMove() {
+    activate();
+    QMessageBox box;
+    box.setIcon(QMessageBox::Question);
+    box.setText("Move Brivola to your Applications folder?");
+    box.setInformativeText(
+        "Brivola works best from Applications: it can update itself and open when you log in. "
+        "Brivola will move itself and open again.");
+    QPushButton* move = box.addButton("Move to Applications", QMessageBox::AcceptRole);
+    box.addButton("Not Now", QMessageBox::RejectRole);
+    box.setDefaultButton(move);
+    auto* suppress = new QCheckBox("Don't ask again");
+    box.setCheckBox(suppress);
+    box.exec();
+    return {box.clickedButton() == move, suppress->isChecked()};
+}
+
+void QtDialogs::couldNotMove() {
+    activate();
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setText("Brivola could not move itself");
+    box.setInformativeText(
+        "You can drag Brivola into your Applications folder yourself. Brivola will keep working "
+        "from where it is for now.");
+    box.addButton(QMessageBox::Ok);
+    box.exec();
+}
+
+std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current) {
+    QDialog dialog;
+    dialog.setWindowTitle("Brivola");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("Rename this workspace"));
+    auto* field = new QLineEdit(QString::fromStdString(current));
+    field->setFixedSize(240, 24);
+    layout->addWidget(field);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* rename = buttons->addButton("Rename", QDialogButtonBox::AcceptRole);
+    buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    rename->setDefault(true);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    field->setFocus();
+    dialog.activateWindow();
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return field->text().toStdString();
+}
+
+void QtDialogs::tellUpdate(const UpdateNews& news, const std::string& current) {
+    // Not modal: an automatic check must not stop the tiling.
+    auto* box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    switch (news.kind) {
+    case UpdateNews::Kind::newer: {
+        box->setText("A new version of Brivola is available");
+        const QString link = QString::fromStdString(news.item->link).toHtmlEscaped();
+        box->setInformativeText(QString("Brivola %1 is out; you have %2.<br><a href=\"%3\">%3</a>")
+                                    .arg(QString::fromStdString(news.item->shortVersion).toHtmlEscaped(),
+                                         QString::fromStdString(current).toHtmlEscaped(), link));
+        box->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        break;
+    }
+    case UpdateNews::Kind::upToDate:
+        box->setText("Brivola is up to date");
+        box->setInformativeText(
+            QString("Brivola %1 is the newest version.").arg(QString::fromStdString(current)));
+        break;
+    case UpdateNews::Kind::failed:
+        box->setText("Brivola could not check for updates");
+        box->setInformativeText(QString::fromStdString(news.detail).toHtmlEscaped());
+        break;
+    }
+    box->show();
+}
+
+TrayStatusItem::TrayStatusItem() : icon_(statusIcon()) {
+    icon_.setToolTip("Brivola");
+    QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+        if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) && onPress) {
+            onPress();
+        }
+    });
+    icon_.show();
+}
+
+std::unique_ptr<StatusItem> TrayStatusItem::make() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return nullptr;
+    }
+    return std::unique_ptr<StatusItem>(new TrayStatusItem());
+}
+
+MainMenu::MainMenu(std::function<void()> quitShortcut) : quitShortcut_(std::move(quitShortcut)) {
+    QMenu* application = bar_.addMenu(QString());
+    QAction* quit = application->addAction("Quit Brivola");
+    quit->setShortcut(QKeySequence::Quit);
+    QObject::connect(quit, &QAction::triggered, this, [this] { quitShortcut_(); });
+
+    QMenu* edit = bar_.addMenu("Edit");
+    // Each goes to the widget with the keyboard focus, as the standard editing slots of Qt's text widgets.
+    const auto addEdit = [edit](const char* title, QKeySequence keys, const char* slot) {
+        QAction* action = edit->addAction(title);
+        action->setShortcut(keys);
+        QObject::connect(action, &QAction::triggered, action, [slot] {
+            if (QWidget* focus = QApplication::focusWidget()) {
+                QMetaObject::invokeMethod(focus, slot);
+            }
+        });
+    };
+    addEdit("Undo", QKeySequence::Undo, "undo");
+    addEdit("Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "redo");
+    edit->addSeparator();
+    addEdit("Cut", QKeySequence::Cut, "cut");
+    addEdit("Copy", QKeySequence::Copy, "copy");
+    addEdit("Paste", QKeySequence::Paste, "paste");
+    addEdit("Select All", QKeySequence::SelectAll, "selectAll");
+    qApp->installEventFilter(this);
+}
+
+bool MainMenu::eventFilter(QObject* watched, QEvent* event) {
+    // Text widgets take the editing keys themselves; only the quit key needs the program's help.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Quit) && !key->isAutoRepeat()) {
+            quitShortcut_();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace brivola

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Brivola/Dialogs.h"
+#include "Brivola/FeedUpdater.h"
+#include "Brivola/StatusItem.h"
+
+#include <QMenuBar>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+
+namespace brivola {
+
+// The shell's alerts as Qt message boxes.
+class QtDialogs final : public Dialogs {
+public:
+    MoveAnswer offerMove() override;
+    void couldNotMove() override;
+    std::optional<std::string> renameWorkspace(const std::string& current) override;
+
+    // Tells what an update check found; `current` is the running version.
+    static void tellUpdate(const UpdateNews& news, const std::string& current);
+};
+
+// The status item as a tray icon; none when the desktop has no tray.
+class TrayStatusItem final : public StatusItem {
+public:
+    static std::unique_ptr<StatusItem> make();
+
+private:
+    TrayStatusItem();
+    QSystemTrayIcon icon_;
+};
+
+// The application's menus with the standard editing keys, and the quit shortcut in every window of the
+// program.
+class MainMenu final : public QObject {
+public:
+    explicit MainMenu(std::function<void()> quitShortcut);
+
+    QMenuBar& bar() { return bar_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMenuBar bar_;
+    std::function<void()> quitShortcut_;
+};
+
+} // namespace brivola

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Brivola/InstanceChannel.h"
+
+#include <QLocalServer>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace brivola {
+
+// The instance channel as a local socket that only this user can reach. A later copy that connects and says
+// "reopen" is answered "ok", then the running copy opens.
+class SingleInstance final : public InstanceChannel {
+public:
+    explicit SingleInstance(std::filesystem::path socket);
+    ~SingleInstance() override;
+
+    // The socket of `bundleID` in the user's runtime folder ($XDG_RUNTIME_DIR, else a private folder in
+    // /tmp); none when no folder that only this user can reach is to be had.
+    static std::optional<std::filesystem::path>
+    defaultSocket(const std::map<std::string, std::string>& environment, const std::string& bundleID);
+
+    bool earlierCopyRunning() override;
+    bool claim() override;
+    void handOver(std::function<void(std::optional<std::string> error)> done) override;
+
+private:
+    void accept();
+
+    std::filesystem::path socket_;
+    std::unique_ptr<QLocalServer> server_;
+    int lock_ = -1;
+};
+
+} // namespace brivola

@@ -1,0 +1,126 @@
+#include "Brivola/AppDelegate.h"
+#include "Brivola/DataFolder.h"
+#include "Brivola/FeedUpdater.h"
+#include "Brivola/QtShell.h"
+#include "Brivola/SingleInstance.h"
+#include "Platform/Host/HostDefaults.h"
+#include "Platform/Host/HostLog.h"
+#include "Platform/Host/HostLoginItem.h"
+#include "Platform/Host/HostProcess.h"
+#include "Platform/QtLoop/QtRunLoop.h"
+#include "Platform/X11/X11Backend.h"
+#include "TilerSystem/InstallLocation.h"
+
+#include <QApplication>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+using namespace brivola;
+
+int main(int argc, char** argv) {
+    // Before any thread exists, so that every thread inherits it: the two quit signals arrive through a
+    // descriptor on the main loop and take the normal way out, which puts parked windows back.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGTERM);
+    sigaddset(&quitSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+    const int signalFd = ::signalfd(-1, &quitSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Brivola");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    HostProcess process;
+    const auto environment = process.environment();
+    const std::string home = process.homeDirectory();
+    const std::string bundleID =
+        process.bundleIdentifier().value_or(std::string(InstallLocation::releaseBundleID));
+    const std::filesystem::path config = DataFolder::configHome(environment, home);
+    const std::string level = environment.contains("BRIVOLA_DEBUG") ? "debug" : "";
+    HostLog log(
+        stderr, [] { return std::chrono::system_clock::now(); }, 20000,
+        level == "debug" ? LogLevel::debug : LogLevel::info);
+    const Logger lifecycle(log, bundleID, "lifecycle");
+
+    QtRunLoop loop;
+    auto x11 = X11Backend::open(loop);
+    if (!x11) {
+        std::fprintf(stderr, "brivola: cannot open the X display \"%s\"\n",
+                     environment.contains("DISPLAY") ? environment.at("DISPLAY").c_str() : "");
+        return 1;
+    }
+    HostDefaults defaults(config / "brivola" / "defaults", bundleID);
+    HostLoginItem loginItem(config / "autostart", bundleID, process.executablePath());
+    Platform platform{
+        loop,           x11->accessibility(), x11->windowList(), x11->hotKeys(), x11->workspace(),
+        x11->screens(), x11->input(),         defaults,          loginItem,      log,
+        process};
+
+    const std::filesystem::path dataHome =
+        environment.contains("XDG_DATA_HOME") &&
+                std::filesystem::path(environment.at("XDG_DATA_HOME")).is_absolute()
+            ? std::filesystem::path(environment.at("XDG_DATA_HOME"))
+            : std::filesystem::path(home) / ".local" / "share";
+    LocalFileManager files(dataHome / "Trash");
+    std::optional<SingleInstance> instance;
+    if (auto socket = SingleInstance::defaultSocket(environment, bundleID)) {
+        instance.emplace(*socket);
+    }
+    QtDialogs dialogs;
+    const std::string version = process.bundleInfo("CFBundleShortVersionString").value_or("development");
+    UpdaterFactory makeUpdater = [&](UpdaterDelegate& delegate) -> std::unique_ptr<Updater> {
+        return std::make_unique<FeedUpdater>(
+            delegate, defaults, loop, process.bundleInfo("SUFeedURL").value_or(""),
+            process.bundleInfo("CFBundleVersion").value_or("0"),
+            [version](const UpdateNews& news) { QtDialogs::tellUpdate(news, version); });
+    };
+    std::unique_ptr<MainMenu> mainMenu;
+    ShellServices services{platform,
+                           instance ? &*instance : nullptr,
+                           dialogs,
+                           files,
+                           makeUpdater,
+                           [] { return TrayStatusItem::make(); },
+                           [&](std::function<void()> quitShortcut) {
+                               mainMenu = std::make_unique<MainMenu>(std::move(quitShortcut));
+                           },
+                           [] { QCoreApplication::quit(); }};
+
+    Quit quit;
+    std::unique_ptr<AppDelegate> delegate;
+    try {
+        delegate = std::make_unique<AppDelegate>(std::move(services), quit, lifecycle);
+    } catch (const std::invalid_argument& refusal) {
+        std::fprintf(stderr, "brivola: %s\n", refusal.what());
+        return 2;
+    }
+
+    Registration signalWatch;
+    if (signalFd >= 0) {
+        signalWatch = loop.watchReadable(signalFd, [&] {
+            signalfd_siginfo info{};
+            while (::read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+                quit.reason = info.ssi_signo == SIGTERM ? Quit::terminationSignal : Quit::interruptSignal;
+                delegate->requestTerminate();
+            }
+        });
+    }
+    // A quit that took another road (the session ending) is still recorded and cleaned up.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] {
+        delegate->terminateNow({QuitCause::Kind::quitRequest, {}});
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&] {
+        delegate->requestTerminate({QuitCause::Kind::quitRequest, {}});
+    });
+
+    Registration launch = loop.after(Duration{0}, [&] { delegate->applicationDidFinishLaunching(); });
+    const int status = QApplication::exec();
+    signalWatch.cancel();
+    delegate.reset();
+    mainMenu.reset();
+    return status;
+}

@@ -1,0 +1,134 @@
+#include "TilerUI/FloatHUDView.h"
+
+#include "TilerUI/FloatHUDLayout.h"
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <climits>
+#include <cmath>
+
+namespace brivola {
+
+namespace {
+
+constexpr double paddingX = 22;
+constexpr double paddingY = 20;
+constexpr double spacing = 8;
+constexpr double symbolSize = 34;
+constexpr double cornerRadius = 22;
+constexpr int detailMaxLines = 4;
+
+double linesHeight(const QStringList& lines, const QFont& font) {
+    return lines.size() * QFontMetricsF(font).lineSpacing();
+}
+
+// Two overlapping window outlines, the notice's symbol, in a square of `side`.
+void paintSymbol(QPainter& painter, const QPointF& centre, double side, const QColor& colour) {
+    const double w = side * 0.72;
+    const double h = side * 0.52;
+    const double offset = side * 0.14;
+    const double line = std::max(1.0, side / 14);
+    const QRectF back(centre.x() - w / 2 + offset, centre.y() - h / 2 - offset, w, h);
+    const QRectF front(centre.x() - w / 2 - offset, centre.y() - h / 2 + offset, w, h);
+    painter.setPen(QPen(colour, line));
+    painter.setBrush(Qt::NoBrush);
+    // The back outline only where the front one does not cover it.
+    painter.save();
+    QPainterPath visible;
+    visible.addRect(QRectF(back.adjusted(-line, -line, line, line)));
+    QPainterPath covered;
+    covered.addRoundedRect(front.adjusted(-line, -line, line, line), side * 0.1, side * 0.1);
+    painter.setClipPath(visible.subtracted(covered));
+    painter.drawRoundedRect(back, side * 0.08, side * 0.08);
+    painter.restore();
+    painter.drawRoundedRect(front, side * 0.08, side * 0.08);
+}
+
+void paintLines(QPainter& painter, const QStringList& lines, const QFont& font, const QColor& colour,
+                double width, double top) {
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(colour);
+    double y = top;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(paddingX, y, width, metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop,
+                         line);
+        y += metrics.lineSpacing();
+    }
+}
+
+} // namespace
+
+FloatHUDView::FloatHUDView(const std::string& title, const std::string& detail, QWidget* parent)
+    : QWidget(parent), title_(QString::fromStdString(title)), detail_(QString::fromStdString(detail)) {
+    const double width = FloatHUDLayout::cardWidth(detail);
+    const double textWidth = width - 2 * paddingX;
+    titleLines_ = lines(title_, titleFont(), textWidth, INT_MAX);
+    detailLines_ = lines(detail_, detailFont(), textWidth, detailMaxLines);
+    const double height = paddingY + symbolSize + spacing + linesHeight(titleLines_, titleFont()) + spacing +
+                          linesHeight(detailLines_, detailFont()) + paddingY;
+    size_ = QSize(static_cast<int>(width), static_cast<int>(std::ceil(height)));
+    setFixedSize(size_);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QFont FloatHUDView::titleFont() {
+    return LookFont::font(LookFont::inter, 15, QFont::DemiBold);
+}
+
+QFont FloatHUDView::detailFont() {
+    return LookFont::font(LookFont::inter, 12);
+}
+
+QStringList FloatHUDView::lines(const QString& text, const QFont& font, double width, int maxLines) {
+    QStringList result;
+    if (text.isEmpty() || maxLines <= 0) {
+        return result;
+    }
+    QString flowing = text;
+    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (result.size() == maxLines) {
+            // More text than lines: the last shown line takes the rest, cut with an ellipsis.
+            const QString rest = flowing.mid(line.textStart()).prepend(result.takeLast() + ' ');
+            result.append(QFontMetricsF(font).elidedText(rest.simplified(), Qt::ElideRight, width));
+            break;
+        }
+        result.append(flowing.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return result;
+}
+
+void FloatHUDView::paintEvent(QPaintEvent*) {
+    const LookPalette palette = look(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF card(rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.hairlineStrong);
+    painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+    painter.setBrush(palette.plate);
+    painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), cornerRadius, cornerRadius);
+
+    const double textWidth = card.width() - 2 * paddingX;
+    double y = paddingY;
+    paintSymbol(painter, QPointF(card.center().x(), y + symbolSize / 2), symbolSize, palette.accentText);
+    y += symbolSize + spacing;
+    paintLines(painter, titleLines_, titleFont(), palette.text, textWidth, y);
+    y += linesHeight(titleLines_, titleFont()) + spacing;
+    paintLines(painter, detailLines_, detailFont(), palette.textSecondary, textWidth, y);
+}
+
+} // namespace brivola

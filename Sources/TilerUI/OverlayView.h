@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TilerCore/TileRect.h"
+#include "TilerUI/OverlayPlan.h"
+
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+#include <optional>
+
+class QPainter;
+
+namespace brivola {
+
+// One overlay window: frameless, click-through, never focused, kept above (borders and veils) or below
+// (plain backdrops) the ordinary windows, and painting one style edge to edge.
+class OverlayView final : public QWidget {
+public:
+    explicit OverlayView(OverlayStyle::Kind kind);
+
+    OverlayStyle::Kind kind() const { return kind_; }
+    const OverlayStyle& style() const { return style_; }
+
+    // Moves the window onto the frame with the style and shows it.
+    void place(const TileRect& frame, const OverlayStyle& style);
+
+    static void paint(QPainter& painter, const QRectF& bounds, const OverlayStyle& style);
+    // The part of a window of that size the style paints, so that without a compositor the clear rest
+    // shows the windows below instead of black; none for a style that covers the whole window.
+    static std::optional<QRegion> shape(const QSize& size, const OverlayStyle& style);
+    // Whole pixels; the edges round half away from zero.
+    static QRect pixelFrame(const TileRect& frame);
+    static QColor plainColour(CleanTone tone);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    OverlayStyle::Kind kind_;
+    OverlayStyle style_ = OverlayStyle::veil(0);
+};
+
+} // namespace brivola

@@ -1,0 +1,393 @@
+#include "Brivola/AppDelegate.h"
+#include "Platform/Sim/SimDesktop.h"
+#include "TilerCore/SettingsStore.h"
+#include "TilerSystem/InstallLocation.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace brivola {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// An earlier copy that holds the channel until `quitsAt` (forever when none).
+struct FakeInstance final : InstanceChannel {
+    explicit FakeInstance(const RunLoop& clock) : clock(clock) {}
+    const RunLoop& clock;
+    std::optional<MonoTime> quitsAt;
+    bool earlier = false;
+    int claims = 0;
+    int handOvers = 0;
+    std::function<void(std::optional<std::string>)> pendingDone;
+
+    bool earlierCopyRunning() override { return earlier && (!quitsAt || clock.now() < *quitsAt); }
+    bool claim() override {
+        ++claims;
+        return !earlierCopyRunning();
+    }
+    void handOver(std::function<void(std::optional<std::string>)> done) override {
+        ++handOvers;
+        pendingDone = std::move(done);
+    }
+};
+
+struct FakeDialogs final : Dialogs {
+    MoveAnswer answer;
+    int moveOffers = 0;
+    int moveFailures = 0;
+    std::optional<std::string> typedName;
+    MoveAnswer offerMove() override {
+        ++moveOffers;
+        return answer;
+    }
+    void couldNotMove() override { ++moveFailures; }
+    std::optional<std::string> renameWorkspace(const std::string&) override { return typedName; }
+};
+
+struct CountingStatusItem final : StatusItem {};
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    AppDelegateTest() : instance_(desk_.clock()), files_(temp() / "Trash") {
+        SimProcessFacts& facts = desk_.system().facts();
+        facts.homeDirectory = (temp() / "home").string();
+        facts.environment = {{"XDG_CONFIG_HOME", (temp() / "config").string()}};
+        facts.bundlePath = (temp() / "home" / "Applications" / "Brivola.app").string();
+        fs::create_directories(facts.bundlePath);
+        desk_.addScreen({.frame = {0, 0, 1440, 900}});
+    }
+    ~AppDelegateTest() override {
+        delegate_.reset();
+        fs::remove_all(temp_);
+    }
+
+    const fs::path& temp() {
+        if (temp_.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "brivola-shell-XXXXXX").string();
+            temp_ = ::mkdtemp(pattern.data());
+        }
+        return temp_;
+    }
+    fs::path settingsFile() { return temp() / "config" / "Brivola" / "settings.json"; }
+    void writeSettings(bool completedWelcome) {
+        TilerSettings settings;
+        settings.hasCompletedWelcome = completedWelcome;
+        SettingsStore(settingsFile()).save(settings);
+    }
+
+    AppDelegate& make() {
+        ShellServices services{
+            desk_.platform(),
+            &instance_,
+            dialogs_,
+            files_,
+            [](UpdaterDelegate&) { return std::unique_ptr<Updater>(new NoUpdater); },
+            [this] {
+                ++statusItems_;
+                return std::unique_ptr<StatusItem>(new CountingStatusItem);
+            },
+            [this](std::function<void()> quitShortcut) { quitShortcut_ = std::move(quitShortcut); },
+            [this] { ++exits_; }};
+        delegate_ = std::make_unique<AppDelegate>(std::move(services), quit_,
+                                                  Logger(desk_.system(), "app.brivola.Brivola", "lifecycle"));
+        return *delegate_;
+    }
+    AppDelegate& launch() {
+        make().applicationDidFinishLaunching();
+        desk_.runDue();
+        return *delegate_;
+    }
+
+    // Later reads of the log start here.
+    void markLog() { logStart_ = desk_.system().allEntries().size(); }
+    std::vector<std::string> lifecycle() {
+        std::vector<std::string> lines;
+        const auto& all = desk_.system().allEntries();
+        for (std::size_t i = logStart_; i < all.size(); ++i) {
+            const LogEntry& entry = all[i];
+            if (entry.category == "lifecycle") {
+                lines.push_back(entry.message);
+            }
+        }
+        return lines;
+    }
+    bool logged(const std::string& line) {
+        const auto lines = lifecycle();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::string lastQuit() {
+        const auto stored = desk_.system().value("BrivolaLastQuit");
+        return stored && stored->is_string() ? stored->get<std::string>() : "";
+    }
+    bool launched() { return statusItems_ == 1; }
+
+    struct NoUpdater final : Updater {
+        void startUpdater() override {}
+        bool automaticallyChecksForUpdates() const override { return false; }
+        void setAutomaticallyChecksForUpdates(bool) override {}
+        void checkForUpdates() override {}
+    };
+
+    SimDesktop desk_;
+    fs::path temp_;
+    FakeInstance instance_;
+    FakeDialogs dialogs_;
+    LocalFileManager files_;
+    Quit quit_;
+    std::size_t logStart_ = 0;
+    int statusItems_ = 0;
+    int exits_ = 0;
+    std::function<void()> quitShortcut_;
+    std::unique_ptr<AppDelegate> delegate_;
+};
+
+TEST_F(AppDelegateTest, FirstRunSwitchesTilingOffAndOpensTheWelcome) {
+    AppDelegate& app = launch();
+    EXPECT_TRUE(launched());
+    EXPECT_EQ(app.dataFolder(), temp() / "config" / "Brivola");
+    const TilerSettings saved = SettingsStore(settingsFile()).load();
+    EXPECT_FALSE(saved.isEnabled);
+    EXPECT_FALSE(saved.hasCompletedWelcome);
+    EXPECT_TRUE(logged("started"));
+    EXPECT_TRUE(logged("welcome requested from its start"));
+    EXPECT_FALSE(logged("welcome requested at its permission step"));
+}
+
+TEST_F(AppDelegateTest, MissingPermissionOpensTheWelcomeAtItsStepUnlessNarrowedToBundles) {
+    for (const bool narrowed : {false, true}) {
+        writeSettings(true);
+        desk_.setTrusted(false);
+        if (narrowed) {
+            desk_.system().facts().environment["BRIVOLA_ONLY_BUNDLE"] = "";
+        }
+        markLog();
+        launch();
+        EXPECT_TRUE(SettingsStore(settingsFile()).load().isEnabled);
+        EXPECT_EQ(logged("welcome requested at its permission step"), !narrowed);
+        delegate_.reset();
+    }
+}
+
+TEST_F(AppDelegateTest, ReopenShowsWhatIsMissing) {
+    struct Case {
+        bool completed;
+        bool trusted;
+        bool narrowed;
+        const char* shown; // empty: nothing
+    };
+    const Case cases[] = {
+        {true, true, false, "menu panel requested"},
+        {true, false, false, "welcome requested at its permission step"},
+        {true, false, true, ""},
+        {false, true, false, "welcome requested from its start"},
+    };
+    for (const Case& c : cases) {
+        writeSettings(c.completed);
+        desk_.setTrusted(c.trusted);
+        desk_.system().facts().environment.erase("BRIVOLA_ONLY_BUNDLE");
+        if (c.narrowed) {
+            desk_.system().facts().environment["BRIVOLA_ONLY_BUNDLE"] = "com.example.notes";
+        }
+        make();
+        markLog();
+        EXPECT_FALSE(delegate_->applicationShouldHandleReopen());
+        const auto lines = lifecycle();
+        if (*c.shown) {
+            EXPECT_EQ(lines, std::vector<std::string>{c.shown});
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
+}
+
+TEST_F(AppDelegateTest, QuitRecordsItsReasonOnce) {
+    struct Case {
+        std::string preset;
+        QuitCause cause;
+        std::string recorded;
+    };
+    const Case cases[] = {
+        {std::string(Quit::terminationSignal),
+         {QuitCause::Kind::keyDown, {}},
+         "termination signal (SIGTERM)"},
+        {"unknown", {QuitCause::Kind::keyDown, {}}, "Ctrl+Q in a Brivola window"},
+        {"unknown", {QuitCause::Kind::quitRequest, "Files"}, "quit request from Files"},
+        {"unknown", {QuitCause::Kind::quitRequest, {}}, "quit request from the system"},
+        {"unknown", {}, "unknown"},
+    };
+    for (const Case& c : cases) {
+        writeSettings(true);
+        launch();
+        quit_.reason = c.preset;
+        const int exitsBefore = exits_;
+        delegate_->requestTerminate(c.cause);
+        delegate_->requestTerminate(c.cause);
+        EXPECT_EQ(exits_, exitsBefore); // a task on the loop, not at once
+        desk_.runDue();
+        EXPECT_EQ(exits_, exitsBefore + 1);
+        EXPECT_TRUE(lastQuit().starts_with(c.recorded + ", ")) << lastQuit();
+        EXPECT_TRUE(logged("quitting: " + c.recorded));
+        delegate_->terminateNow({});
+        EXPECT_EQ(exits_, exitsBefore + 1);
+        delegate_.reset();
+        markLog();
+    }
+}
+
+TEST_F(AppDelegateTest, QuitShortcutOfTheMainMenuQuits) {
+    writeSettings(true);
+    launch();
+    ASSERT_TRUE(quitShortcut_);
+    quitShortcut_();
+    desk_.runDue();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_TRUE(lastQuit().starts_with("Ctrl+Q in a Brivola window, ")) << lastQuit();
+}
+
+TEST_F(AppDelegateTest, StepsAsideForACopyThatKeepsRunning) {
+    writeSettings(true);
+    instance_.earlier = true;
+    const MonoTime start = desk_.clock().now();
+    make().applicationDidFinishLaunching();
+    EXPECT_GE(desk_.clock().now() - start, 2s);
+    EXPECT_LT(desk_.clock().now() - start, 2200ms);
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(instance_.handOvers, 1);
+    EXPECT_TRUE(logged("another copy is running: stepping aside"));
+    desk_.runDue();
+    EXPECT_EQ(exits_, 0); // waits for the running copy to answer
+    instance_.pendingDone("no answer");
+    desk_.runDue();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_TRUE(lastQuit().starts_with("another copy was already running, ")) << lastQuit();
+}
+
+TEST_F(AppDelegateTest, KeepsRunningWhenTheEarlierCopyQuitsWithinTheWait) {
+    writeSettings(true);
+    instance_.earlier = true;
+    instance_.quitsAt = desk_.clock().now() + 1s;
+    const MonoTime start = desk_.clock().now();
+    launch();
+    EXPECT_GE(desk_.clock().now() - start, 1s);
+    EXPECT_LT(desk_.clock().now() - start, 1200ms);
+    EXPECT_TRUE(launched());
+    EXPECT_EQ(instance_.claims, 1);
+    EXPECT_EQ(instance_.handOvers, 0);
+}
+
+TEST_F(AppDelegateTest, TakesTheNewFileNameAndRelaunches) {
+    writeSettings(true);
+    const fs::path old = temp() / "apps" / "Plenk.app";
+    fs::create_directories(old);
+    std::ofstream(old / "Brivola") << "program";
+    desk_.system().facts().bundlePath = old.string();
+    desk_.system().facts().environment["BRIVOLA_STATUS"] = "1";
+    desk_.system().setLoginStatus(LoginItemStatus::enabled);
+
+    launch();
+    EXPECT_FALSE(launched());
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(temp() / "apps" / "Brivola.app" / "Brivola"));
+    EXPECT_EQ(desk_.system().value("RestoreOpenAtLogin"), nlohmann::json(true));
+    ASSERT_EQ(desk_.system().children().size(), 1u);
+    const SimChildProcess& child = desk_.system().children()[0];
+    EXPECT_EQ(child.executable, "/bin/sh");
+    EXPECT_EQ(child.arguments, InstallLocation::reopenArguments(temp() / "apps" / "Brivola.app",
+                                                                desk_.system().facts().environment));
+    EXPECT_EQ(exits_, 1);
+    EXPECT_TRUE(lastQuit().starts_with("reopening under the new file name, ")) << lastQuit();
+}
+
+TEST_F(AppDelegateTest, AFailedRelaunchPutsTheBundleBackAndGoesOn) {
+    writeSettings(true);
+    const fs::path old = temp() / "apps" / "Plenk.app";
+    fs::create_directories(old);
+    desk_.system().facts().bundlePath = old.string();
+    desk_.system().setChildFailure("no shell");
+    desk_.system().setLoginStatus(LoginItemStatus::enabled);
+
+    launch();
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(temp() / "apps" / "Brivola.app"));
+    // The mark stays and the next step acts on it at once.
+    EXPECT_EQ(desk_.system().value("RestoreOpenAtLogin"), std::nullopt);
+    EXPECT_TRUE(launched());
+    EXPECT_EQ(exits_, 0);
+}
+
+TEST_F(AppDelegateTest, RestoresOpenAtLoginOnceAndLogsAFailure) {
+    for (const bool fails : {false, true}) {
+        writeSettings(true);
+        desk_.system().setLoginStatus(LoginItemStatus::notRegistered);
+        desk_.system().setLoginFailure(fails ? std::optional<std::string>("denied") : std::nullopt);
+        desk_.system().setValue("RestoreOpenAtLogin", true);
+        launch();
+        EXPECT_EQ(desk_.system().status(), fails ? LoginItemStatus::notRegistered : LoginItemStatus::enabled);
+        EXPECT_EQ(desk_.system().value("RestoreOpenAtLogin"), std::nullopt);
+        EXPECT_EQ(logged("could not restore open at login: denied"), fails);
+        delegate_.reset();
+    }
+}
+
+TEST_F(AppDelegateTest, OffersTheMoveIntoApplications) {
+    struct Case {
+        Dialogs::MoveAnswer answer;
+        bool blockTarget;
+        bool moved;
+        bool skipSet;
+        int failures;
+    };
+    const Case cases[] = {
+        {{false, true}, false, false, true, 0},
+        {{false, false}, false, false, false, 0},
+        {{true, true}, false, true, true, 0},
+        {{true, false}, true, false, false, 1},
+    };
+    const fs::path downloads = temp() / "home" / "Downloads" / "Brivola.app";
+    const fs::path applications = temp() / "home" / "Applications";
+    for (const Case& c : cases) {
+        writeSettings(true);
+        fs::remove_all(applications);
+        fs::remove_all(downloads);
+        fs::create_directories(downloads);
+        if (c.blockTarget) {
+            std::ofstream(applications.string()) << "a file where the folder should be";
+        }
+        desk_.system().facts().bundlePath = downloads.string();
+        desk_.system().removeValue("SkipMoveToApplications");
+        dialogs_ = FakeDialogs{};
+        dialogs_.answer = c.answer;
+        statusItems_ = exits_ = 0;
+        const std::size_t childrenBefore = desk_.system().children().size();
+
+        launch();
+        EXPECT_EQ(dialogs_.moveOffers, 1);
+        EXPECT_EQ(fs::exists(applications / "Brivola.app"), c.moved);
+        EXPECT_EQ(fs::exists(downloads), !c.moved);
+        EXPECT_EQ(desk_.system().children().size() - childrenBefore, c.moved ? 1u : 0u);
+        EXPECT_EQ(launched(), !c.moved);
+        EXPECT_EQ(exits_, c.moved ? 1 : 0);
+        EXPECT_EQ(desk_.system().value("SkipMoveToApplications").has_value(), c.skipSet);
+        EXPECT_EQ(dialogs_.moveFailures, c.failures);
+        delegate_.reset();
+        fs::remove_all(applications);
+    }
+    // Asked never again once skipped.
+    desk_.system().setValue("SkipMoveToApplications", true);
+    dialogs_ = FakeDialogs{};
+    launch();
+    EXPECT_EQ(dialogs_.moveOffers, 0);
+}
+
+TEST_F(AppDelegateTest, RefusesARelativeDataFolder) {
+    desk_.system().facts().environment["BRIVOLA_DATA_DIR"] = "data";
+    EXPECT_THROW(make(), std::invalid_argument);
+    desk_.system().facts().environment["BRIVOLA_DATA_DIR"] = (temp() / "elsewhere").string();
+    EXPECT_EQ(make().dataFolder(), temp() / "elsewhere");
+}
+
+} // namespace
+} // namespace brivola

@@ -1,0 +1,94 @@
+#include "TiledControllerTest.h"
+
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+constexpr double tick = 0.12;
+
+class ControllerHoverTest : public TiledControllerTest {
+protected:
+    // Two windows in a screen of three tiles, hover on with half a second's delay, the first focused.
+    void SetUp() override {
+        TilerSettings settings;
+        settings.activateOnHover = true;
+        settings.hoverDelay = 0.5;
+        writeSettings(settings);
+        tileWindows(2);
+        first_ = frontOf(0);
+        second_ = frontOf(1);
+        desk().focusWindow(first_);
+        advance(0.2);
+    }
+
+    // Top-left desktop coordinates; the pointer itself is given bottom-left.
+    void pointAt(double x, double y) { desk().movePointer({x, 900 - y}); }
+    void pointInto(const PlatformRect& rect) { pointAt(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+    // How many ticks pass before the window gets the focus; 0 when it does not within `limit` ticks.
+    int ticksUntilFocused(SimWindowId window, int limit = 12) {
+        for (int ticks = 1; ticks <= limit; ++ticks) {
+            advance(tick);
+            if (desk().focusedWindow() == window) {
+                return ticks;
+            }
+        }
+        return 0;
+    }
+
+    SimWindowId first_ = 0;
+    SimWindowId second_ = 0;
+};
+
+TEST_F(ControllerHoverTest, RestingOnAWindowFocusesItAfterTheDelay) {
+    pointInto(frame(second_));
+    // The first tick finds the window, the sixth is the first at least 0.5 s later.
+    EXPECT_EQ(ticksUntilFocused(second_), 6);
+    EXPECT_EQ(ControllerProbe::lastFocusedID(controller()), idOf(second_));
+}
+
+TEST_F(ControllerHoverTest, AHeldButtonOrAMoveStartsTheDelayAgain) {
+    pointInto(frame(second_));
+    advance(3 * tick);
+    desk().setMouseButtons(1);
+    advance(tick);
+    desk().setMouseButtons(0);
+    EXPECT_EQ(ticksUntilFocused(second_), 6);
+
+    // Part way through the delay, a stop on the focused window clears it.
+    pointInto(frame(first_));
+    advance(3 * tick);
+    pointInto(frame(second_));
+    advance(tick);
+    pointInto(frame(first_));
+    EXPECT_EQ(ticksUntilFocused(first_), 6);
+}
+
+TEST_F(ControllerHoverTest, NothingIsFocusedOutsideFilledTilesOrWithTilingOff) {
+    const PlatformRect left = frame(first_);
+    const PlatformRect emptyTile = tileFrame(2);
+    struct Place {
+        const char* what;
+        double x;
+        double y;
+    };
+    const Place places[] = {
+        {"the gap beside the first tile", left.x + left.width + 4, left.y + 100},
+        {"the menu bar", 200, 10},
+        {"an empty tile", emptyTile.x + emptyTile.width / 2, emptyTile.y + emptyTile.height / 2},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        pointAt(place.x, place.y);
+        EXPECT_EQ(ticksUntilFocused(second_), 0);
+        EXPECT_EQ(desk().focusedWindow(), first_);
+    }
+
+    controller().setEnabled(false);
+    pointInto(frame(second_));
+    EXPECT_EQ(ticksUntilFocused(second_), 0);
+}
+
+} // namespace
+} // namespace brivola

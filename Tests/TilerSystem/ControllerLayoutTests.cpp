@@ -1,0 +1,122 @@
+#include "ControllerFixture.h"
+#include "TileFrames.h"
+
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+class ControllerLayoutTest : public ControllerTest {
+protected:
+    void useLayout(LayoutStyle style, std::int64_t count, bool floatNotice = true) {
+        TilerSettings settings;
+        settings.memory.defaults.style = style;
+        settings.memory.defaults.count = count;
+        settings.floatNotice = floatNotice;
+        writeSettings(settings);
+    }
+
+    std::vector<UIRequest::FloatHUD> notices() {
+        std::vector<UIRequest::FloatHUD> shown;
+        for (const UIRequest& request : requests()) {
+            if (const auto* hud = std::get_if<UIRequest::FloatHUD>(&request.value)) {
+                shown.push_back(*hud);
+            }
+        }
+        return shown;
+    }
+
+    std::string key() { return Displays::all(desk().platform()).front().key; }
+};
+
+TEST_F(ControllerLayoutTest, AWindowThatRefusesItsTileIsLearnedAndGivenRoom) {
+    useLayout(LayoutStyle::columns, 2);
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    const auto mail = launch("com.example.mail", "Mail");
+    const auto wide = openWindow(notes);
+    desk().window(wide).minSize = PlatformSize{900, 0};
+    const auto other = openWindow(mail);
+    start();
+    advance(0.15);
+    EXPECT_EQ(frame(other), tileFrames(LayoutStyle::columns, 2)[1]);
+    EXPECT_GT(frame(wide).x + frame(wide).width, frame(other).x) << "it overlaps before it is learned";
+
+    advance(5);
+    const PlatformRect left = frame(wide);
+    const PlatformRect right = frame(other);
+    EXPECT_NEAR(left.width, 900, 1); // the tile is grown to the learned width
+    EXPECT_EQ(left.x, 8);
+    EXPECT_LE(left.x + left.width + 8, right.x + 1);
+    EXPECT_EQ(right.x + right.width, 1432);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_FALSE(controller().fitNote(key()));
+}
+
+TEST_F(ControllerLayoutTest, AWindowThatCannotFitRaisesTheOverlapNoticeOnceAMinute) {
+    useLayout(LayoutStyle::grid, 4);
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    for (int i = 0; i < 3; ++i) {
+        openWindow(notes);
+    }
+    const auto editor = launch("com.example.editor", "Editor");
+    const auto big = openWindow(editor);
+    desk().window(big).minSize = PlatformSize{1000, 0};
+    start();
+    advance(5);
+
+    const auto expected = UIRequest::FloatHUD{
+        "Windows overlap", "Editor needs more room than its tile, so it sits over its neighbour.", key()};
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0], expected);
+    EXPECT_EQ(controller().fitNote(key()),
+              "Editor needs more room than its tile, so it sits over its neighbour. Choose fewer windows, or "
+              "turn that app off under Apps.");
+    EXPECT_FALSE(logLines(LogLevel::notice).empty());
+    EXPECT_EQ(logLines(LogLevel::notice).back(),
+              "1 window(s) need more room than their tile: they overlap a neighbour");
+    // Pushed back so that it ends at the screen's right edge.
+    EXPECT_EQ(frame(big).x + frame(big).width, 1440);
+
+    controller().setEnabled(true); // lays every screen out again
+    advance(2);
+    EXPECT_EQ(notices().size(), 1u);
+    advance(60);
+    controller().setEnabled(true);
+    advance(2);
+    EXPECT_EQ(notices().size(), 2u);
+}
+
+TEST_F(ControllerLayoutTest, WithTheFloatNoticeOffTheOverlapIsOnlyNoted) {
+    useLayout(LayoutStyle::grid, 4, false);
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    for (int i = 0; i < 4; ++i) {
+        desk().window(openWindow(notes)).minSize = PlatformSize{1000, 0};
+    }
+    start();
+    advance(5);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_EQ(
+        controller().fitNote(key()),
+        "Notes needs more room than its tile, so it sits over its neighbour. Choose fewer windows, or turn "
+        "that app off under Apps.");
+}
+
+TEST_F(ControllerLayoutTest, EmptyTilesKeepTheirPlace) {
+    useLayout(LayoutStyle::columns, 3);
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    const auto only = openWindow(notes);
+    start();
+    advance(0.15);
+    EXPECT_EQ(frame(only), tileFrames(LayoutStyle::columns, 3)[0]);
+    const auto overlays = controller().displayOverlays();
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0].tiles.size(), 3u);
+    EXPECT_EQ(overlays[0].stackSizes, std::vector<int>{1});
+}
+
+} // namespace
+} // namespace brivola

@@ -1,0 +1,94 @@
+#include "TiledControllerTest.h"
+
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+class ControllerWorkspacesTest : public TiledControllerTest {
+protected:
+    std::vector<std::string> names() { return controller().workspaceNames(); }
+};
+
+TEST_F(ControllerWorkspacesTest, HiddenWindowsParkBeyondTheRightmostScreenAndComeBack) {
+    addScreen({0, 0, 1440, 900});
+    addScreen({1440, 0, 1920, 1080}); // its full frame ends at x 3360 and, top-left, at y 900
+    const auto windows = tileWindows(2);
+    const SimWindowId sent = windows[0];
+    const SimWindowId kept = windows[1];
+    desk().focusWindow(sent);
+    advance(0.2);
+    const PlatformRect sentFrame = frame(sent);
+
+    controller().addWorkspace("Away");
+    ASSERT_EQ(controller().currentWorkspace(), 1);
+    for (const SimWindowId window : windows) {
+        EXPECT_EQ(frame(window).x, 3360);
+        EXPECT_EQ(frame(window).y, 900);
+    }
+    EXPECT_EQ(frame(sent).width, sentFrame.width); // only the position is written
+    advance(2.1);                                  // passes leave parked windows alone
+    EXPECT_EQ(frame(sent).x, 3360);
+
+    controller().switchWorkspace(0);
+    EXPECT_EQ(frame(sent), tileFrame(static_cast<std::size_t>(tileOf(sent))));
+    EXPECT_EQ(frame(kept), tileFrame(static_cast<std::size_t>(tileOf(kept))));
+
+    controller().sendFocusedToWorkspace(1);
+    EXPECT_EQ(frame(sent).x, 3360);
+    EXPECT_EQ(frame(kept), tileFrame(0)); // the one left takes the whole layout
+    EXPECT_EQ(board().windows(), std::vector<WindowId>{idOf(kept)});
+
+    const PlatformRect keptFrame = frame(kept);
+    controller().switchWorkspace(1);
+    EXPECT_EQ(frame(sent), tileFrame(0));
+    EXPECT_EQ(frame(kept).x, 3360);
+
+    // Stopping puts every parked window back where it was.
+    controller().stop();
+    EXPECT_EQ(frame(kept), keptFrame);
+    EXPECT_TRUE(ControllerProbe::parked(controller()).empty());
+}
+
+TEST_F(ControllerWorkspacesTest, AtMostFourWorkspacesAndEveryChangeButRenameRunsAPass) {
+    tileWindows(1);
+    for (int added = 0; added < 3; ++added) {
+        controller().addWorkspace("");
+    }
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Workspace 1", "Workspace 2", "Workspace 3", "Workspace 4"}));
+    EXPECT_FALSE(controller().canAddWorkspace());
+
+    const int changes = stateChanges();
+    controller().addWorkspace("Fifth");
+    EXPECT_EQ(names().size(), 4U);
+    EXPECT_EQ(controller().currentWorkspace(), 3);
+    EXPECT_EQ(stateChanges(), changes);
+
+    controller().switchWorkspace(3); // the current one: nothing hides, yet a pass runs
+    EXPECT_EQ(stateChanges(), changes + 1);
+    controller().renameWorkspace(0, "  Mail\t");
+    EXPECT_EQ(names().front(), "Mail");
+    EXPECT_EQ(stateChanges(), changes + 2);
+}
+
+TEST_F(ControllerWorkspacesTest, DeletingAWorkspaceHandsItsWindowsToTheNeighbour) {
+    const auto first = tileWindows(2);
+    controller().addWorkspace("Second");
+    const SimWindowId later = openWindow(pid(), {200, 200, 600, 400});
+    advance(0.5);
+    ASSERT_EQ(tileOf(later), 0);
+    ASSERT_EQ(frame(first[0]).x, 1440);
+
+    controller().deleteWorkspace(1);
+    EXPECT_EQ(names(), std::vector<std::string>{"Workspace 1"});
+    EXPECT_EQ(controller().currentWorkspace(), 0);
+    for (const SimWindowId window : {first[0], first[1], later}) {
+        const std::int64_t tile = tileOf(window);
+        ASSERT_GE(tile, 0);
+        EXPECT_EQ(frame(window), tileFrame(static_cast<std::size_t>(tile)));
+    }
+}
+
+} // namespace
+} // namespace brivola

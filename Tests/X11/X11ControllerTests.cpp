@@ -1,0 +1,181 @@
+#include "Platform/Sim/SimSystem.h"
+#include "Platform/X11/X11Keys.h"
+#include "TilerCore/LayoutEngine.h"
+#include "TilerCore/SettingsStore.h"
+#include "TilerSystem/Displays.h"
+#include "TilerSystem/TilerController.h"
+#include "X11Harness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace brivola {
+namespace {
+
+constexpr std::uint32_t controlL = 0xffe3, altL = 0xffe9, shiftL = 0xffe1, superL = 0xffeb;
+
+// The tiler on a real X server, run against real clients, with or without a window manager. The stores
+// (defaults, log, process facts) are in memory so that nothing of the user's own leaks in.
+class X11Controller : public testing::TestWithParam<bool> {
+protected:
+    X11Controller() {
+        folder_ =
+            std::filesystem::temp_directory_path() / ("brivola-x11-controller-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        controller_ = std::make_unique<TilerController>(platform_, SettingsStore(folder_ / "settings.json"));
+    }
+
+    ~X11Controller() override {
+        controller_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::vector<AXElement> startClients(int count) {
+        std::vector<AXElement> windows;
+        for (int i = 0; i < count; ++i) {
+            const std::string geometry =
+                "400x300+" + std::to_string(50 + 60 * i) + "+" + std::to_string(50 + 40 * i);
+            windows.push_back(x.windowsOf(x.startTestClient({"--geometry", geometry})).at(0));
+        }
+        return windows;
+    }
+
+    // The rounded tile rectangles of the first screen for its current preferences.
+    std::vector<PlatformRect> tiles() {
+        const DisplayInfo display = Displays::all(platform_).at(0);
+        const ScreenPrefs prefs = controller_->settings().memory.prefs(display.key);
+        LayoutRequest request;
+        request.style = prefs.style;
+        request.screen = ScreenTraits{display.usable};
+        request.count = std::min(LayoutEngine::capacity(prefs.style, request.screen), prefs.count);
+        request.mainShare = prefs.mainShare;
+        request.gap = controller_->settings().gap;
+        std::vector<PlatformRect> rounded;
+        for (const TileRect& rect : LayoutEngine::tiles(request)) {
+            rounded.push_back(
+                {std::round(rect.x), std::round(rect.y), std::round(rect.width), std::round(rect.height)});
+        }
+        return rounded;
+    }
+
+    // Every window sits in a tile of its own.
+    bool tiledApart(const std::vector<AXElement>& windows) {
+        const std::vector<PlatformRect> rects = tiles();
+        std::vector<bool> taken(rects.size(), false);
+        for (const AXElement& window : windows) {
+            const auto frame = x.frameOf(window);
+            if (!frame) {
+                return false;
+            }
+            bool placed = false;
+            for (std::size_t i = 0; i < rects.size() && !placed; ++i) {
+                if (!taken[i] && near(*frame, rects[i], 2)) {
+                    taken[i] = placed = true;
+                }
+            }
+            if (!placed) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void press(TilerAction action) {
+        const auto combo = controller_->settings().shortcuts.combo(action);
+        ASSERT_TRUE(combo);
+        const auto keysym = X11Keys::keysymFor(combo->keyCode);
+        ASSERT_TRUE(keysym);
+        std::vector<std::uint32_t> held;
+        const std::pair<Modifiers, std::uint32_t> keys[] = {{Modifiers::control, controlL},
+                                                            {Modifiers::option, altL},
+                                                            {Modifiers::shift, shiftL},
+                                                            {Modifiers::command, superL}};
+        for (const auto& [modifier, key] : keys) {
+            if (combo->modifiers.contains(modifier)) {
+                held.push_back(key);
+            }
+        }
+        x.pressKey(*keysym, held);
+    }
+
+    X11Harness x{{.windowManager = GetParam()}};
+    SimSystem stores_{x.loop};
+    Platform platform_{x.loop,
+                       x.backend->accessibility(),
+                       x.backend->windowList(),
+                       x.backend->hotKeys(),
+                       x.backend->workspace(),
+                       x.backend->screens(),
+                       x.backend->input(),
+                       stores_,
+                       stores_,
+                       stores_,
+                       stores_};
+    std::filesystem::path folder_;
+    std::unique_ptr<TilerController> controller_;
+};
+
+TEST_P(X11Controller, AShortcutChangesTheLayoutOfTheScreen) {
+    const auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    ASSERT_EQ(controller_->settings().memory.prefs(Displays::all(platform_).at(0).key).style,
+              LayoutStyle::grid);
+
+    press(TilerAction::layoutRows);
+    ASSERT_TRUE(x.waitUntil([&] {
+        return controller_->settings().memory.prefs(Displays::all(platform_).at(0).key).style ==
+               LayoutStyle::rows;
+    }));
+    EXPECT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    const auto first = x.frameOf(windows[0]);
+    const auto second = x.frameOf(windows[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->width, second->width); // rows: one above the other
+    EXPECT_NE(first->y, second->y);
+    controller_->stop();
+}
+
+TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
+    if (GetParam()) {
+        // Openbox pulls a window that its client moves off the screens back until part of it shows.
+        GTEST_SKIP() << "openbox keeps moved windows partly on screen, so parking cannot hide them";
+    }
+    const auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    const auto before = x.frameOf(windows[0]);
+    ASSERT_TRUE(before);
+
+    controller_->addWorkspace("Away");
+    const TileRect full = Displays::all(platform_).at(0).full;
+    const auto parked = [&] {
+        return std::all_of(windows.begin(), windows.end(), [&](const AXElement& window) {
+            const auto frame = x.frameOf(window);
+            return frame && frame->x >= full.maxX() - 1 && frame->y >= full.maxY() - 1;
+        });
+    };
+    EXPECT_TRUE(x.waitUntil(parked));
+
+    controller_->switchWorkspace(0);
+    EXPECT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    EXPECT_TRUE(near(*x.frameOf(windows[0]), *before, 2));
+
+    // Stopping with another workspace shown puts its windows back on the screen.
+    controller_->addWorkspace("Away again");
+    ASSERT_TRUE(x.waitUntil(parked));
+    controller_->stop();
+    EXPECT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, X11Controller, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Openbox" : "NoWindowManager";
+                         });
+
+} // namespace
+} // namespace brivola
