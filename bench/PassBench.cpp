@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -29,8 +30,9 @@ public:
         std::filesystem::remove_all(folder_);
         for (std::int64_t s = 0; s < screenCount; ++s) {
             const double x = 1920.0 * static_cast<double>(s);
-            screens_.push_back(
-                desk.addScreen({.frame = {x, 0, 1920, 1080}, .visibleFrame = {x, 0, 1920, 1055}}));
+            const SimScreenSpec spec{.frame = {x, 0, 1920, 1080}, .visibleFrame = {x, 0, 1920, 1055}};
+            screens_.push_back(desk.addScreen(spec));
+            specs_[screens_.back()] = spec;
         }
         for (std::int64_t w = 0; w < windows; ++w) {
             if (w % windowsPerApp == 0) {
@@ -48,16 +50,25 @@ public:
         // The first pass, the settling look and the size learner's second looks.
         desk.advance(secondsSpan(10));
         pass();
+        settle();
     }
     ~Desk() {
         controller.reset();
         std::filesystem::remove_all(folder_);
     }
 
-    void pass() {
-        ControllerProbe::reconcile(*controller);
-        // What the pass queued (notifications of its own frame writes) is delivered, as the run loop would.
-        desk.runDue();
+    // The pass alone: what it queued (notifications of its own frame writes, a settling look) is left for
+    // `settle`, outside the timing.
+    void pass() { ControllerProbe::reconcile(*controller); }
+    void settle() { desk.runDue(); }
+
+    // Another monitor in the place of `shown`, with its own display key.
+    void swap(std::uint32_t shown, std::uint32_t replacement) {
+        SimScreenSpec spec = specs_.at(screens_.back());
+        spec.number = replacement;
+        desk.removeScreen(shown);
+        desk.addScreen(spec);
+        settle();
     }
 
     SimDesktop desk;
@@ -67,6 +78,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::map<std::uint32_t, SimScreenSpec> specs_;
 };
 
 void perWindow(benchmark::State& state) {
@@ -91,30 +103,36 @@ void openOnePass(benchmark::State& state) {
         state.PauseTiming();
         const SimWindowId added =
             desk.desk.openWindow(desk.pids_.front(), {.title = "New", .frame = {100, 100, 800, 600}});
-        desk.desk.runDue();
+        desk.settle();
         state.ResumeTiming();
         desk.pass();
         state.PauseTiming();
+        desk.settle();
         desk.desk.closeWindow(added);
-        desk.desk.runDue();
+        desk.settle();
         desk.pass();
+        desk.settle();
         state.ResumeTiming();
     }
     perWindow(state);
 }
 
-// The first screen changes its resolution: every screen's boards are checked and the changed one laid out.
+// The last screen is swapped for another monitor in its place: its board goes and its windows are
+// remembered, the other screen gets a board and the windows, and is laid out. The next swap brings the first
+// monitor back, and its windows return to their tiles.
 void screenChangePass(benchmark::State& state) {
     Desk desk(state.range(0), state.range(1));
-    bool wide = false;
+    std::uint32_t shown = desk.screens_.back();
+    std::uint32_t other = shown + 100;
     for (auto _ : state) {
         state.PauseTiming();
-        wide = !wide;
-        const double width = wide ? 1680 : 1920;
-        desk.desk.setScreenFrames(desk.screens_.front(), {0, 0, width, 1080}, {0, 0, width, 1055});
-        desk.desk.runDue();
+        desk.swap(shown, other);
+        std::swap(shown, other);
         state.ResumeTiming();
         desk.pass();
+        state.PauseTiming();
+        desk.settle();
+        state.ResumeTiming();
     }
     perWindow(state);
 }
