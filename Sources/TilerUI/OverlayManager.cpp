@@ -2,6 +2,8 @@
 
 #include "TilerSystem/Occlusion.h"
 
+#include <QApplication>
+
 namespace brivola {
 
 OverlayManager::OverlayManager(Platform platform) : platform_(platform) {}
@@ -33,6 +35,13 @@ void OverlayManager::update(const std::vector<DisplayOverlay>& overlays, const T
     }
     for (std::size_t i = 0; i < plan.borders.size(); ++i) {
         borders_.windows[i]->raise();
+    }
+    // The overlays belong below this program's own floating panels and notices.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+            dynamic_cast<OverlayView*>(window) == nullptr) {
+            window->raise();
+        }
     }
 }
 

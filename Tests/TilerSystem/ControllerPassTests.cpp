@@ -211,6 +211,26 @@ TEST_F(ControllerPassTest, StackedWindowsShareTheFrontsFrameAndTheFrontIsRaised)
     EXPECT_EQ(desk().zOrder().front(), back);
 }
 
+TEST_F(ControllerPassTest, AMinimisedWindowLeavesItsTileAndIsTiledAgainWhenItComesBack) {
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    const auto second = openWindow(notes);
+    const auto first = openWindow(notes);
+    const auto grid = tileFrames(LayoutStyle::grid, 3);
+    start();
+    advance(0.15);
+    EXPECT_EQ(frame(second), grid[1]);
+    advance(2.35);
+    desk().setMinimized(first, true);
+    advance(0.15);
+    EXPECT_EQ(frame(second), grid[0]);
+    advance(1);
+    desk().setMinimized(first, false);
+    advance(0.15);
+    EXPECT_EQ(frame(first), grid[1]);
+    EXPECT_EQ(savedSettings().activity.allTime().windowsTiled, 3);
+}
+
 TEST_F(ControllerPassTest, WindowsOfAQuitAppLeaveTheirTilesAfterTheGrace) {
     addScreen();
     const auto notes = launch("com.example.notes", "Notes");

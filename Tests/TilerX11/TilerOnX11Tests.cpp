@@ -1,0 +1,182 @@
+#include "Platform/Sim/SimSystem.h"
+#include "Platform/X11/X11Desktop.h"
+#include "TilerCore/LayoutEngine.h"
+#include "TilerCore/SettingsStore.h"
+#include "TilerSystem/Displays.h"
+#include "TilerSystem/TilerController.h"
+#include "X11Harness.h"
+
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace brivola {
+namespace {
+
+// The tiler as it runs for real: the controller on the X11 backend of a server of the test's own, tiling
+// real clients. The stores are in memory; the settings file lives in a folder of the test's own.
+class TilerOnX11 : public testing::TestWithParam<bool> {
+protected:
+    TilerOnX11() {
+        static std::atomic<int> counter{0};
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("brivola-x11-tiler-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+    }
+
+    ~TilerOnX11() override {
+        if (controller_) {
+            controller_->stop();
+        }
+        controller_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+
+    void start(const TilerSettings& settings = {}) {
+        SettingsStore(dataDir_ / "settings.json").save(settings);
+        controller_ = std::make_unique<TilerController>(platform_, SettingsStore(dataDir_ / "settings.json"));
+        controller_->onStateChange = [this] { ++passes_; };
+        controller_->start();
+    }
+
+    // The tiles of the only screen for the settings' style and a count.
+    std::vector<TileRect> tiles(LayoutStyle style, std::int64_t count) {
+        const std::vector<DisplayInfo> displays = Displays::all(platform_);
+        EXPECT_EQ(displays.size(), 1u);
+        LayoutRequest request;
+        request.style = style;
+        request.count = count;
+        request.screen = ScreenTraits{displays.front().usable};
+        request.gap = 8;
+        return LayoutEngine::tiles(request);
+    }
+
+    // Within 2 px of the tile, or short of it by less than one size increment.
+    bool inTile(const AXElement& window, const TileRect& tile) {
+        const std::optional<PlatformRect> frame = x_.frameOf(window);
+        const X11Window* known = x_.backend->desktop().window(static_cast<xcb_window_t>(window.token));
+        if (!frame || known == nullptr) {
+            return false;
+        }
+        const double slackW = std::max(2.0, known->client.sizeHints.widthIncrement - 1.0);
+        const double slackH = std::max(2.0, known->client.sizeHints.heightIncrement - 1.0);
+        const auto near = [](double a, double b, double below, double above) {
+            return a >= b - below && a <= b + above;
+        };
+        return near(frame->x, std::round(tile.x), 2, 2) && near(frame->y, std::round(tile.y), 2, 2) &&
+               near(frame->width, std::round(tile.width), slackW, 2) &&
+               near(frame->height, std::round(tile.height), slackH, 2);
+    }
+
+    // Waits until every window is in its tile; tells which is not when the time is up.
+    void expectTiled(const std::vector<AXElement>& windows, const std::vector<TileRect>& rects) {
+        const bool done = x_.waitUntil([&] {
+            for (std::size_t i = 0; i < windows.size(); ++i) {
+                if (!inTile(windows[i], rects[i])) {
+                    return false;
+                }
+            }
+            return true;
+        });
+        if (!done) {
+            for (std::size_t i = 0; i < windows.size(); ++i) {
+                const auto frame = x_.frameOf(windows[i]);
+                ADD_FAILURE() << "window " << i << " at "
+                              << (frame
+                                      ? std::to_string(frame->x) + "," + std::to_string(frame->y) + " " +
+                                            std::to_string(frame->width) + "x" + std::to_string(frame->height)
+                                      : std::string("?"))
+                              << ", tile " << rects[i].x << "," << rects[i].y << " " << rects[i].width << "x"
+                              << rects[i].height;
+            }
+        }
+    }
+
+    AXElement startClient(const std::vector<std::string>& argv, std::size_t windows = 1) {
+        const pid_t pid = x_.start(argv, windows);
+        pids_.push_back(pid);
+        return x_.windowsOf(pid).back();
+    }
+
+    std::vector<std::vector<std::string>> threeClients() {
+        return {{"xterm", "-geometry", "80x24+30+30", "-e", "cat"},
+                {"xlogo", "-geometry", "250x250+500+300"},
+                {"xclock", "-geometry", "200x200+900+500"}};
+    }
+
+    X11Harness x_{{.windowManager = GetParam()}};
+    SimSystem system_{x_.loop};
+    Platform platform_{x_.loop,
+                       x_.backend->accessibility(),
+                       x_.backend->windowList(),
+                       x_.backend->hotKeys(),
+                       x_.backend->workspace(),
+                       x_.backend->screens(),
+                       x_.backend->input(),
+                       system_,
+                       system_,
+                       system_,
+                       system_};
+    std::filesystem::path dataDir_;
+    std::unique_ptr<TilerController> controller_;
+    std::vector<pid_t> pids_;
+    int passes_ = 0;
+};
+
+TEST_P(TilerOnX11, ClientsStartedOneAfterAnotherFillTheTilesAndClosingOneClosesTheGap) {
+    start();
+    const auto grid = tiles(LayoutStyle::grid, 3);
+    std::vector<AXElement> windows;
+    for (const auto& argv : threeClients()) {
+        SCOPED_TRACE(argv.front());
+        windows.push_back(startClient(argv));
+        expectTiled(windows, grid);
+    }
+
+    x_.server.stop(pids_[1]); // xlogo goes
+    expectTiled({windows[0], windows[2]}, {grid[0], grid[1]});
+}
+
+TEST_P(TilerOnX11, ASettingsFileWithAnotherLayoutLaysTheSameClientsOutByIt) {
+    TilerSettings settings;
+    settings.memory.defaults.style = LayoutStyle::columns;
+    settings.memory.defaults.count = 4;
+    start(settings);
+    std::vector<AXElement> windows;
+    for (const auto& argv : threeClients()) {
+        windows.push_back(startClient(argv));
+    }
+    expectTiled(windows, tiles(LayoutStyle::columns, 4));
+}
+
+TEST_P(TilerOnX11, ATransientDialogFloatsWhereItOpened) {
+    start();
+    const pid_t pid = x_.startTestClient({"--transient", "--geometry", "600x400+200+200"}, 2);
+    pids_.push_back(pid);
+    const std::vector<AXElement> windows = x_.windowsOf(pid);
+    ASSERT_EQ(windows.size(), 2u);
+    std::optional<AXElement> main;
+    std::optional<AXElement> dialog;
+    for (const AXElement& window : windows) {
+        (AXWindow{window}.subrole(platform_) == "AXDialog" ? dialog : main) = window;
+    }
+    ASSERT_TRUE(main && dialog);
+    const auto opened = x_.frameOf(*dialog);
+    ASSERT_TRUE(opened);
+    expectTiled({*main}, {tiles(LayoutStyle::grid, 3)[0]});
+    // Two more complete passes leave it alone.
+    const int seen = passes_;
+    ASSERT_TRUE(x_.server.waitUntil([&] { return passes_ >= seen + 2; }));
+    const auto now = x_.frameOf(*dialog);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(near(*now, *opened, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, TilerOnX11, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+} // namespace
+} // namespace brivola
