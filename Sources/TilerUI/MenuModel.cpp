@@ -15,14 +15,30 @@ template <typename Value> void MenuModel::store(Value& field, const Value& value
     changed();
 }
 
-void MenuModel::setSettings(const TilerSettings& value) { store(settings_, value); }
-void MenuModel::setPrefs(const ScreenPrefs& value) { store(prefs_, value); }
-void MenuModel::setDisplayKey(const std::optional<std::string>& value) { store(displayKey_, value); }
-void MenuModel::setWorkspaces(const std::vector<std::string>& value) { store(workspaces_, value); }
-void MenuModel::setCurrentWorkspace(std::int64_t value) { store(currentWorkspace_, value); }
-void MenuModel::setCanAddWorkspace(bool value) { store(canAddWorkspace_, value); }
-void MenuModel::setNeedsPermission(bool value) { store(needsPermission_, value); }
-void MenuModel::setApps(const std::vector<ScreenApp>& value) { store(apps_, value); }
+void MenuModel::setSettings(const TilerSettings& value) {
+    store(settings_, value);
+}
+void MenuModel::setPrefs(const ScreenPrefs& value) {
+    store(prefs_, value);
+}
+void MenuModel::setDisplayKey(const std::optional<std::string>& value) {
+    store(displayKey_, value);
+}
+void MenuModel::setWorkspaces(const std::vector<std::string>& value) {
+    store(workspaces_, value);
+}
+void MenuModel::setCurrentWorkspace(std::int64_t value) {
+    store(currentWorkspace_, value);
+}
+void MenuModel::setCanAddWorkspace(bool value) {
+    store(canAddWorkspace_, value);
+}
+void MenuModel::setNeedsPermission(bool value) {
+    store(needsPermission_, value);
+}
+void MenuModel::setApps(const std::vector<ScreenApp>& value) {
+    store(apps_, value);
+}
 
 void MenuModel::changed() {
     if (batchDepth_ > 0) {
