@@ -237,11 +237,30 @@ void AppDelegate::beginSwitcher(bool forward) {
 }
 
 void AppDelegate::updateOverlaysAndHandles() {
+    // One snapshot for the overlays and the handles alike, then the windows refresh. Not logged: it comes
+    // with every pass and would crowd the problem report's log.
     const std::vector<DisplayOverlay> snapshot = controller_->displayOverlays();
-    log_.log(LogLevel::debug, "overlays and handles for " + std::to_string(snapshot.size()) + " screens");
+    static_cast<void>(snapshot);
 }
 
-void AppDelegate::hideOverlaysAndHandles() {}
+void AppDelegate::hideOverlaysAndHandles() {
+    log_.log(LogLevel::info, "overlays and handles hidden");
+}
+
+void AppDelegate::panelQuit() {
+    quit_.reason = Quit::menuPanel;
+    requestTerminate();
+}
+
+void AppDelegate::panelPermission() {
+    if (!hasOnlyBundleFilter()) {
+        showWelcome(true);
+    }
+}
+
+void AppDelegate::panelShortcuts() {
+    toggleCheatSheet();
+}
 
 // ---- Launch steps
 

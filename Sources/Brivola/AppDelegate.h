@@ -56,6 +56,11 @@ public:
     void terminateNow(QuitCause cause);
     void togglePanel();
 
+    // What the menu panel's callbacks do: its Quit, "allow the permission" and "show the shortcuts".
+    void panelQuit();
+    void panelPermission();
+    void panelShortcuts();
+
     TilerController& controller() { return *controller_; }
     Updates& updates() { return *updates_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }

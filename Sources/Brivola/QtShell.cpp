@@ -18,10 +18,12 @@ namespace brivola {
 
 namespace {
 
-void activate() {
-    if (QWidget* window = QApplication::activeWindow()) {
-        window->activateWindow();
-    }
+// Shows a modal box in front and with the keyboard, as the program has no window of its own to come from.
+int runInFront(QDialog& dialog) {
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    return dialog.exec();
 }
 
 // A plain stand-in mark for the status area: three tiles.
@@ -41,7 +43,6 @@ QIcon statusIcon() {
 } // namespace
 
 Dialogs::MoveAnswer QtDialogs::offerMove() {
-    activate();
     QMessageBox box;
     box.setIcon(QMessageBox::Question);
     box.setText("Move Brivola to your Applications folder?");
@@ -53,12 +54,11 @@ Dialogs::MoveAnswer QtDialogs::offerMove() {
     box.setDefaultButton(move);
     auto* suppress = new QCheckBox("Don't ask again");
     box.setCheckBox(suppress);
-    box.exec();
+    runInFront(box);
     return {box.clickedButton() == move, suppress->isChecked()};
 }
 
 void QtDialogs::couldNotMove() {
-    activate();
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setText("Brivola could not move itself");
@@ -66,7 +66,7 @@ void QtDialogs::couldNotMove() {
         "You can drag Brivola into your Applications folder yourself. Brivola will keep working "
         "from where it is for now.");
     box.addButton(QMessageBox::Ok);
-    box.exec();
+    runInFront(box);
 }
 
 std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current) {
@@ -85,8 +85,7 @@ std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     field->setFocus();
-    dialog.activateWindow();
-    if (dialog.exec() != QDialog::Accepted) {
+    if (runInFront(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
     return field->text().toStdString();

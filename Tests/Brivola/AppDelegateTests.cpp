@@ -237,6 +237,45 @@ TEST_F(AppDelegateTest, QuitRecordsItsReasonOnce) {
     }
 }
 
+TEST_F(AppDelegateTest, SigtermPutsParkedWindowsBack) {
+    TilerSettings settings;
+    settings.hasCompletedWelcome = true;
+    SettingsStore(settingsFile()).save(settings);
+    const std::int32_t pid =
+        desk_.launchApp({.bundleIdentifier = "com.example.notes", .localizedName = "Notes"});
+    const SimWindowId note = desk_.openWindow(pid, {.frame = {100, 100, 800, 600}});
+    AppDelegate& app = launch();
+    desk_.advance(1s);
+    const PlatformRect tiled = desk_.window(note).frame;
+    EXPECT_NE(tiled, (PlatformRect{100, 100, 800, 600}));
+
+    app.controller().addWorkspace("Two");
+    app.controller().switchWorkspace(1);
+    desk_.advance(1s);
+    EXPECT_GE(desk_.window(note).frame.x, 1440); // parked beyond the screen
+
+    quit_.reason = Quit::terminationSignal;
+    app.requestTerminate();
+    desk_.runDue();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_EQ(desk_.window(note).frame, tiled);
+    EXPECT_TRUE(lastQuit().starts_with("termination signal (SIGTERM), ")) << lastQuit();
+}
+
+TEST_F(AppDelegateTest, MenuPanelCallbacks) {
+    writeSettings(true);
+    desk_.system().facts().environment["BRIVOLA_ONLY_BUNDLE"] = "";
+    AppDelegate& app = launch();
+    markLog();
+    app.panelPermission(); // narrowed to bundles: no permission step
+    app.panelShortcuts();
+    EXPECT_EQ(lifecycle(), std::vector<std::string>{"cheat sheet requested"});
+    app.panelQuit();
+    desk_.runDue();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_TRUE(lastQuit().starts_with("Quit in the menu bar panel, ")) << lastQuit();
+}
+
 TEST_F(AppDelegateTest, QuitShortcutOfTheMainMenuQuits) {
     writeSettings(true);
     launch();
