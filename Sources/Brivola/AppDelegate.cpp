@@ -4,6 +4,7 @@
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Diagnostics.h"
 #include "TilerSystem/InstallLocation.h"
+#include "TilerUI/LookFont.h"
 
 #include <exception>
 #include <stdexcept>
@@ -48,6 +49,9 @@ std::string localDateTime(WallTime moment) {
 AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog)
     : services_(std::move(services)), quit_(quit), log_(std::move(lifecycleLog)) {
     const Platform& platform = services_.platform;
+    overlays_ = std::make_unique<OverlayManager>(platform);
+    tileControls_ = std::make_unique<TileControlsManager>(platform);
+    floatHUD_ = std::make_unique<FloatHUD>(platform);
     updates_ = std::make_unique<Updates>(platform.process, services_.makeUpdater);
 
     const DataFolderChoice choice =
@@ -103,6 +107,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         controller_->update([](TilerSettings& settings) { settings.isEnabled = false; });
         showWelcome(false);
     }
+    registerBrivolaFonts();
     controller_->start();
     updates_->start();
     if (controller_->settings().hasCompletedWelcome && !controller_->isAccessibilityGranted() &&
@@ -225,7 +230,7 @@ void AppDelegate::toggleCheatSheet() {
 
 void AppDelegate::showFloatNotice(const std::string& title, const std::string& detail,
                                   const std::string& display) {
-    log_.log(LogLevel::info, "float notice requested: " + title + ": " + detail + " on " + display);
+    floatHUD_->show(title, detail, display, controller_->settings().appearance);
 }
 
 void AppDelegate::beginSwitcher(bool forward) {
@@ -237,14 +242,18 @@ void AppDelegate::beginSwitcher(bool forward) {
 }
 
 void AppDelegate::updateOverlaysAndHandles() {
-    // One snapshot for the overlays and the handles alike, then the windows refresh. Not logged: it comes
-    // with every pass and would crowd the problem report's log.
+    // One snapshot for the overlays and the handles alike; the settings and menu windows refresh after.
     const std::vector<DisplayOverlay> snapshot = controller_->displayOverlays();
-    static_cast<void>(snapshot);
+    overlays_->update(snapshot, controller_->settings());
+    tileControls_->update(snapshot, controller_->settings(),
+                          [this](TileAction action, const std::string& display, int tile) {
+                              controller_->tileAction(action, display, tile);
+                          });
 }
 
 void AppDelegate::hideOverlaysAndHandles() {
-    log_.log(LogLevel::info, "overlays and handles hidden");
+    overlays_->hide();
+    tileControls_->hide();
 }
 
 void AppDelegate::panelQuit() {

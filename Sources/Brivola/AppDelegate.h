@@ -9,6 +9,9 @@
 #include "TilerSystem/FileManager.h"
 #include "TilerSystem/Logger.h"
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/FloatHUD.h"
+#include "TilerUI/OverlayManager.h"
+#include "TilerUI/TileControlsManager.h"
 
 #include <filesystem>
 #include <functional>
@@ -78,7 +81,7 @@ private:
     bool offerMoveToApplications();
     void installMainMenu();
 
-    // Where the interface's windows attach; until they exist their requests are logged.
+    // Where the interface's windows attach; those not built yet log what they were asked.
     void showWelcome(bool atPermissionStep);
     void showMenuPanel();
     void showSettingsWindow();
@@ -98,6 +101,9 @@ private:
     // The fields in the order their owner keeps them.
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<TilerController> controller_;
+    std::unique_ptr<OverlayManager> overlays_;
+    std::unique_ptr<TileControlsManager> tileControls_;
+    std::unique_ptr<FloatHUD> floatHUD_;
     std::unique_ptr<Updates> updates_;
 
     bool terminated_ = false;

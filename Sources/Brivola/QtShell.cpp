@@ -1,5 +1,7 @@
 #include "Brivola/QtShell.h"
 
+#include "TilerUI/BrandMark.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -26,18 +28,17 @@ int runInFront(QDialog& dialog) {
     return dialog.exec();
 }
 
-// A plain stand-in mark for the status area: three tiles.
+// The product's mark for the status area, in the desktop's text colour.
 QIcon statusIcon() {
-    QPixmap pixmap(36, 36);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0xE8, 0xE8, 0xEE));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(3, 3, 16, 30), 3, 3);
-    painter.drawRoundedRect(QRectF(21, 3, 12, 14), 3, 3);
-    painter.drawRoundedRect(QRectF(21, 19, 12, 14), 3, 3);
-    return QIcon(pixmap);
+    QImage mark = BrandMark::image(18, 2.0);
+    QImage tinted(mark.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(mark.devicePixelRatio());
+    tinted.fill(QApplication::palette().color(QPalette::WindowText));
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(QPointF(0, 0), mark);
+    painter.end();
+    return QIcon(QPixmap::fromImage(tinted));
 }
 
 } // namespace
