@@ -4,6 +4,7 @@
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Diagnostics.h"
 #include "TilerSystem/InstallLocation.h"
+#include "TilerUI/LookFont.h"
 
 #include <exception>
 #include <stdexcept>
@@ -48,6 +49,11 @@ std::string localDateTime(WallTime moment) {
 AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog)
     : services_(std::move(services)), quit_(quit), log_(std::move(lifecycleLog)) {
     const Platform& platform = services_.platform;
+    overlays_ = std::make_unique<OverlayManager>(platform);
+    tileControls_ = std::make_unique<TileControlsManager>(platform);
+    floatHUD_ = std::make_unique<FloatHUD>(platform);
+    cheatSheet_ = std::make_unique<CheatSheetController>(platform);
+    switcher_ = std::make_unique<SwitcherController>(platform);
     updates_ = std::make_unique<Updates>(platform.process, services_.makeUpdater);
 
     const DataFolderChoice choice =
@@ -103,6 +109,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         controller_->update([](TilerSettings& settings) { settings.isEnabled = false; });
         showWelcome(false);
     }
+    registerBrivolaFonts();
     controller_->start();
     updates_->start();
     if (controller_->settings().hasCompletedWelcome && !controller_->isAccessibilityGranted() &&
@@ -220,28 +227,60 @@ void AppDelegate::showSettingsWindow() {
 }
 
 void AppDelegate::toggleCheatSheet() {
-    log_.log(LogLevel::info, "cheat sheet requested");
+    const TilerSettings& settings = controller_->settings();
+    cheatSheet_->toggle(settings.shortcuts, settings.isEnabled, settings.appearance);
 }
 
 void AppDelegate::showFloatNotice(const std::string& title, const std::string& detail,
                                   const std::string& display) {
-    log_.log(LogLevel::info, "float notice requested: " + title + ": " + detail + " on " + display);
+    floatHUD_->show(title, detail, display, controller_->settings().appearance);
 }
 
 void AppDelegate::beginSwitcher(bool forward) {
+    if (switcher_->isShowing()) {
+        switcher_->advance(forward);
+        return;
+    }
     const auto model = controller_->makeSwitcher(forward);
     if (!model) {
         return;
     }
-    log_.log(LogLevel::info, std::string("switcher requested, ") + (forward ? "forward" : "backward"));
+    const TilerSettings& settings = controller_->settings();
+    switcher_->begin(
+        *model, settings.shortcuts.prefix, settings.appearance,
+        [this](const std::string& key) { return controller_->displayName(key); },
+        [this](WindowId window) { controller_->activate(window); });
 }
 
 void AppDelegate::updateOverlaysAndHandles() {
+    // One snapshot for the overlays and the handles alike; the settings and menu windows refresh after.
     const std::vector<DisplayOverlay> snapshot = controller_->displayOverlays();
-    log_.log(LogLevel::debug, "overlays and handles for " + std::to_string(snapshot.size()) + " screens");
+    overlays_->update(snapshot, controller_->settings());
+    tileControls_->update(snapshot, controller_->settings(),
+                          [this](TileAction action, const std::string& display, int tile) {
+                              controller_->tileAction(action, display, tile);
+                          });
 }
 
-void AppDelegate::hideOverlaysAndHandles() {}
+void AppDelegate::hideOverlaysAndHandles() {
+    overlays_->hide();
+    tileControls_->hide();
+}
+
+void AppDelegate::panelQuit() {
+    quit_.reason = Quit::menuPanel;
+    requestTerminate();
+}
+
+void AppDelegate::panelPermission() {
+    if (!hasOnlyBundleFilter()) {
+        showWelcome(true);
+    }
+}
+
+void AppDelegate::panelShortcuts() {
+    toggleCheatSheet();
+}
 
 // ---- Launch steps
 

@@ -9,6 +9,11 @@
 #include "TilerSystem/FileManager.h"
 #include "TilerSystem/Logger.h"
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/CheatSheetController.h"
+#include "TilerUI/FloatHUD.h"
+#include "TilerUI/OverlayManager.h"
+#include "TilerUI/SwitcherController.h"
+#include "TilerUI/TileControlsManager.h"
 
 #include <filesystem>
 #include <functional>
@@ -56,6 +61,11 @@ public:
     void terminateNow(QuitCause cause);
     void togglePanel();
 
+    // What the menu panel's callbacks do: its Quit, "allow the permission" and "show the shortcuts".
+    void panelQuit();
+    void panelPermission();
+    void panelShortcuts();
+
     TilerController& controller() { return *controller_; }
     Updates& updates() { return *updates_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -73,7 +83,7 @@ private:
     bool offerMoveToApplications();
     void installMainMenu();
 
-    // Where the interface's windows attach; until they exist their requests are logged.
+    // Where the interface's windows attach; those not built yet log what they were asked.
     void showWelcome(bool atPermissionStep);
     void showMenuPanel();
     void showSettingsWindow();
@@ -93,6 +103,11 @@ private:
     // The fields in the order their owner keeps them.
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<TilerController> controller_;
+    std::unique_ptr<OverlayManager> overlays_;
+    std::unique_ptr<TileControlsManager> tileControls_;
+    std::unique_ptr<FloatHUD> floatHUD_;
+    std::unique_ptr<CheatSheetController> cheatSheet_;
+    std::unique_ptr<SwitcherController> switcher_;
     std::unique_ptr<Updates> updates_;
 
     bool terminated_ = false;

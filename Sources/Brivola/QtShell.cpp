@@ -1,5 +1,7 @@
 #include "Brivola/QtShell.h"
 
+#include "TilerUI/BrandMark.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,30 +20,30 @@ namespace brivola {
 
 namespace {
 
-void activate() {
-    if (QWidget* window = QApplication::activeWindow()) {
-        window->activateWindow();
-    }
+// Shows a modal box in front and with the keyboard, as the program has no window of its own to come from.
+int runInFront(QDialog& dialog) {
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    return dialog.exec();
 }
 
-// A plain stand-in mark for the status area: three tiles.
+// The product's mark for the status area, in the desktop's text colour.
 QIcon statusIcon() {
-    QPixmap pixmap(36, 36);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0xE8, 0xE8, 0xEE));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(3, 3, 16, 30), 3, 3);
-    painter.drawRoundedRect(QRectF(21, 3, 12, 14), 3, 3);
-    painter.drawRoundedRect(QRectF(21, 19, 12, 14), 3, 3);
-    return QIcon(pixmap);
+    QImage mark = BrandMark::image(18, 2.0);
+    QImage tinted(mark.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(mark.devicePixelRatio());
+    tinted.fill(QApplication::palette().color(QPalette::WindowText));
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(QPointF(0, 0), mark);
+    painter.end();
+    return QIcon(QPixmap::fromImage(tinted));
 }
 
 } // namespace
 
 Dialogs::MoveAnswer QtDialogs::offerMove() {
-    activate();
     QMessageBox box;
     box.setIcon(QMessageBox::Question);
     box.setText("Move Brivola to your Applications folder?");
@@ -53,12 +55,11 @@ Dialogs::MoveAnswer QtDialogs::offerMove() {
     box.setDefaultButton(move);
     auto* suppress = new QCheckBox("Don't ask again");
     box.setCheckBox(suppress);
-    box.exec();
+    runInFront(box);
     return {box.clickedButton() == move, suppress->isChecked()};
 }
 
 void QtDialogs::couldNotMove() {
-    activate();
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setText("Brivola could not move itself");
@@ -66,7 +67,7 @@ void QtDialogs::couldNotMove() {
         "You can drag Brivola into your Applications folder yourself. Brivola will keep working "
         "from where it is for now.");
     box.addButton(QMessageBox::Ok);
-    box.exec();
+    runInFront(box);
 }
 
 std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current) {
@@ -85,8 +86,7 @@ std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     field->setFocus();
-    dialog.activateWindow();
-    if (dialog.exec() != QDialog::Accepted) {
+    if (runInFront(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
     return field->text().toStdString();

@@ -63,16 +63,15 @@ bool SingleInstance::earlierCopyRunning() {
 }
 
 bool SingleInstance::claim() {
-    // The lock decides between copies that start at once; the system drops it when a copy dies.
+    // The lock decides between copies that start at once; the system drops it when a copy dies. Only a
+    // lock held by another copy keeps this one from running: a copy that cannot be reached still tiles.
     const std::string lockPath = socket_.string() + ".lock";
     const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0) {
-        return false;
-    }
-    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
         ::close(lock);
         return false;
     }
+    lock_ = lock;
     const QString name = QString::fromStdString(socket_.string());
     // Whatever socket is there was left by a copy that did not quit cleanly.
     QLocalServer::removeServer(name);
@@ -80,10 +79,8 @@ bool SingleInstance::claim() {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name)) {
         server_.reset();
-        ::close(lock);
-        return false;
+        return true;
     }
-    lock_ = lock;
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] { accept(); });
     return true;
 }

@@ -40,10 +40,7 @@ int main(int argc, char** argv) {
     const std::string bundleID =
         process.bundleIdentifier().value_or(std::string(InstallLocation::releaseBundleID));
     const std::filesystem::path config = DataFolder::configHome(environment, home);
-    const std::string level = environment.contains("BRIVOLA_DEBUG") ? "debug" : "";
-    HostLog log(
-        stderr, [] { return std::chrono::system_clock::now(); }, 20000,
-        level == "debug" ? LogLevel::debug : LogLevel::info);
+    HostLog log;
     const Logger lifecycle(log, bundleID, "lifecycle");
 
     QtRunLoop loop;
@@ -112,9 +109,6 @@ int main(int argc, char** argv) {
     // A quit that took another road (the session ending) is still recorded and cleaned up.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] {
         delegate->terminateNow({QuitCause::Kind::quitRequest, {}});
-    });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&] {
-        delegate->requestTerminate({QuitCause::Kind::quitRequest, {}});
     });
 
     Registration launch = loop.after(Duration{0}, [&] { delegate->applicationDidFinishLaunching(); });

@@ -1,9 +1,12 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
-// The local-socket and network classes need an application object and its event loop.
+// The interface's windows need an application object; off screen, they need no display.
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,12 @@
 #include "Brivola/Appcast.h"
 #include "Brivola/FeedUpdater.h"
 #include "Brivola/Updates.h"
+#include "Platform/QtLoop/QtRunLoop.h"
 #include "Platform/Sim/SimClock.h"
 #include "Platform/Sim/SimSystem.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -153,6 +156,75 @@ TEST(FeedUpdater, JudgesWhatTheFeedSays) {
     EXPECT_EQ(failed.kind, UpdateNews::Kind::failed);
     EXPECT_EQ(failed.detail, "Host not found");
     EXPECT_EQ(FeedUpdater::judge("garbage", "", {}, "1", true).kind, UpdateNews::Kind::failed);
+}
+
+} // namespace
+} // namespace brivola
+
+namespace brivola {
+namespace {
+
+// A feed served once over HTTP on this machine.
+class FeedServer {
+public:
+    explicit FeedServer(std::string body) : body_(std::move(body)) {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            QTcpSocket* peer = server_.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
+                request_ += peer->readAll().toStdString();
+                if (request_.find("\r\n\r\n") == std::string::npos) {
+                    return;
+                }
+                const std::string answer =
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
+                    std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+                peer->write(answer.data(), static_cast<qint64>(answer.size()));
+                peer->disconnectFromHost();
+            });
+        });
+    }
+    std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/appcast.xml";
+    }
+    const std::string& request() const { return request_; }
+
+private:
+    std::string body_;
+    std::string request_;
+    QTcpServer server_;
+};
+
+struct BetaChannel final : UpdaterDelegate {
+    std::set<std::string> allowedChannels() const override { return {"beta"}; }
+};
+
+TEST(FeedUpdater, ACheckReadsTheFeedAndTellsWhatItFound) {
+    FeedServer server(feed);
+    QtRunLoop loop;
+    SimClock clock(WallTime{});
+    SimSystem defaults(clock);
+    BetaChannel channels;
+    std::vector<UpdateNews> told;
+    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
+                        [&](const UpdateNews& news) { told.push_back(news); });
+
+    updater.checkForUpdates(); // not started: nothing
+    updater.startUpdater();
+    updater.checkForUpdates();
+    const MonoTime deadline = loop.now() + std::chrono::seconds(10);
+    while (told.empty() && loop.now() < deadline) {
+        loop.runFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, UpdateNews::Kind::newer);
+    EXPECT_TRUE(told[0].userInitiated);
+    EXPECT_EQ(told[0].item->version, "20");
+    EXPECT_TRUE(server.request().starts_with("GET /appcast.xml HTTP/1.1\r\n")) << server.request();
+
+    updater.setAutomaticallyChecksForUpdates(false);
+    EXPECT_EQ(defaults.value("SUEnableAutomaticChecks"), nlohmann::json(false));
+    EXPECT_FALSE(updater.automaticallyChecksForUpdates());
 }
 
 } // namespace

@@ -53,6 +53,29 @@ TEST_F(ControllerLayoutTest, AWindowThatRefusesItsTileIsLearnedAndGivenRoom) {
     EXPECT_FALSE(controller().fitNote(key()));
 }
 
+TEST_F(ControllerLayoutTest, ADividerDraggedIntoAWindowThatWillNotShrinkStopsWithANotice) {
+    useLayout(LayoutStyle::columns, 2);
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    const auto mail = launch("com.example.mail", "Mail");
+    const auto narrowest = openWindow(notes);
+    desk().window(narrowest).minSize = PlatformSize{650, 0};
+    const auto other = openWindow(mail);
+    start();
+    advance(2.5);
+    ASSERT_EQ(frame(narrowest), tileFrames(LayoutStyle::columns, 2)[0]);
+
+    // The user pulls the divider to 500; the left window stops at 650.
+    desk().moveWindow(narrowest, {8, 33, 500, 859});
+    desk().moveWindow(other, {516, 33, 916, 859});
+    advance(2);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0], (UIRequest::FloatHUD{"Divider stopped", "Notes needs this much room.", key()}));
+    // The divider stays as near the drag as the window allows.
+    EXPECT_NEAR(frame(narrowest).width, 651, 2);
+    EXPECT_NEAR(frame(other).x, 8 + 651 + 8, 2);
+}
+
 TEST_F(ControllerLayoutTest, AWindowThatCannotFitRaisesTheOverlapNoticeOnceAMinute) {
     useLayout(LayoutStyle::grid, 4);
     addScreen();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/Platform.h"
+#include "TilerCore/ShortcutMap.h"
+#include "TilerCore/TilerSettings.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace brivola {
+
+class CheatSheetPanel;
+
+// The shortcut cheat sheet: a floating card in the middle of the pointer's screen, built fresh on each
+// showing, that closes on Esc, on a second toggle or from the menu. Main thread only.
+class CheatSheetController final {
+public:
+    explicit CheatSheetController(Platform platform);
+    ~CheatSheetController();
+    CheatSheetController(const CheatSheetController&) = delete;
+    CheatSheetController& operator=(const CheatSheetController&) = delete;
+
+    bool isShowing() const;
+    // Closes a sheet on screen; otherwise shows a new one.
+    void toggle(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance);
+    // Replaces any sheet with one built from these arguments.
+    void show(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance);
+    void close();
+
+    // The sheet's window while one exists.
+    QWidget* panel() const;
+
+private:
+    Platform platform_;
+    std::unique_ptr<CheatSheetPanel> panel_;
+};
+
+} // namespace brivola

@@ -1,0 +1,284 @@
+#include "TilerUI/HandleView.h"
+
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/Pill.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace brivola {
+
+namespace {
+
+constexpr double capsuleHeight = 20;
+constexpr double margin = 2;
+constexpr double barWidth = 12;
+constexpr double barSpacing = 3;
+constexpr double counterWidth = 40;
+constexpr double soloWidth = 24;
+constexpr double dividerWidth = 1 + 4 + 4;
+
+QFont itemFont() {
+    return LookFont::font(LookFont::inter, 12, QFont::DemiBold);
+}
+
+QFont counterFont() {
+    return LookFont::font(LookFont::mono, 11, QFont::DemiBold);
+}
+
+const QString restoreHelp = QStringLiteral("Back to normal: no Focus, no dimming, no plain screen");
+
+QString dimHelp(bool dimmed) {
+    return dimmed ? QStringLiteral("Stop dimming the other windows")
+                  : QStringLiteral("Dim the other windows");
+}
+
+} // namespace
+
+HandleView::HandleView(int stack, int front, HandleActions actions, bool focused, bool dimmed, bool startOpen,
+                       std::function<void(bool)> onOpenChange, std::function<void(TileAction)> act,
+                       QWidget* parent)
+    : QWidget(parent), stack_(stack), front_(front), actions_(actions), focused_(focused), dimmed_(dimmed),
+      open_(startOpen), onOpenChange_(std::move(onOpenChange)), act_(std::move(act)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(actions == HandleActions::none ? QStringLiteral("Window handle")
+                                                     : QStringLiteral("Window actions"));
+}
+
+std::vector<HandleView::Item> HandleView::items(HandleActions actions, bool focused, bool dimmed) {
+    const Item dim{QStringLiteral("Dim"), TileAction::dim(), dimmed, dimHelp(dimmed)};
+    const Item restore{QStringLiteral("Restore"), TileAction::restore(), false, restoreHelp};
+    switch (actions) {
+    case HandleActions::none:
+        return {};
+    case HandleActions::quick:
+        return {Item{QStringLiteral("Focus"), TileAction::focus(), focused,
+                     focused ? QStringLiteral("Put this window back in its tile")
+                             : QStringLiteral("Let this window fill the screen")},
+                dim, restore};
+    case HandleActions::full:
+        return {Item{QStringLiteral("Big"), TileAction::makeBig(), false,
+                     QStringLiteral("Make this the big window")},
+                Item{QStringLiteral("Fill"), TileAction::fill(), focused,
+                     QStringLiteral("Fill the screen, or put it back")},
+                Item{QStringLiteral("Float"), TileAction::floating(), false,
+                     QStringLiteral("Take this window out of the layout")},
+                dim,
+                Item{QStringLiteral("Plain"), TileAction::plain(), false,
+                     QStringLiteral("Plain background with this window filling the screen, or back")},
+                restore};
+    }
+    return {};
+}
+
+double HandleView::contentWidth() const {
+    const bool showsButtons = open_ && actions_ != HandleActions::none;
+    double width = stack_ > 1 ? 8 : (open_ ? 3 : 8);
+    width += open_ ? 3 : 8;
+    if (stack_ > 8) {
+        width += counterWidth;
+    } else if (stack_ >= 2) {
+        width += barWidth * stack_ + barSpacing * (stack_ - 1);
+    } else if (!open_) {
+        width += soloWidth;
+    }
+    if (showsButtons) {
+        if (stack_ >= 2) {
+            width += dividerWidth;
+        }
+        const QFontMetricsF metrics(itemFont());
+        for (const Item& item : items(actions_, focused_, dimmed_)) {
+            width += metrics.horizontalAdvance(item.title) + 18;
+        }
+    }
+    return width;
+}
+
+QRectF HandleView::capsule() const {
+    const double width = contentWidth();
+    const double x = stack_ < 2 ? (this->width() - width) / 2 : margin;
+    return {x, (height() - capsuleHeight) / 2, width, capsuleHeight};
+}
+
+std::vector<HandleView::Part> HandleView::parts() const {
+    std::vector<Part> result;
+    const QRectF pill = capsule();
+    double x = pill.x() + (stack_ > 1 ? 8 : (open_ ? 3 : 8));
+    const double top = pill.y();
+    const QString of = QString::number(stack_);
+    if (stack_ > 8) {
+        const QString shown = QString::number(front_ + 1);
+        result.push_back(Part{Part::Kind::counter, front_, QRectF(x, top, counterWidth, capsuleHeight),
+                              shown + "/" + of, QStringLiteral("Show the next window in this tile"),
+                              "Window " + shown + " of " + of + ". Show the next one."});
+        x += counterWidth;
+    } else if (stack_ >= 2) {
+        for (int i = 0; i < stack_; ++i) {
+            const QString n = QString::number(i + 1);
+            const bool showing = i == front_;
+            result.push_back(
+                Part{Part::Kind::bar,
+                     i,
+                     QRectF(x, top, barWidth, capsuleHeight),
+                     {},
+                     showing ? "Window " + n + " of " + of + ", showing" : "Show window " + n + " of " + of,
+                     "Window " + n + " of " + of + (showing ? ", showing" : "")});
+            x += barWidth + barSpacing;
+        }
+        x -= barSpacing;
+    } else if (!open_) {
+        const bool hasActions = actions_ != HandleActions::none;
+        result.push_back(
+            Part{Part::Kind::solo,
+                 0,
+                 QRectF(x, top, soloWidth, capsuleHeight),
+                 {},
+                 hasActions ? QStringLiteral("Focus, Dim, Restore") : QString(),
+                 hasActions ? QStringLiteral("Window actions") : QStringLiteral("Window handle")});
+        x += soloWidth;
+    }
+    if (open_ && actions_ != HandleActions::none) {
+        if (stack_ >= 2) {
+            x += dividerWidth;
+        }
+        const QFontMetricsF metrics(itemFont());
+        int index = 0;
+        for (const Item& item : items(actions_, focused_, dimmed_)) {
+            const double width = metrics.horizontalAdvance(item.title) + 18;
+            result.push_back(Part{Part::Kind::item, index++, QRectF(x, top, width, capsuleHeight), item.title,
+                                  item.help, item.on ? item.title + ", on" : item.title});
+            x += width;
+        }
+    }
+    return result;
+}
+
+void HandleView::setOpen(bool open) {
+    if (open == open_) {
+        return;
+    }
+    open_ = open;
+    update();
+    if (onOpenChange_) {
+        onOpenChange_(open);
+    }
+}
+
+void HandleView::hover(bool inside) {
+    setOpen(inside && actions_ != HandleActions::none);
+}
+
+void HandleView::showActions() {
+    if (actions_ != HandleActions::none) {
+        setOpen(true);
+    }
+}
+
+void HandleView::press(const QPointF& at) {
+    for (const Part& part : parts()) {
+        if (!part.rect.contains(at)) {
+            continue;
+        }
+        switch (part.kind) {
+        case Part::Kind::counter:
+            act_(TileAction::next());
+            break;
+        case Part::Kind::bar:
+            act_(TileAction::show(part.index));
+            break;
+        case Part::Kind::solo:
+            // The solo bar only ever opens; leaving closes.
+            showActions();
+            break;
+        case Part::Kind::item:
+            act_(items(actions_, focused_, dimmed_)[static_cast<std::size_t>(part.index)].action);
+            break;
+        }
+        return;
+    }
+}
+
+void HandleView::mouseMoveEvent(QMouseEvent* event) {
+    hover(capsule().contains(event->position()));
+}
+
+void HandleView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && act_) {
+        press(event->position());
+    }
+}
+
+void HandleView::leaveEvent(QEvent*) {
+    hover(false);
+}
+
+bool HandleView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        for (const Part& part : parts()) {
+            if (part.rect.contains(help->pos()) && !part.tooltip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), part.tooltip, this);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void HandleView::paintEvent(QPaintEvent*) {
+    const LookPalette palette = look(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = capsule();
+    paintPill(painter, pill, palette.plate, palette.hairlineStrong);
+
+    double dividerX = -1;
+    for (const Part& part : parts()) {
+        const QPointF centre = part.rect.center();
+        switch (part.kind) {
+        case Part::Kind::bar: {
+            const bool showing = part.index == front_;
+            const double h = showing ? 4 : 3;
+            paintCapsule(painter, QRectF(centre.x() - 6, centre.y() - h / 2, 12, h),
+                         showing ? palette.accentText : palette.textTertiary);
+            dividerX = part.rect.right();
+            break;
+        }
+        case Part::Kind::counter:
+            painter.setFont(counterFont());
+            painter.setPen(palette.text);
+            painter.drawText(part.rect, Qt::AlignCenter, part.text);
+            dividerX = part.rect.right();
+            break;
+        case Part::Kind::solo:
+            paintCapsule(painter, QRectF(centre.x() - 12, centre.y() - 2, 24, 4),
+                         focused_ || dimmed_ ? palette.accentText : palette.textTertiary);
+            break;
+        case Part::Kind::item: {
+            const bool on = items(actions_, focused_, dimmed_)[static_cast<std::size_t>(part.index)].on;
+            if (on) {
+                QColor tint = palette.accentText;
+                tint.setAlphaF(0.18F * tint.alphaF());
+                paintCapsule(painter, part.rect, tint);
+            }
+            painter.setFont(itemFont());
+            painter.setPen(on ? palette.accentText : palette.text);
+            painter.drawText(part.rect, Qt::AlignCenter, part.text);
+            break;
+        }
+        }
+    }
+    if (open_ && actions_ != HandleActions::none && stack_ >= 2 && dividerX >= 0) {
+        painter.fillRect(QRectF(dividerX + 4, pill.center().y() - 6, 1, 12), palette.hairlineStrong);
+    }
+}
+
+} // namespace brivola

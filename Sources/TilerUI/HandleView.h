@@ -1,0 +1,78 @@
+#pragma once
+
+#include "TilerSystem/TileAction.h"
+#include "TilerUI/HandleActions.h"
+
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace brivola {
+
+// A tile handle: a capsule near the top of a tile with a bar per stacked window (or a counter past 8,
+// or one solo bar), which opens on hover into a row of buttons acting on the tile's front window. It
+// keeps only whether it is open and reports every action and every opening or closing to its owner.
+class HandleView final : public QWidget {
+public:
+    struct Item {
+        QString title;
+        TileAction action;
+        bool on = false;
+        QString help;
+
+        bool operator==(const Item&) const = default;
+    };
+
+    // One clickable piece of the capsule, in the view's coordinates.
+    struct Part {
+        enum class Kind { bar, counter, solo, item };
+        Kind kind = Kind::bar;
+        // The bar's position in the stack, or the item's in the item list.
+        int index = 0;
+        QRectF rect;
+        QString text;
+        QString tooltip;
+        QString accessibleName;
+    };
+
+    HandleView(int stack, int front, HandleActions actions, bool focused, bool dimmed, bool startOpen,
+               std::function<void(bool)> onOpenChange, std::function<void(TileAction)> act,
+               QWidget* parent = nullptr);
+
+    static std::vector<Item> items(HandleActions actions, bool focused, bool dimmed);
+
+    bool isOpen() const { return open_; }
+    // The capsule and its pieces, for the current size and open state.
+    QRectF capsule() const;
+    std::vector<Part> parts() const;
+
+    // What the pointer does; hover opens and closes, a click presses the piece under it.
+    void hover(bool inside);
+    void press(const QPointF& at);
+    // The accessibility action "Show window actions".
+    void showActions();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    double contentWidth() const;
+    void setOpen(bool open);
+
+    int stack_;
+    int front_;
+    HandleActions actions_;
+    bool focused_;
+    bool dimmed_;
+    bool open_;
+    std::function<void(bool)> onOpenChange_;
+    std::function<void(TileAction)> act_;
+};
+
+} // namespace brivola

@@ -1,0 +1,33 @@
+#include "TilerUI/KeyChord.h"
+
+#include "TilerCore/CheatSheet.h"
+#include "TilerUI/Keycap.h"
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookLabel.h"
+
+#include <QHBoxLayout>
+
+namespace brivola {
+
+KeyChord::KeyChord(const std::optional<KeyCombo>& combo, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (!combo) {
+        row->addWidget(new LookLabel(QStringLiteral("Off"), LookFont::font(LookFont::inter, 12),
+                                     &LookPalette::textTertiary, this),
+                       0, Qt::AlignVCenter);
+        setAccessibleName(QStringLiteral("Off"));
+        return;
+    }
+    QStringList spoken;
+    for (const std::string& part : CheatSheet::parts(*combo)) {
+        const QString text = QString::fromStdString(part);
+        row->addWidget(new Keycap(text, this), 0, Qt::AlignVCenter);
+        spoken << text;
+    }
+    setAccessibleName(spoken.join(' '));
+}
+
+} // namespace brivola

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TilerUI/LookPalette.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace brivola {
+
+// One line of text in a palette colour of its root, read when it paints, so a label follows its
+// window's look. An eliding label shrinks to whatever room its layout gives it and cuts the text with
+// an ellipsis.
+class LookLabel final : public QWidget {
+public:
+    LookLabel(const QString& text, const QFont& font, QColor LookPalette::*colour, QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    void setElides(bool elides);
+    void setOpacity(double opacity);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QColor LookPalette::*colour_;
+    bool elides_ = false;
+    double opacity_ = 1;
+};
+
+} // namespace brivola

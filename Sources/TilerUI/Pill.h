@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <optional>
+
+class QPainter;
+
+namespace brivola {
+
+// The capsule every button and choice is drawn on: with a border, a capsule in the border colour with
+// the fill inset by 1 point over it, so the ring left showing is the border; no stroke is drawn.
+void paintPill(QPainter& painter, const QRectF& bounds, const QColor& fill,
+               const std::optional<QColor>& border = std::nullopt);
+
+// A rectangle with fully rounded ends, as wide and high as the bounds.
+void paintCapsule(QPainter& painter, const QRectF& bounds, const QColor& fill);
+
+// A rounded card: filled, with a 1-point border drawn inside its edge.
+void paintCard(QPainter& painter, const QRectF& bounds, double radius, const QColor& fill,
+               const QColor& border, double borderWidth = 1);
+
+} // namespace brivola

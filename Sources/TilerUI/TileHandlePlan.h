@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Platform/PlatformGeometry.h"
+#include "TilerCore/TileRect.h"
+#include "TilerCore/TilerSettings.h"
+#include "TilerSystem/DisplayOverlay.h"
+#include "TilerSystem/Occlusion.h"
+#include "TilerUI/HandleActions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Which tiles get a handle, what each shows and where its panel sits, from one overlay snapshot.
+namespace brivola::TileHandlePlan {
+
+// What one handle's view is built for; a change rebuilds the view.
+struct Shown {
+    int stack = 1;
+    int front = 0;
+    HandleActions actions = HandleActions::none;
+    bool focused = false;
+    bool dimmed = false;
+    std::string display;
+    int tile = 0;
+    AppearanceChoice appearance = AppearanceChoice::dark;
+
+    bool operator==(const Shown&) const = default;
+};
+
+// Where one handle sits, in top-left desktop coordinates.
+struct Placed {
+    // The display key, "#", the tile index.
+    std::string key;
+    TileRect closed;
+    TileRect open;
+    std::optional<OverlayFront> front;
+    // Inside the handle's strip: the handle shows while the tile's front window is on top here.
+    PlatformPoint point;
+
+    bool operator==(const Placed&) const = default;
+};
+
+struct Spec {
+    Shown shown;
+    Placed placed;
+
+    bool operator==(const Spec&) const = default;
+};
+
+inline constexpr double frontSlack = 40;
+
+std::string key(const std::string& display, int tile);
+
+// The handles of every display in list order, each display's in tile order; none while tiling is off.
+std::vector<Spec> specs(const std::vector<DisplayOverlay>& overlays, const TilerSettings& settings);
+
+// Whether the handle may show, given the window found on top at its probe point.
+bool isOnTop(const Placed& placed, const std::optional<Occlusion::Seen>& seen);
+
+} // namespace brivola::TileHandlePlan

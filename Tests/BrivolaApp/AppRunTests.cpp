@@ -1,0 +1,273 @@
+// The program itself on a screen of the test's own, with real X clients.
+#include "../X11/XServer.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace brivola {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<nlohmann::json> readJson(const fs::path& path) {
+    nlohmann::json value = nlohmann::json::parse(readFile(path), nullptr, false);
+    if (value.is_discarded()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct Frame {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class AppRun : public ::testing::Test {
+protected:
+    AppRun() {
+        std::string pattern = (fs::temp_directory_path() / "brivola-app-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+        fs::create_directories(folder_ / "runtime");
+        fs::permissions(folder_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    }
+    ~AppRun() override {
+        for (pid_t pid : running_) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(folder_);
+    }
+
+    fs::path data() const { return folder_ / "data"; }
+    void writeSettings(const std::string& json) {
+        fs::create_directories(data());
+        std::ofstream(data() / "settings.json") << json;
+    }
+
+    // Starts the program with a data folder, runtime and configuration folders of the test's own; its log
+    // goes to `log`.
+    pid_t startApp(XServer& server, const fs::path& log, std::map<std::string, std::string> extra = {}) {
+        std::map<std::string, std::string> environment{
+            {"DISPLAY", server.display()},
+            {"HOME", (folder_ / "home").string()},
+            {"PATH", std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"},
+            {"XDG_CONFIG_HOME", (folder_ / "config").string()},
+            {"XDG_DATA_HOME", (folder_ / "share").string()},
+            {"XDG_RUNTIME_DIR", (folder_ / "runtime").string()},
+            {"BRIVOLA_DATA_DIR", data().string()},
+            {"BRIVOLA_STATUS", "1"},
+            {"QT_QPA_PLATFORM", "xcb"},
+            // The toolkit's libraries keep memory to the end; the program's own leaks are the unit tests'
+            // concern.
+            {"ASAN_OPTIONS", "detect_leaks=0"},
+        };
+        for (auto& [name, value] : extra) {
+            environment[name] = value;
+        }
+        std::vector<std::string> entries;
+        for (const auto& [name, value] : environment) {
+            entries.push_back(name + "=" + value);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : entries) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(BRIVOLA_APP), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = -1;
+        const int failed = ::posix_spawn(&pid, BRIVOLA_APP, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(failed, 0);
+        running_.push_back(pid);
+        return pid;
+    }
+
+    // The exit status once the process ended within the wait; none when it is still running.
+    std::optional<int> waitExit(XServer& server, pid_t pid, std::chrono::milliseconds timeout = 15s) {
+        int status = 0;
+        bool ended = false;
+        server.waitUntil(
+            [&] {
+                ended = ::waitpid(pid, &status, WNOHANG) == pid;
+                return ended;
+            },
+            timeout);
+        if (!ended) {
+            return std::nullopt;
+        }
+        std::erase(running_, pid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    bool logHas(const fs::path& log, const std::string& text) {
+        return readFile(log).find(text) != std::string::npos;
+    }
+
+    std::optional<Frame> frameOf(XServer& server, xcb_window_t window) {
+        xcb_connection_t* c = server.connection().xcb();
+        auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        auto* place = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, window, server.connection().root(), 0, 0), nullptr);
+        std::optional<Frame> frame;
+        if (geometry && place) {
+            frame = Frame{place->dst_x, place->dst_y, geometry->width, geometry->height};
+        }
+        std::free(geometry);
+        std::free(place);
+        return frame;
+    }
+
+    // The client whose WM_CLASS class is `wmClass`, among the root's children and theirs (a window manager
+    // reparents clients into frames). Reads the property raw: its strings need not be terminated.
+    xcb_window_t clientOf(XServer& server, const std::string& wmClass) {
+        xcb_connection_t* c = server.connection().xcb();
+        std::vector<xcb_window_t> level{server.connection().root()};
+        for (int depth = 0; depth < 3; ++depth) {
+            std::vector<xcb_window_t> next;
+            for (xcb_window_t parent : level) {
+                auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
+                if (!tree) {
+                    continue;
+                }
+                const xcb_window_t* children = xcb_query_tree_children(tree);
+                for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                    auto* property = xcb_get_property_reply(
+                        c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                        nullptr);
+                    if (property) {
+                        const auto* bytes = static_cast<const char*>(xcb_get_property_value(property));
+                        const std::string value(
+                            bytes, static_cast<std::size_t>(xcb_get_property_value_length(property)));
+                        const std::size_t nul = value.find('\0');
+                        const bool match = nul != std::string::npos &&
+                                           value.compare(nul + 1, wmClass.size() + 1, wmClass + '\0') == 0;
+                        std::free(property);
+                        if (match) {
+                            const xcb_window_t found = children[i];
+                            std::free(tree);
+                            return found;
+                        }
+                    }
+                    next.push_back(children[i]);
+                }
+                std::free(tree);
+            }
+            level = std::move(next);
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    std::string describe(XServer& server, const std::vector<std::string>& classes) {
+        std::string text;
+        for (const std::string& name : classes) {
+            const auto frame = frameOf(server, clientOf(server, name));
+            text += name +
+                    (frame ? ": " + std::to_string(frame->x) + "," + std::to_string(frame->y) + " " +
+                                 std::to_string(frame->width) + "x" + std::to_string(frame->height)
+                           : ": none") +
+                    "\n";
+        }
+        return text;
+    }
+
+    fs::path folder_;
+    std::vector<pid_t> running_;
+};
+
+TEST_F(AppRun, FirstRunLeavesWindowsAloneUntilTheWelcomeIsDone) {
+    XServer server({});
+    server.spawn({"xterm", "-geometry", "80x24+30+40"});
+    ASSERT_TRUE(server.waitUntil([&] { return clientOf(server, "XTerm") != XCB_WINDOW_NONE; }));
+    const fs::path log = folder_ / "app.log";
+    const pid_t app = startApp(server, log);
+
+    ASSERT_TRUE(server.waitUntil(
+        [&] {
+            const auto settings = readJson(data() / "settings.json");
+            return settings && settings->value("isEnabled", true) == false &&
+                   settings->value("hasCompletedWelcome", true) == false && logHas(log, "welcome requested");
+        },
+        20s))
+        << readFile(log);
+    EXPECT_TRUE(logHas(log, "welcome requested from its start"));
+    const auto frame = frameOf(server, clientOf(server, "XTerm"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->x, 30 + 1); // where it opened, inside its border
+    EXPECT_EQ(frame->y, 40 + 1);
+
+    ::kill(app, SIGTERM);
+    EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
+    EXPECT_TRUE(logHas(log, "[lifecycle] notice: quitting: termination signal (SIGTERM)")) << readFile(log);
+    const auto defaults = readJson(folder_ / "config" / "brivola" / "defaults" / "app.brivola.Brivola.json");
+    ASSERT_TRUE(defaults);
+    EXPECT_TRUE(defaults->value("BrivolaLastQuit", "").starts_with("termination signal (SIGTERM), "));
+}
+
+TEST_F(AppRun, TilesRealClientsAndASecondCopyStepsAside) {
+    XServer server({.windowManager = true});
+    server.spawn({"xterm", "-geometry", "80x24+30+40"});
+    server.spawn({"xlogo", "-geometry", "200x200+400+300"});
+    ASSERT_TRUE(server.waitUntil([&] {
+        return clientOf(server, "XTerm") != XCB_WINDOW_NONE && clientOf(server, "XLogo") != XCB_WINDOW_NONE;
+    }));
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "first.log";
+    const pid_t first = startApp(server, log);
+
+    // Two tiles of the three-window grid on the 1920 x 1080 screen: the whole top row and the bottom left.
+    const auto tiled = [&] {
+        const auto a = frameOf(server, clientOf(server, "XTerm"));
+        const auto b = frameOf(server, clientOf(server, "XLogo"));
+        return a && b && a->width > 1800 && a->height > 400 && a->y < 60 && b->width > 850 &&
+               b->width < 960 && b->height > 400 && b->x < 60 && a->y + a->height <= b->y;
+    };
+    ASSERT_TRUE(server.waitUntil(tiled, 20s))
+        << readFile(log) << describe(server, {"XTerm", "XLogo"}) << readFile(data() / "status.json");
+    EXPECT_TRUE(server.waitUntil([&] {
+        const auto status = readJson(data() / "status.json");
+        return status && status->value("windows", 0) == 2;
+    }));
+
+    const fs::path secondLog = folder_ / "second.log";
+    const pid_t second = startApp(server, secondLog);
+    EXPECT_EQ(waitExit(server, second), 0) << readFile(secondLog);
+    EXPECT_TRUE(logHas(secondLog, "another copy is running: stepping aside")) << readFile(secondLog);
+    EXPECT_TRUE(server.waitUntil([&] { return logHas(log, "menu panel requested"); })) << readFile(log);
+    EXPECT_FALSE(waitExit(server, first, 10ms)); // the first copy keeps tiling
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(waitExit(server, first), 0) << readFile(log);
+    EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)"));
+}
+
+TEST_F(AppRun, RefusesARelativeDataFolder) {
+    XServer server({});
+    const fs::path log = folder_ / "app.log";
+    const pid_t app = startApp(server, log, {{"BRIVOLA_DATA_DIR", "relative/data"}});
+    EXPECT_EQ(waitExit(server, app), 2);
+    EXPECT_TRUE(logHas(log, "BRIVOLA_DATA_DIR must be an absolute path")) << readFile(log);
+}
+
+} // namespace
+} // namespace brivola

@@ -1,0 +1,152 @@
+#include "Platform/InputState.h"
+#include "Platform/Sim/SimDesktop.h"
+#include "TilerUI/LookLabel.h"
+#include "TilerUI/SwitcherController.h"
+#include "TilerUI/SwitcherView.h"
+#include "Widgets.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SwitcherController, ClosesWhenAPrefixKeyIsLetGoOrAfterTwelveSeconds) {
+    const std::uint32_t controlOption = modifierFlag::control | modifierFlag::option;
+    EXPECT_EQ(SwitcherController::holdingFlags(Modifiers{Modifiers::control, Modifiers::option}),
+              controlOption);
+    EXPECT_EQ(SwitcherController::holdingFlags(Modifiers{Modifiers::command, Modifiers::shift}),
+              modifierFlag::command | modifierFlag::shift);
+    struct Case {
+        std::uint32_t held;
+        std::uint32_t holding;
+        Duration open;
+        bool finishes;
+    };
+    for (const Case c :
+         {Case{controlOption, controlOption, 1s, false},
+          Case{controlOption | modifierFlag::shift, controlOption, 1s, false},
+          Case{modifierFlag::control, controlOption, 1s, true}, Case{0, controlOption, 0s, true},
+          Case{controlOption, controlOption, 12s, false}, Case{controlOption, controlOption, 12s + 1ms, true},
+          Case{0, 0, 11s, false}, Case{0, 0, 13s, true}}) {
+        EXPECT_EQ(SwitcherController::shouldFinish(c.held, c.holding, c.open), c.finishes)
+            << c.held << " " << c.holding << " " << toSeconds(c.open);
+    }
+}
+
+struct SwitcherTest : testing::Test {
+    SwitcherTest() {
+        // Two screens side by side; usable areas 1000 x 760 from y 40.
+        desk.addScreen({.frame = {0, 0, 1000, 800}, .visibleFrame = {0, 0, 1000, 760}});
+        desk.addScreen({.frame = {1000, 0, 1000, 800}, .visibleFrame = {1000, 0, 1000, 760}});
+        desk.movePointer({500, 400});
+        desk.setModifiers(modifierFlag::control | modifierFlag::option);
+    }
+
+    SwitcherModel model(std::int64_t selection, bool twoScreens = false) const {
+        SwitcherModel m;
+        m.items = {{1, "A", "Notes", "Todo", false},
+                   {2, "A", "Mail", "", true},
+                   {3, twoScreens ? "B" : "A", "Terminal", "zsh", false}};
+        m.selection = selection;
+        return m;
+    }
+
+    void begin(const SwitcherModel& m) {
+        switcher.begin(
+            m, Modifiers{Modifiers::control, Modifiers::option}, AppearanceChoice::dark,
+            [](const std::string& key) { return key == "A" ? std::string("Screen 1") : std::string(); },
+            [this](WindowId id) { committed.push_back(id); });
+    }
+
+    SimDesktop desk;
+    SwitcherController switcher{desk.platform()};
+    std::vector<WindowId> committed;
+};
+
+TEST_F(SwitcherTest, LettingGoOfThePrefixBringsTheSelectedWindowForward) {
+    begin(model(1));
+    ASSERT_TRUE(switcher.isShowing());
+    ASSERT_NE(switcher.panel(), nullptr);
+    EXPECT_TRUE(switcher.panel()->isVisible());
+    const QRect frame = switcher.panel()->geometry();
+    EXPECT_EQ(frame.width(), 560);
+    EXPECT_EQ(frame.center().x(), 499);
+    EXPECT_NEAR(frame.center().y(), 40 + 380, 1);
+
+    begin(model(0));
+    EXPECT_EQ(switcher.model()->selection, 1) << "a second opening is ignored";
+    switcher.advance(true);
+    switcher.advance(true);
+    EXPECT_EQ(switcher.model()->selection, 0) << "wraps round";
+
+    desk.setModifiers(modifierFlag::control | modifierFlag::option | modifierFlag::command);
+    desk.advance(200ms);
+    EXPECT_TRUE(committed.empty()) << "an extra modifier does not matter";
+    desk.setModifiers(modifierFlag::option);
+    desk.advance(40ms);
+    EXPECT_FALSE(switcher.isShowing());
+    EXPECT_EQ(switcher.panel(), nullptr);
+    EXPECT_EQ(committed, std::vector<WindowId>{1});
+    switcher.advance(true);
+    EXPECT_FALSE(switcher.isShowing());
+}
+
+TEST_F(SwitcherTest, HoldingTooLongCommitsAndAnOutOfRangeSelectionCommitsNothing) {
+    begin(model(2));
+    desk.advance(12s);
+    EXPECT_TRUE(switcher.isShowing());
+    desk.advance(40ms);
+    EXPECT_EQ(committed, std::vector<WindowId>{3});
+
+    begin(model(7));
+    desk.setModifiers(0);
+    desk.advance(40ms);
+    EXPECT_FALSE(switcher.isShowing());
+    EXPECT_EQ(committed, std::vector<WindowId>{3});
+
+    desk.setModifiers(modifierFlag::control | modifierFlag::option);
+    begin(model(0));
+    switcher.cancel();
+    EXPECT_FALSE(switcher.isShowing());
+    EXPECT_EQ(committed, std::vector<WindowId>{3});
+}
+
+TEST_F(SwitcherTest, EachPressRecentresOnThePointersScreen) {
+    begin(model(0));
+    EXPECT_LT(switcher.panel()->geometry().center().x(), 1000);
+    desk.movePointer({1500, 400});
+    switcher.advance(false);
+    EXPECT_EQ(switcher.model()->selection, 2);
+    EXPECT_EQ(switcher.panel()->geometry().center().x(), 1499);
+}
+
+QStringList texts(const QWidget& view) {
+    QStringList result;
+    for (const LookLabel* label : descendants<LookLabel>(view)) {
+        result << label->text();
+    }
+    return result;
+}
+
+TEST(SwitcherView, HeadersOnlyForSeveralScreensAndPlaceholderTexts) {
+    SwitcherModel m;
+    m.items = {{1, "A", "Notes", "Todo", false}, {2, "A", "Mail", "", true}};
+    const SwitcherView::ScreenName name = [](const std::string& key) { return key == "A" ? "Screen 1" : ""; };
+    SwitcherView one(m, name);
+    EXPECT_EQ(texts(one), (QStringList{"Notes", "Todo", "Mail", "No title", "Minimised"}));
+    const int oneHeight = one.height();
+
+    m.items.push_back({3, "B", "Terminal", "zsh", false});
+    SwitcherView two(m, name);
+    EXPECT_EQ(texts(two), (QStringList{"Screen 1", "Notes", "Todo", "Mail", "No title", "Minimised", "",
+                                       "Terminal", "zsh"}))
+        << "an empty name still gets its header line";
+    EXPECT_GT(two.height(), oneHeight + 34 + 14);
+    EXPECT_EQ(two.width(), 560);
+}
+
+} // namespace
+} // namespace brivola

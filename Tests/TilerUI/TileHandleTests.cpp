@@ -1,0 +1,344 @@
+#include "Platform/Sim/SimDesktop.h"
+#include "TilerSystem/Displays.h"
+#include "TilerUI/HandleSize.h"
+#include "TilerUI/HandleView.h"
+#include "TilerUI/LookPalette.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/TileControlsManager.h"
+#include "TilerUI/TileHandlePlan.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(HandleSize, CountsCharactersPerSetAndStack) {
+    EXPECT_EQ(HandleSize::actionsWidth(HandleActions::none), 0);
+    EXPECT_EQ(HandleSize::actionsWidth(HandleActions::quick), 159);
+    EXPECT_EQ(HandleSize::actionsWidth(HandleActions::full), 297);
+    struct Case {
+        int stack;
+        HandleActions actions;
+        double width;
+    };
+    for (const Case c : {Case{1, HandleActions::none, 44}, Case{1, HandleActions::quick, 181},
+                         Case{1, HandleActions::full, 319}, Case{3, HandleActions::none, 62},
+                         Case{3, HandleActions::full, 375}, Case{12, HandleActions::quick, 235},
+                         Case{12, HandleActions::none, 60}, Case{0, HandleActions::none, 44}}) {
+        EXPECT_EQ(HandleSize::expanded(c.stack, c.actions), QSizeF(c.width, 24)) << c.stack;
+    }
+}
+
+TEST(HandleView, ItemsFollowTheSetAndTheTileState) {
+    EXPECT_TRUE(HandleView::items(HandleActions::none, true, true).empty());
+    const auto quick = HandleView::items(HandleActions::quick, true, false);
+    ASSERT_EQ(quick.size(), 3U);
+    EXPECT_EQ(quick[0],
+              (HandleView::Item{"Focus", TileAction::focus(), true, "Put this window back in its tile"}));
+    EXPECT_EQ(quick[1], (HandleView::Item{"Dim", TileAction::dim(), false, "Dim the other windows"}));
+    EXPECT_EQ(quick[2].action, TileAction::restore());
+
+    const auto full = HandleView::items(HandleActions::full, true, true);
+    QStringList titles;
+    QStringList on;
+    for (const auto& item : full) {
+        titles << item.title;
+        if (item.on) {
+            on << item.title;
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"Big", "Fill", "Float", "Dim", "Plain", "Restore"}));
+    EXPECT_EQ(on, (QStringList{"Fill", "Dim"}));
+    EXPECT_EQ(full[2].action, TileAction::floating());
+    EXPECT_EQ(full[3].help, "Stop dimming the other windows");
+}
+
+TEST(HandleView, BarsCounterAndSoloBarPressTheirActions) {
+    std::vector<TileAction> acted;
+    std::vector<bool> opened;
+    const auto record = [&](TileAction a) { acted.push_back(a); };
+    const auto noteOpen = [&](bool open) { opened.push_back(open); };
+
+    HandleView three(3, 1, HandleActions::none, false, false, false, noteOpen, record);
+    three.resize(62, 24);
+    auto parts = three.parts();
+    ASSERT_EQ(parts.size(), 3U);
+    EXPECT_EQ(parts[1].tooltip, "Window 2 of 3, showing");
+    EXPECT_EQ(parts[0].tooltip, "Show window 1 of 3");
+    EXPECT_EQ(parts[1].accessibleName, "Window 2 of 3, showing");
+    three.press(parts[0].rect.center());
+    three.hover(true);
+    EXPECT_FALSE(three.isOpen()) << "no actions, never opens";
+
+    HandleView deep(9, 0, HandleActions::none, false, false, false, noteOpen, record);
+    deep.resize(60, 24);
+    parts = deep.parts();
+    ASSERT_EQ(parts.size(), 1U);
+    EXPECT_EQ(parts[0].text, "1/9");
+    EXPECT_EQ(parts[0].accessibleName, "Window 1 of 9. Show the next one.");
+    deep.press(parts[0].rect.center());
+    EXPECT_EQ(acted, (std::vector{TileAction::show(0), TileAction::next()}));
+
+    HandleView bare(1, 0, HandleActions::none, false, false, false, noteOpen, record);
+    bare.resize(44, 24);
+    EXPECT_EQ(bare.parts()[0].tooltip, "");
+    EXPECT_EQ(bare.parts()[0].accessibleName, "Window handle");
+    bare.press(bare.parts()[0].rect.center());
+    EXPECT_FALSE(bare.isOpen());
+    EXPECT_TRUE(opened.empty());
+
+    HandleView solo(1, 0, HandleActions::quick, false, false, false, noteOpen, record);
+    solo.resize(181, 24);
+    EXPECT_EQ(solo.parts()[0].tooltip, "Focus, Dim, Restore");
+    solo.hover(true);
+    solo.hover(true);
+    ASSERT_TRUE(solo.isOpen());
+    parts = solo.parts();
+    ASSERT_EQ(parts.size(), 3U) << "the bar gives way to the buttons";
+    EXPECT_EQ(parts[0].text, "Focus");
+    solo.press(parts[2].rect.center());
+    EXPECT_EQ(acted.back(), TileAction::restore());
+    EXPECT_TRUE(solo.isOpen()) << "an action does not close it";
+    solo.hover(false);
+    EXPECT_EQ(opened, (std::vector{true, false}));
+}
+
+// A translucent colour painted over an opaque one.
+QColor over(const QColor& top, const QColor& below) {
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(below);
+    QPainter painter(&pixel);
+    painter.fillRect(0, 0, 1, 1, top);
+    painter.end();
+    return pixel.pixelColor(0, 0);
+}
+
+TEST(HandleView, PaintsTheFrontBarInTheAccentText) {
+    QWidget root;
+    const LookPalette palette = LookPalette::dark();
+    LookRoot::install(root, palette, false);
+    HandleView view(3, 1, HandleActions::none, false, false, false, {}, {}, &root);
+    view.resize(62, 24);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    view.render(&image);
+    const auto parts = view.parts();
+    const QPoint front = parts[1].rect.center().toPoint();
+    const QPoint other = parts[0].rect.center().toPoint();
+    EXPECT_EQ(image.pixelColor(front).rgb(), palette.accentText.rgb());
+    EXPECT_EQ(image.pixelColor(other).rgb(), over(palette.textTertiary, palette.plate).rgb());
+    // Above the bars the capsule's plate shows.
+    EXPECT_EQ(image.pixelColor(front.x(), 6).rgb(), palette.plate.rgb());
+}
+
+DisplayOverlay overlay(const std::string& key, std::vector<TileRect> tiles, std::vector<int> stacks = {}) {
+    DisplayOverlay o;
+    o.display.key = key;
+    o.tiles = std::move(tiles);
+    o.stackSizes = std::move(stacks);
+    for (std::size_t i = 0; i < o.tiles.size(); ++i) {
+        o.fronts.push_back(OverlayFront{42, o.tiles[i]});
+    }
+    return o;
+}
+
+TEST(TileHandlePlan, TheHandleSettingsChooseStacksAndButtons) {
+    struct Case {
+        bool hoverBar, stackChips, quickChip;
+        // For a tile of one window and one of three: stack and actions, or no handle (stack 0).
+        int soloStack;
+        HandleActions soloActions;
+        int deepStack;
+        HandleActions deepActions;
+    };
+    const auto none = HandleActions::none;
+    const auto quick = HandleActions::quick;
+    const auto full = HandleActions::full;
+    for (const Case c :
+         {Case{true, true, false, 1, full, 3, full}, Case{true, false, true, 1, full, 1, full},
+          Case{false, true, true, 1, quick, 3, quick}, Case{false, true, false, 0, none, 3, none},
+          Case{false, false, true, 1, quick, 1, quick}, Case{false, false, false, 0, none, 0, none}}) {
+        TilerSettings settings;
+        settings.hoverBar = c.hoverBar;
+        settings.stackChips = c.stackChips;
+        settings.quickChip = c.quickChip;
+        const auto specs =
+            TileHandlePlan::specs({overlay("A", {{0, 0, 500, 500}, {500, 0, 500, 500}}, {1, 3})}, settings);
+        std::vector<std::pair<int, HandleActions>> got;
+        for (const auto& s : specs) {
+            got.emplace_back(s.shown.stack, s.shown.actions);
+        }
+        std::vector<std::pair<int, HandleActions>> want;
+        if (c.soloStack > 0) {
+            want.emplace_back(c.soloStack, c.soloActions);
+        }
+        if (c.deepStack > 0) {
+            want.emplace_back(c.deepStack, c.deepActions);
+        }
+        EXPECT_EQ(got, want) << c.hoverBar << c.stackChips << c.quickChip;
+    }
+}
+
+TEST(TileHandlePlan, PlacesHandlesSevenPointsUnderTheTileTopWithinItsEdges) {
+    TilerSettings settings;
+    settings.hoverBar = true;
+    settings.stackChips = false;
+    DisplayOverlay o = overlay("A", {{1000, 0, 200, 400}, {0, 100, 600, 400}, {600, 100, 400, 400}});
+    o.stackSizes = {1, 1, 4};
+    o.stackFronts = {0, 0, 2};
+    o.active = 2;
+    settings.dimOthers = true;
+    const auto specs = TileHandlePlan::specs({o}, settings);
+    ASSERT_EQ(specs.size(), 3U);
+    EXPECT_EQ(specs[0].placed.key, "A#0");
+    EXPECT_EQ(specs[0].placed.closed, (TileRect{1078, 7, 44, 24}));
+    EXPECT_EQ(specs[0].placed.open, (TileRect{1000, 7, 319, 24})) << "the left edge wins on a narrow tile";
+    EXPECT_EQ(specs[0].placed.point, (PlatformPoint{1100, 16}));
+    EXPECT_EQ(specs[1].placed.open, (TileRect{141, 107, 319, 24})) << "solo handles open centred";
+    EXPECT_EQ(specs[2].shown.front, 2);
+    EXPECT_TRUE(specs[2].shown.dimmed);
+    EXPECT_FALSE(specs[1].shown.dimmed);
+
+    settings.stackChips = true;
+    const auto stacked = TileHandlePlan::specs({o}, settings);
+    // Four bars: 12 * 4 + 9 + 20 = 77 closed, growing right from the bars, held inside the tile.
+    EXPECT_EQ(stacked[2].placed.closed, (TileRect{762, 107, 77, 24}));
+    EXPECT_EQ(stacked[2].placed.open.x, 1000 - HandleSize::expanded(4, HandleActions::full).width());
+}
+
+TEST(TileHandlePlan, FocusModeAndPlainScreensAndMissingEntries) {
+    TilerSettings settings; // stack bars and the quick set
+    DisplayOverlay o = overlay("A", {{0, 0, 500, 500}, {500, 0, 500, 500}}, {2});
+    o.fronts = {OverlayFront{7, {0, 0, 1000, 800}}};
+    o.focusTile = 0;
+    auto specs = TileHandlePlan::specs({o}, settings);
+    ASSERT_EQ(specs.size(), 2U);
+    EXPECT_EQ(specs[0].shown, (TileHandlePlan::Shown{1, 0, HandleActions::quick, true, false, "A", 0}));
+    EXPECT_EQ(specs[0].placed.closed.x, 478) << "on the focus window's own frame";
+    EXPECT_EQ(specs[1].shown.stack, 1) << "a missing stack size counts as one";
+    EXPECT_FALSE(specs[1].placed.front.has_value());
+
+    o.isClean = true;
+    specs = TileHandlePlan::specs({o}, settings);
+    ASSERT_EQ(specs.size(), 1U) << "a plain screen keeps only the focus handle";
+    settings.quickChip = false;
+    EXPECT_TRUE(TileHandlePlan::specs({o}, settings).empty());
+    o.focusTile.reset();
+    settings.quickChip = true;
+    EXPECT_TRUE(TileHandlePlan::specs({o}, settings).empty());
+    settings.isEnabled = false;
+    o.isClean = false;
+    EXPECT_TRUE(TileHandlePlan::specs({o}, settings).empty());
+}
+
+struct TileControlsTest : testing::Test {
+    TileControlsTest() {
+        desk.addScreen({.frame = {0, 0, 1000, 800}});
+        key = Displays::all(desk.platform()).front().key;
+        pid = desk.launchApp({.bundleIdentifier = "com.example.notes", .localizedName = "Notes"});
+        left = desk.openWindow(pid, {.frame = {0, 0, 500, 800}});
+        right = desk.openWindow(pid, {.frame = {500, 0, 500, 800}});
+    }
+
+    DisplayOverlay snapshot(std::vector<int> stacks = {1, 1}, std::vector<int> fronts = {}) {
+        DisplayOverlay o;
+        o.display = Displays::all(desk.platform()).front();
+        o.tiles = {{0, 0, 500, 800}, {500, 0, 500, 800}};
+        o.stackSizes = std::move(stacks);
+        o.stackFronts = std::move(fronts);
+        o.fronts = {OverlayFront{pid, o.tiles[0]}, OverlayFront{pid, o.tiles[1]}};
+        return o;
+    }
+
+    std::vector<bool> visible() const {
+        std::vector<bool> result;
+        for (QWidget* panel : manager.panels()) {
+            result.push_back(panel->isVisible());
+        }
+        return result;
+    }
+
+    SimDesktop desk;
+    std::string key;
+    std::int32_t pid = 0;
+    SimWindowId left = 0;
+    SimWindowId right = 0;
+    TilerSettings settings;
+    std::vector<std::tuple<TileAction, std::string, int>> acted;
+    TileControlsManager::Act act = [this](TileAction a, const std::string& d, int t) {
+        acted.emplace_back(a, d, t);
+    };
+    TileControlsManager manager{desk.platform()};
+};
+
+TEST_F(TileControlsTest, ShowsAHandleOnlyWhileItsWindowIsOnTop) {
+    manager.update({snapshot()}, settings, act);
+    ASSERT_EQ(manager.panels().size(), 2U);
+    EXPECT_EQ(visible(), (std::vector{true, true}));
+    EXPECT_EQ(manager.panels()[1]->geometry(), QRect(728, 7, 44, 24));
+
+    // Another app's window slides over the right handle's strip.
+    const std::int32_t other = desk.launchApp({.bundleIdentifier = "com.example.mail"});
+    const SimWindowId cover = desk.openWindow(other, {.frame = {600, 0, 400, 100}});
+    desk.focusWindow(cover);
+    desk.advance(500ms);
+    EXPECT_EQ(visible(), (std::vector{true, false}));
+    desk.moveWindow(cover, {600, 300, 400, 100});
+    desk.advance(500ms);
+    EXPECT_EQ(visible(), (std::vector{true, true}));
+
+    // A click on a button reaches the controller with the tile.
+    HandleView* handle = manager.handle(1);
+    handle->hover(true);
+    EXPECT_EQ(manager.panels()[1]->geometry(), QRect(660, 7, 181, 24));
+    handle->press(handle->parts()[1].rect.center());
+    EXPECT_EQ(acted, (std::vector{std::tuple{TileAction::dim(), key, 1}}));
+}
+
+TEST_F(TileControlsTest, AnOpenHandleStaysOpenUntilWhatItShowsChanges) {
+    manager.update({snapshot({1, 3})}, settings, act);
+    HandleView* handle = manager.handle(1);
+    handle->hover(true);
+    EXPECT_EQ(manager.openKeys(), (std::set<std::string>{key + "#1"}));
+    const QRect open = manager.panels()[1]->geometry();
+    EXPECT_EQ(open.width(), 375 - 297 + 159);
+
+    manager.update({snapshot({1, 3})}, settings, act);
+    EXPECT_EQ(manager.handle(1), handle);
+    EXPECT_EQ(manager.panels()[1]->geometry(), open);
+
+    manager.update({snapshot({1, 3}, {0, 2})}, settings, act);
+    EXPECT_NE(manager.handle(1), handle);
+    EXPECT_FALSE(manager.handle(1)->isOpen());
+    EXPECT_TRUE(manager.openKeys().empty());
+    EXPECT_EQ(manager.panels()[1]->geometry().width(), 62);
+}
+
+TEST_F(TileControlsTest, FewerTilesOrderSurplusPanelsOutAndTilingOffHidesAll) {
+    manager.update({snapshot()}, settings, act);
+    manager.handle(1)->hover(true);
+    DisplayOverlay one = snapshot();
+    one.tiles.pop_back();
+    manager.update({one}, settings, act);
+    EXPECT_EQ(visible(), (std::vector{true, false}));
+    EXPECT_TRUE(manager.openKeys().empty());
+
+    DisplayOverlay noFront = snapshot();
+    noFront.fronts = {};
+    manager.update({noFront}, settings, act);
+    EXPECT_EQ(visible(), (std::vector{false, false}))
+        << "a tile without a front window never shows its handle";
+
+    settings.isEnabled = false;
+    manager.update({snapshot()}, settings, act);
+    EXPECT_EQ(visible(), (std::vector{false, false}));
+    EXPECT_TRUE(manager.placed().empty());
+    EXPECT_FALSE(manager.isWatching());
+}
+
+} // namespace
+} // namespace brivola
