@@ -81,6 +81,8 @@ public:
     void start();
     void stop();
     const TilerSettings& settings() const { return settings_; }
+    // The desktop services the controller runs on, for the windows of the interface.
+    const Platform& platform() const { return platform_; }
     std::int64_t hotkeyFailures() const { return hotkeyFailures_; }
     const ShortcutTable& systemShortcuts() const { return systemShortcuts_; }
     // Asked anew on every call.
@@ -149,6 +151,8 @@ private:
         std::optional<WindowId> focused;
         // A window was kept although missing: look again soon.
         bool retry = false;
+        // The known windows by process, gathered at the first listing of the pass.
+        std::optional<std::map<std::int32_t, std::set<WindowId>>> knownByPid;
     };
 
     // ---- Time
