@@ -52,6 +52,8 @@ AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog
     overlays_ = std::make_unique<OverlayManager>(platform);
     tileControls_ = std::make_unique<TileControlsManager>(platform);
     floatHUD_ = std::make_unique<FloatHUD>(platform);
+    cheatSheet_ = std::make_unique<CheatSheetController>(platform);
+    switcher_ = std::make_unique<SwitcherController>(platform);
     updates_ = std::make_unique<Updates>(platform.process, services_.makeUpdater);
 
     const DataFolderChoice choice =
@@ -225,7 +227,8 @@ void AppDelegate::showSettingsWindow() {
 }
 
 void AppDelegate::toggleCheatSheet() {
-    log_.log(LogLevel::info, "cheat sheet requested");
+    const TilerSettings& settings = controller_->settings();
+    cheatSheet_->toggle(settings.shortcuts, settings.isEnabled, settings.appearance);
 }
 
 void AppDelegate::showFloatNotice(const std::string& title, const std::string& detail,
@@ -234,11 +237,19 @@ void AppDelegate::showFloatNotice(const std::string& title, const std::string& d
 }
 
 void AppDelegate::beginSwitcher(bool forward) {
+    if (switcher_->isShowing()) {
+        switcher_->advance(forward);
+        return;
+    }
     const auto model = controller_->makeSwitcher(forward);
     if (!model) {
         return;
     }
-    log_.log(LogLevel::info, std::string("switcher requested, ") + (forward ? "forward" : "backward"));
+    const TilerSettings& settings = controller_->settings();
+    switcher_->begin(
+        *model, settings.shortcuts.prefix, settings.appearance,
+        [this](const std::string& key) { return controller_->displayName(key); },
+        [this](WindowId window) { controller_->activate(window); });
 }
 
 void AppDelegate::updateOverlaysAndHandles() {

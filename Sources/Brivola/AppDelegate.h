@@ -9,8 +9,10 @@
 #include "TilerSystem/FileManager.h"
 #include "TilerSystem/Logger.h"
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/CheatSheetController.h"
 #include "TilerUI/FloatHUD.h"
 #include "TilerUI/OverlayManager.h"
+#include "TilerUI/SwitcherController.h"
 #include "TilerUI/TileControlsManager.h"
 
 #include <filesystem>
@@ -104,6 +106,8 @@ private:
     std::unique_ptr<OverlayManager> overlays_;
     std::unique_ptr<TileControlsManager> tileControls_;
     std::unique_ptr<FloatHUD> floatHUD_;
+    std::unique_ptr<CheatSheetController> cheatSheet_;
+    std::unique_ptr<SwitcherController> switcher_;
     std::unique_ptr<Updates> updates_;
 
     bool terminated_ = false;

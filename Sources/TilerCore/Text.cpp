@@ -1,5 +1,6 @@
 #include "TilerCore/Text.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
@@ -95,6 +96,11 @@ std::string trimmedBlanks(std::string_view utf8) {
 }
 
 std::string nfc(std::string_view utf8) {
+    // ASCII is its own normal form, and most identities and titles are ASCII: the tiling policy asks for
+    // this for every window of every pass.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(utf8);
+    }
     if (!isValidUtf8(utf8)) {
         return std::string(utf8);
     }

@@ -149,6 +149,8 @@ private:
         std::optional<WindowId> focused;
         // A window was kept although missing: look again soon.
         bool retry = false;
+        // The known windows by process, gathered at the first listing of the pass.
+        std::optional<std::map<std::int32_t, std::set<WindowId>>> knownByPid;
     };
 
     // ---- Time

@@ -60,10 +60,21 @@ WindowId TilerController::identify(const AXElement& element, const AXWindow& ax,
 
 void TilerController::bookListing(const RunningApp& app, const std::set<WindowId>& listed,
                                   const WindowCatalog::Listing& listing, PassState& pass) {
-    std::set<WindowId> known;
-    for (const auto& [id, entry] : entries_) {
-        if (entry.pid == app.pid) {
-            known.insert(id);
+    // Scanning every entry for each application would make a pass cost the square of the window count.
+    // The windows listed now were identified for this app; an older entry counts while it is still its.
+    if (!pass.knownByPid) {
+        pass.knownByPid.emplace();
+        for (const auto& [id, entry] : entries_) {
+            (*pass.knownByPid)[entry.pid].insert(id);
+        }
+    }
+    std::set<WindowId> known = listed;
+    if (const auto earlier = pass.knownByPid->find(app.pid); earlier != pass.knownByPid->end()) {
+        for (const WindowId id : earlier->second) {
+            if (const auto entry = entries_.find(id);
+                entry != entries_.end() && entry->second.pid == app.pid) {
+                known.insert(id);
+            }
         }
     }
     // Windows parked for another workspace are off every screen, and listings may leave them out.

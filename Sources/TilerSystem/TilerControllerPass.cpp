@@ -72,6 +72,15 @@ void TilerController::runPass() {
     PassState pass;
     const std::optional<AXElement> focusedElement = WindowCatalog::focusedWindow(platform_);
     const std::int64_t currentWorkspace = workspaces_.current();
+    // Asking the workspaces for each window's owner searches their lists; a new window always joins the
+    // current workspace, so the windows of the others can be gathered once.
+    std::set<WindowId> elsewhere;
+    for (std::size_t i = 0; i < workspaces_.workspaces().size(); ++i) {
+        if (static_cast<std::int64_t>(i) != currentWorkspace) {
+            const std::vector<WindowId>& windows = workspaces_.workspaces()[i].windows;
+            elsewhere.insert(windows.begin(), windows.end());
+        }
+    }
 
     // One reading of the running applications serves the whole pass and its status file.
     passApps_ = WindowCatalog::guiApps(platform_);
@@ -98,8 +107,7 @@ void TilerController::runPass() {
             if (focusedElement && *focusedElement == element) {
                 pass.focused = id;
             }
-            if (const std::optional<std::int64_t> owner = workspaces_.owner(id);
-                owner && *owner != currentWorkspace) {
+            if (elsewhere.contains(id)) {
                 continue;
             }
 
@@ -190,6 +198,12 @@ void TilerController::runPass() {
         }
     }
 
+    // A board's own lookup scans its stacks, which grow with the windows; each window is looked up once.
+    std::map<std::string, std::set<WindowId>> onBoard;
+    for (const auto& [key, board] : boards_) {
+        const std::vector<WindowId> windows = board.windows();
+        onBoard[key].insert(windows.begin(), windows.end());
+    }
     // Ascending ids: older windows take the earlier tiles.
     for (const auto& [id, key] : pass.homes) {
         const auto board = boards_.find(key);
@@ -197,7 +211,7 @@ void TilerController::runPass() {
             continue;
         }
         const auto forced = forcedHome_.find(id);
-        if (board->second.contains(id)) {
+        if (onBoard[key].contains(id)) {
             // A window already on its forced home's board has arrived; keeping the mark would pull it back
             // there for ever, whatever the user does with it later.
             if (forced != forcedHome_.end() && forced->second == key) {

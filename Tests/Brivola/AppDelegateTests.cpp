@@ -3,6 +3,8 @@
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/InstallLocation.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -268,12 +270,49 @@ TEST_F(AppDelegateTest, MenuPanelCallbacks) {
     AppDelegate& app = launch();
     markLog();
     app.panelPermission(); // narrowed to bundles: no permission step
+    EXPECT_TRUE(lifecycle().empty());
+    const auto shown = [] {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+    };
+    const auto before = shown();
     app.panelShortcuts();
-    EXPECT_EQ(lifecycle(), std::vector<std::string>{"cheat sheet requested"});
+    EXPECT_EQ(shown(), before + 1); // the cheat sheet opened
+    app.panelShortcuts();
+    EXPECT_EQ(shown(), before);
     app.panelQuit();
     desk_.runDue();
     EXPECT_EQ(exits_, 1);
     EXPECT_TRUE(lastQuit().starts_with("Quit in the menu bar panel, ")) << lastQuit();
+}
+
+TEST_F(AppDelegateTest, SwitcherShortcutOpensTheSwitcherAndItsCommitFocuses) {
+    writeSettings(true);
+    const std::int32_t notes =
+        desk_.launchApp({.bundleIdentifier = "com.example.notes", .localizedName = "Notes"});
+    const std::int32_t mail =
+        desk_.launchApp({.bundleIdentifier = "com.example.mail", .localizedName = "Mail"});
+    const SimWindowId first = desk_.openWindow(notes, {.frame = {100, 100, 800, 600}});
+    const SimWindowId second = desk_.openWindow(mail, {.frame = {200, 200, 800, 600}});
+    desk_.focusWindow(second);
+    AppDelegate& app = launch();
+    desk_.advance(1s);
+    desk_.focusWindow(first);
+    desk_.advance(1s);
+
+    const auto shown = [] {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+    };
+    const auto before = shown();
+    desk_.setModifiers(modifierFlag::control | modifierFlag::option); // the prefix is held
+    app.controller().perform(TilerAction::tabView);
+    desk_.runDue();
+    EXPECT_EQ(shown(), before + 1);
+    desk_.setModifiers(0);
+    desk_.advance(100ms);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(desk_.focusedWindow(), second); // the next window by recency
 }
 
 TEST_F(AppDelegateTest, QuitShortcutOfTheMainMenuQuits) {

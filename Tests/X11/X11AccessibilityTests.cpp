@@ -96,6 +96,10 @@ TEST_P(X11Accessibility, MapsWindowTypesHintsAndStatesToTraits) {
         ASSERT_EQ(windows.size(), count);
         // The transient one is mapped last, on top.
         const AXElement& w = windows.front();
+        // A manager rewrites the state of a window it takes on: wait for it to settle.
+        x.waitUntil([&] {
+            return text(ax, w, axname::subrole) == c.subrole && flag(ax, w, axname::modal) == c.modal;
+        });
         EXPECT_EQ(text(ax, w, axname::subrole), c.subrole);
         EXPECT_EQ(flag(ax, w, axname::modal), c.modal);
         if (c.resizable) {

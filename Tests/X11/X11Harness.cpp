@@ -1,8 +1,10 @@
 #include "X11Harness.h"
 
 #include "Platform/AXNames.h"
+#include "Platform/X11/X11Desktop.h"
 
 #include <cmath>
+#include <signal.h>
 #include <stdexcept>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -25,7 +27,25 @@ X11Harness::~X11Harness() {
 pid_t X11Harness::start(const std::vector<std::string>& argv, std::size_t windows) {
     pid_t pid = server.spawn(argv);
     if (!server.waitUntil([&] { return windowsOf(pid).size() >= windows; })) {
-        throw std::runtime_error("no window of " + argv.front() + " showed up");
+        std::string seen;
+        for (const X11Window& w : backend->desktop().windows()) {
+            seen += " " + std::to_string(w.client.window) + "/pid " + std::to_string(w.client.pid) +
+                    (w.listed ? "/listed" : "/unlisted") + "/desktop " +
+                    std::to_string(w.client.desktop.value_or(99));
+        }
+        auto& c = server.connection();
+        xcb_ewmh_get_windows_reply_t list{};
+        std::string clients;
+        if (xcb_ewmh_get_client_list_reply(&c.ewmh(), xcb_ewmh_get_client_list(&c.ewmh(), 0), &list,
+                                           nullptr) != 0) {
+            clients = std::to_string(list.windows_len);
+            xcb_ewmh_get_windows_reply_wipe(&list);
+        }
+        throw std::runtime_error("no window of " + argv.front() + " (pid " + std::to_string(pid) +
+                                 ") showed up; seen:" + seen + "; client list " + clients + "; found " +
+                                 std::to_string(server.findClient("BrivolaTestClient")) + "; alive " +
+                                 std::to_string(::kill(pid, 0) == 0) + "; wm " +
+                                 std::to_string(backend->desktop().hasWindowManager()));
     }
     return pid;
 }

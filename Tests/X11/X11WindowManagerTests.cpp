@@ -30,7 +30,12 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
     const X11Window* known = x.backend->desktop().window(static_cast<xcb_window_t>(window.token));
     ASSERT_TRUE(x.waitUntil([&] {
         known = x.backend->desktop().window(static_cast<xcb_window_t>(window.token));
-        return known != nullptr && known->frame != known->client.window && known->client.wmState == 1u;
+        return known != nullptr && known->frame != known->client.window;
+    }));
+    // The new manager has taken the window on once its frame holds the client and the decorations.
+    ASSERT_TRUE(x.waitUntil([&] {
+        auto frame = x.frameOf(window);
+        return frame && frame->width > 600 && frame->height > 410;
     }));
     const PlatformRect cell{0, 0, 960, 540};
     ASSERT_EQ(ax.setAttribute(window, axname::size, PlatformSize{cell.width, cell.height}),

@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb_icccm.h>
-
 extern char** environ;
 
 namespace brivola {
@@ -204,6 +202,35 @@ void XServer::startWindowManager() {
     if (!ready) {
         throw std::runtime_error("openbox did not start");
     }
+    // It names itself before its event loop runs: wait until it answers a request, so that no client
+    // mapped from now on meets a manager that is still starting.
+    xcb_window_t probe = xcb_generate_id(c.xcb());
+    std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c.xcb(), 0, probe, c.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = probe;
+    request.type = c.ewmh()._NET_REQUEST_FRAME_EXTENTS;
+    auto answeredNow = [&] {
+        xcb_ewmh_get_extents_reply_t extents{};
+        return xcb_ewmh_get_frame_extents_reply(&c.ewmh(), xcb_ewmh_get_frame_extents(&c.ewmh(), probe),
+                                                &extents, nullptr) != 0;
+    };
+    // What reaches it while it starts may be dropped: ask again until it answers.
+    bool answered = false;
+    for (int attempt = 0; attempt < 100 && !answered; ++attempt) {
+        xcb_send_event(c.xcb(), 0, c.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        answered = waitUntil(answeredNow, std::chrono::milliseconds(100));
+    }
+    xcb_destroy_window(c.xcb(), probe);
+    c.sync();
+    if (!answered) {
+        throw std::runtime_error("openbox does not answer");
+    }
 }
 
 void XServer::stopWindowManager() {
@@ -249,21 +276,23 @@ bool XServer::waitUntil(const std::function<bool()>& done, std::chrono::millisec
 }
 
 xcb_window_t XServer::findClient(const std::string& wmClass) {
-    std::vector<xcb_window_t> level = children(*connection_, connection_->root());
+    auto& c = *connection_;
+    std::vector<xcb_window_t> level = children(c, c.root());
     for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
         std::vector<xcb_window_t> next;
         for (xcb_window_t window : level) {
-            xcb_icccm_get_wm_class_reply_t reply{};
-            if (xcb_icccm_get_wm_class_reply(connection_->xcb(),
-                                             xcb_icccm_get_wm_class(connection_->xcb(), window), &reply,
-                                             nullptr) != 0) {
-                bool match = wmClass == reply.class_name;
-                xcb_icccm_get_wm_class_reply_wipe(&reply);
-                if (match) {
+            auto reply =
+                c.reply(xcb_get_property_reply,
+                        xcb_get_property(c.xcb(), 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256));
+            if (reply != nullptr && reply->format == 8) {
+                std::string value(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                  static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+                std::size_t split = value.find('\0');
+                if (split != std::string::npos && value.compare(split + 1, wmClass.size(), wmClass) == 0) {
                     return window;
                 }
             }
-            auto more = children(*connection_, window);
+            auto more = children(c, window);
             next.insert(next.end(), more.begin(), more.end());
         }
         level = std::move(next);

@@ -97,10 +97,10 @@ SimApp& SimDesktop::app(std::int32_t pid) {
 }
 
 SimApp* SimDesktop::liveApp(std::int32_t pid) {
-    if (std::find(listed_.begin(), listed_.end(), pid) == listed_.end()) {
-        return nullptr;
-    }
-    return apps_.at(pid).get();
+    // Every accessibility call asks this: a scan of the running apps would make a pass over many windows
+    // cost the square of their number. Only the latest app of a pid can be running.
+    const auto found = apps_.find(pid);
+    return found != apps_.end() && !found->second->isTerminated ? found->second.get() : nullptr;
 }
 
 // Windows

@@ -82,7 +82,6 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         if (destroyed.window == wmCheck_) {
             hasWindowManager_.reset();
         }
-        watched_.erase(destroyed.window);
         stale_ = structureChanged_ = true;
         break;
     }
@@ -178,16 +177,20 @@ bool X11Desktop::hasWindowManager() {
     return valid;
 }
 
+// Selected again at every refresh: the server hands the ids of a client that left to the next one, and
+// a window that merely reuses an id has none of our selections.
 void X11Desktop::watch(xcb_window_t window) {
-    if (watched_.insert(window).second) {
-        xcb_change_window_attributes(connection_->xcb(), window, XCB_CW_EVENT_MASK, &clientEvents);
-    }
+    xcb_change_window_attributes(connection_->xcb(), window, XCB_CW_EVENT_MASK, &clientEvents);
 }
 
 void X11Desktop::refresh() {
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
     stale_ = false;
+    // A manager caught while it starts up may not have looked like one: ask again rather than trust a no.
+    if (hasWindowManager_ == false) {
+        hasWindowManager_.reset();
+    }
     const bool managed = hasWindowManager();
     std::vector<xcb_window_t> ids;
     std::optional<std::uint32_t> currentDesktop;
@@ -226,6 +229,11 @@ void X11Desktop::refresh() {
         }
         // Without a manager nobody sets WM_STATE: a mapped window with a class is an application's window.
         if (!managed && (!client.viewable || !client.hasClass)) {
+            continue;
+        }
+        // The manager's list can still name a window that is gone while a new client already reuses its
+        // id for a window it has not finished: only a window the manager has taken on carries WM_STATE.
+        if (managed && !client.wmState) {
             continue;
         }
         kept.push_back(client.window);

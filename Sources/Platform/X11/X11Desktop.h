@@ -102,7 +102,6 @@ private:
     std::vector<X11Window> windows_;
     std::map<xcb_window_t, std::size_t> index_;
     std::map<xcb_window_t, xcb_window_t> frameToClient_;
-    std::set<xcb_window_t> watched_;
     bool stale_ = true;
     bool structureChanged_ = false;
     std::set<xcb_window_t> movedWindows_;

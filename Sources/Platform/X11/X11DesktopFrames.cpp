@@ -99,6 +99,14 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
         return failure;
     }
     const std::int32_t border = geometry->border_width;
+    if (outer->width < geometry->width || outer->height < geometry->height) {
+        // No frame is smaller than its client: the id we hold is a departed manager's, reused since.
+        stale_ = true;
+        outer = outerFrame(client, &failure);
+        if (!outer) {
+            return failure;
+        }
+    }
     if (!hasWindowManager()) {
         std::uint16_t mask = 0;
         std::vector<std::uint32_t> values;
