@@ -13,6 +13,7 @@
 #include "TilerUI/FloatHUD.h"
 #include "TilerUI/MenuPanelController.h"
 #include "TilerUI/OverlayManager.h"
+#include "TilerUI/SettingsController.h"
 #include "TilerUI/SwitcherController.h"
 #include "TilerUI/TileControlsManager.h"
 
@@ -62,10 +63,12 @@ public:
     void terminateNow(QuitCause cause);
     void togglePanel();
 
-    // What the menu panel's callbacks do: its Quit, "allow the permission" and "show the shortcuts".
+    // What the menu panel's callbacks do: its Quit, "allow the permission", "show the shortcuts" and "open
+    // the settings".
     void panelQuit();
     void panelPermission();
     void panelShortcuts();
+    void panelSettings();
 
     TilerController& controller() { return *controller_; }
     Updates& updates() { return *updates_; }
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<FloatHUD> floatHUD_;
     std::unique_ptr<CheatSheetController> cheatSheet_;
     std::unique_ptr<SwitcherController> switcher_;
+    std::unique_ptr<SettingsController> settingsWindow_;
     std::unique_ptr<MenuPanelController> menuPanel_;
     std::unique_ptr<Updates> updates_;
 

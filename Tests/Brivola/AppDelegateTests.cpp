@@ -285,6 +285,11 @@ TEST_F(AppDelegateTest, MenuPanelCallbacks) {
     EXPECT_EQ(shown(), before + 1); // the cheat sheet opened
     app.panelShortcuts();
     EXPECT_EQ(shown(), before);
+    app.panelSettings();
+    const auto windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return w->isVisible() && w->windowTitle() == "Brivola Settings";
+    }));
     app.panelQuit();
     desk_.runDue();
     EXPECT_EQ(exits_, 1);
