@@ -136,8 +136,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         paintCard(painter, QRectF(rect()), 14, palette.panel, palette.hairline);
-        TileMap::paint(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), palette, style_, count_, true,
-                       5, true);
+        TileMap::paint(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), palette, style_,
+                       count_, true, 5, true);
     }
 
 private:
@@ -173,11 +173,11 @@ QWidget* MenuPanelView::layoutSection() {
     const int choiceWidth = (contentWidth - 3 * 8) / 4;
     for (const LayoutStyle style : allLayoutStyles) {
         // Choosing the style already set still counts as an action.
-        auto* choice = new LayoutChoice(style, static_cast<int>(prefs.count), style == prefs.style,
-                                        [this, style, &controller] {
-                                            controller.setStyle(style, model_.displayKey(), ActivityStats::Input::mouse);
-                                            model_.refresh();
-                                        });
+        auto* choice = new LayoutChoice(
+            style, static_cast<int>(prefs.count), style == prefs.style, [this, style, &controller] {
+                controller.setStyle(style, model_.displayKey(), ActivityStats::Input::mouse);
+                model_.refresh();
+            });
         choice->setFixedSize(choiceWidth, choice->heightForWidth(choiceWidth));
         choices->addWidget(choice, 0, Qt::AlignVCenter);
     }
@@ -190,9 +190,12 @@ QWidget* MenuPanelView::layoutSection() {
     const LayoutStyle style = prefs.style;
     auto* segments = new PillSegments(
         {"1", "2", "3", "4", "5"},
-        prefs.count >= 1 && prefs.count <= 5 ? std::optional<int>(static_cast<int>(prefs.count) - 1) : std::nullopt,
+        prefs.count >= 1 && prefs.count <= 5 ? std::optional<int>(static_cast<int>(prefs.count) - 1)
+                                             : std::nullopt,
         "Windows on this screen",
-        [this, style, &controller](int index) { return controller.capacity(style, model_.displayKey()) >= index + 1; },
+        [this, style, &controller](int index) {
+            return controller.capacity(style, model_.displayKey()) >= index + 1;
+        },
         [this, &controller](int index) {
             controller.setCount(index + 1, model_.displayKey(), ActivityStats::Input::mouse);
             model_.refresh();

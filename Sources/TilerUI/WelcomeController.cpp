@@ -77,7 +77,8 @@ void WelcomeController::surface() {
 void WelcomeController::reopenApp() {
     const Platform& platform = controller_.platform();
     try {
-        InstallLocation::reopen(platform.process.bundlePath(), platform.process.environment(), platform.process);
+        InstallLocation::reopen(platform.process.bundlePath(), platform.process.environment(),
+                                platform.process);
     } catch (const std::exception&) {
         // The person can still quit and start the program by hand.
         return;

@@ -46,7 +46,9 @@ QHBoxLayout* line(QWidget* widget, int spacing) {
 // A number on a small ringed capsule.
 class Badge final : public QWidget {
 public:
-    explicit Badge(int number, QWidget* parent = nullptr) : QWidget(parent), number_(number) { setFixedSize(24, 24); }
+    explicit Badge(int number, QWidget* parent = nullptr) : QWidget(parent), number_(number) {
+        setFixedSize(24, 24);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -93,7 +95,8 @@ protected:
         painter.setFont(QFont(font().family(), 13));
         painter.setPen(palette.textTertiary);
         x = item.left() - 18;
-        for (const QString& glyph : {QStringLiteral("\u25AE"), QStringLiteral("\u25E0"), QStringLiteral("\u2315")}) {
+        for (const QString& glyph :
+             {QStringLiteral("\u25AE"), QStringLiteral("\u25E0"), QStringLiteral("\u2315")}) {
             const double w = QFontMetricsF(painter.font()).horizontalAdvance(glyph);
             x -= w;
             painter.drawText(QRectF(x, 0, w, height()), Qt::AlignCenter, glyph);
@@ -108,7 +111,8 @@ QWidget* WelcomeView::heading(const QString& title, const QString& subtitle) {
     const LookPalette palette = look(this);
     auto* block = new QWidget;
     QVBoxLayout* column = stack(block, 10);
-    auto* titleText = PanelText::make(title, PanelText::inter(26, QFont::DemiBold, -0.5), palette.text, contentWidth);
+    auto* titleText =
+        PanelText::make(title, PanelText::inter(26, QFont::DemiBold, -0.5), palette.text, contentWidth);
     titleText->setObjectName("heading");
     titleText->setAccessibleDescription("heading");
     column->addWidget(titleText);
@@ -131,9 +135,10 @@ QWidget* WelcomeView::accessStep() {
     auto* step = new QWidget;
     step->setObjectName("access");
     QVBoxLayout* column = stack(step, 22);
-    column->addWidget(heading("Let Brivola move your windows",
-                              "macOS asks you first, once. Brivola uses this to move and resize windows, and for "
-                              "nothing else."));
+    column->addWidget(
+        heading("Let Brivola move your windows",
+                "macOS asks you first, once. Brivola uses this to move and resize windows, and for "
+                "nothing else."));
 
     auto* instructions = new QWidget;
     QVBoxLayout* list = stack(instructions, 12);
@@ -156,8 +161,9 @@ QWidget* WelcomeView::accessStep() {
     pair->addWidget(PanelText::make(granted ? "\u2714" : "\u25CC", symbolFont,
                                     granted ? palette.accentText : palette.textTertiary),
                     0, Qt::AlignVCenter);
-    auto* statusText = PanelText::make(granted ? "Allowed. Moving on\u2026" : "Waiting for you to switch it on",
-                                       PanelText::inter(13), granted ? palette.text : palette.textSecondary);
+    auto* statusText =
+        PanelText::make(granted ? "Allowed. Moving on\u2026" : "Waiting for you to switch it on",
+                        PanelText::inter(13), granted ? palette.text : palette.textSecondary);
     statusText->setObjectName("permissionStatus");
     pair->addWidget(statusText, 0, Qt::AlignVCenter);
     row->addWidget(status, 0, Qt::AlignVCenter);
@@ -168,17 +174,19 @@ QWidget* WelcomeView::accessStep() {
         auto* hint = new QWidget;
         hint->setObjectName("reopenHint");
         QVBoxLayout* hintColumn = stack(hint, 8);
-        hintColumn->addWidget(PanelText::make(
-            "Already switched it on? An older copy may still hold that switch. In the Accessibility list, select "
-            "Brivola, click the minus button, then reopen Brivola and switch it on again.",
-            PanelText::inter(12), palette.textTertiary, contentWidth));
+        hintColumn->addWidget(
+            PanelText::make("Already switched it on? An older copy may still hold that switch. In the "
+                            "Accessibility list, select "
+                            "Brivola, click the minus button, then reopen Brivola and switch it on again.",
+                            PanelText::inter(12), palette.textTertiary, contentWidth));
         auto* reopen = new PillButton("Reopen Brivola", {PillButtonStyle::Kind::soft, false});
         connect(reopen, &QAbstractButton::clicked, this, [this] { flow_.reopen(); });
         hintColumn->addWidget(reopen, 0, Qt::AlignLeft);
         column->addWidget(hint);
     }
-    column->addWidget(PanelText::make("Brivola never reads what is inside your windows, and nothing leaves this Mac.",
-                                      PanelText::inter(12), palette.textTertiary));
+    column->addWidget(
+        PanelText::make("Brivola never reads what is inside your windows, and nothing leaves this Mac.",
+                        PanelText::inter(12), palette.textTertiary));
     return step;
 }
 
@@ -187,8 +195,8 @@ QWidget* WelcomeView::layoutStep() {
     auto* step = new QWidget;
     step->setObjectName("layoutStep");
     QVBoxLayout* column = stack(step, 20);
-    column->addWidget(
-        heading("How should windows share a screen?", "Pick one. You can change it any time from the menu bar."));
+    column->addWidget(heading("How should windows share a screen?",
+                              "Pick one. You can change it any time from the menu bar."));
 
     auto* choices = new QWidget;
     QHBoxLayout* choiceRow = line(choices, 12);
@@ -203,11 +211,11 @@ QWidget* WelcomeView::layoutStep() {
 
     auto* counts = new QWidget;
     QHBoxLayout* countRow = line(counts, 12);
-    countRow->addWidget(PanelText::make("Windows on a screen", PanelText::inter(13), palette.textSecondary), 0,
-                        Qt::AlignVCenter);
-    auto* segments = new PillSegments({"1", "2", "3", "4", "5"}, static_cast<int>(flow_.count()) - 1,
-                                      "Windows on a screen", nullptr,
-                                      [this](int index) { flow_.setCount(index + 1); });
+    countRow->addWidget(PanelText::make("Windows on a screen", PanelText::inter(13), palette.textSecondary),
+                        0, Qt::AlignVCenter);
+    auto* segments =
+        new PillSegments({"1", "2", "3", "4", "5"}, static_cast<int>(flow_.count()) - 1,
+                         "Windows on a screen", nullptr, [this](int index) { flow_.setCount(index + 1); });
     segments->setObjectName("counts");
     countRow->addWidget(segments, 0, Qt::AlignVCenter);
     countRow->addStretch(1);
@@ -221,14 +229,16 @@ QWidget* WelcomeView::layoutStep() {
         toggle->setAccessibleName("Same on every screen");
         connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { flow_.setSameEverywhere(on); });
         sameRow->addWidget(toggle, 0, Qt::AlignVCenter);
-        sameRow->addWidget(PanelText::make("Use this choice on every screen", PanelText::inter(13), palette.text), 0,
-                           Qt::AlignVCenter);
+        sameRow->addWidget(
+            PanelText::make("Use this choice on every screen", PanelText::inter(13), palette.text), 0,
+            Qt::AlignVCenter);
         sameRow->addStretch(1);
         column->addWidget(same);
     }
-    column->addWidget(PanelText::make("Extra windows stack behind one another in a tile, and you switch between "
-                                      "them with the number on the tile.",
-                                      PanelText::inter(12), palette.textTertiary, contentWidth));
+    column->addWidget(
+        PanelText::make("Extra windows stack behind one another in a tile, and you switch between "
+                        "them with the number on the tile.",
+                        PanelText::inter(12), palette.textTertiary, contentWidth));
     return step;
 }
 
@@ -252,8 +262,9 @@ QWidget* WelcomeView::doneStep() {
     }
     column->addWidget(shortcuts);
     column->addWidget(loginRow());
-    column->addWidget(PanelText::make("Press Start tiling, then open a window or two. Each one takes its place.",
-                                      PanelText::inter(13), palette.textSecondary, contentWidth));
+    column->addWidget(
+        PanelText::make("Press Start tiling, then open a window or two. Each one takes its place.",
+                        PanelText::inter(13), palette.textSecondary, contentWidth));
     return step;
 }
 

@@ -41,7 +41,8 @@ protected:
         const double y = (height() - 4) / 2.0;
         for (std::size_t i = 0; i < WelcomeFlow::steps.size(); ++i) {
             const bool reached = static_cast<std::int64_t>(i) <= step_;
-            paintCapsule(painter, QRectF(i * 32.0, y, 28, 4), reached ? palette.text : palette.hairlineStrong);
+            paintCapsule(painter, QRectF(i * 32.0, y, 28, 4),
+                         reached ? palette.text : palette.hairlineStrong);
         }
         painter.setFont(PanelText::inter(12));
         painter.setPen(palette.textTertiary);
@@ -56,7 +57,8 @@ private:
 // Takes its place in the page's layout and reports where that is.
 class HomeSlot final : public QWidget {
 public:
-    HomeSlot(std::function<void()> moved, QWidget* parent = nullptr) : QWidget(parent), moved_(std::move(moved)) {}
+    HomeSlot(std::function<void()> moved, QWidget* parent = nullptr)
+        : QWidget(parent), moved_(std::move(moved)) {}
 
 protected:
     void moveEvent(QMoveEvent*) override { moved_(); }
@@ -94,16 +96,16 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(width() / home.width(), height() / home.height());
         paintCard(painter, QRectF(QPointF(0, 0), home), 16, palette.panel, palette.hairline);
-        TileMap::paint(painter, QRectF(14, 14, home.width() - 28, home.height() - 28), palette, LayoutStyle::grid,
-                       static_cast<int>(view_.flow_.introWindows()), true, 6, true);
+        TileMap::paint(painter, QRectF(14, 14, home.width() - 28, home.height() - 28), palette,
+                       LayoutStyle::grid, static_cast<int>(view_.flow_.introWindows()), true, 6, true);
     }
 
 private:
     WelcomeView& view_;
 };
 
-WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks callbacks, std::int64_t startStep,
-                         bool playsOpening, bool asksForPermission, QWidget* parent)
+WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks callbacks,
+                         std::int64_t startStep, bool playsOpening, bool asksForPermission, QWidget* parent)
     : QWidget(parent), controller_(controller),
       flow_(controller, std::move(callbacks), startStep, playsOpening, asksForPermission),
       wasOpening_(playsOpening), openingProgress_(playsOpening ? 1 : 0) {
@@ -222,7 +224,9 @@ void WelcomeView::rebuild() {
     rebuildPending_ = false;
     fades_.clear();
     if (page_) {
+        // Out of the tree at once, deleted once the press that may be inside it has finished.
         page_->hide();
+        page_->setParent(nullptr);
         page_->deleteLater();
     }
     if (mock_) {
@@ -317,9 +321,10 @@ QWidget* WelcomeView::introStep() {
     textColumn->addWidget(PanelText::make("Windows that arrange themselves",
                                           PanelText::inter(28, QFont::DemiBold, -0.6), palette.text,
                                           textColumnWidth));
-    textColumn->addWidget(PanelText::make("Brivola gives every new window a place and closes the gap when one "
-                                          "goes away. You never snap, drag or resize anything by hand.",
-                                          PanelText::inter(14), palette.textSecondary, textColumnWidth));
+    textColumn->addWidget(
+        PanelText::make("Brivola gives every new window a place and closes the gap when one "
+                        "goes away. You never snap, drag or resize anything by hand.",
+                        PanelText::inter(14), palette.textSecondary, textColumnWidth));
     if (openingProgress_ > 0) {
         fades(texts);
     }
@@ -330,7 +335,8 @@ QWidget* WelcomeView::introStep() {
     auto* home = new HomeSlot([this] { placeMock(); });
     const int mapHeight = static_cast<int>((pictureWidth - 28) / 1.6);
     home->setFixedSize(pictureWidth, mapHeight + 28);
-    home->setAccessibleName(TileMap::accessibilityLabel(LayoutStyle::grid, static_cast<int>(flow_.introWindows())));
+    home->setAccessibleName(
+        TileMap::accessibilityLabel(LayoutStyle::grid, static_cast<int>(flow_.introWindows())));
     home_ = home;
     pictureColumn->addWidget(home);
     auto* caption = PanelText::make(QString::fromUtf8(flow_.introScene().caption.data(),

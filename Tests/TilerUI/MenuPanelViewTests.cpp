@@ -19,7 +19,8 @@ TEST(MenuPanelTextsTest, SentencesFollowTheState) {
     EXPECT_EQ(MenuPanelTexts::status(true, true), "Needs permission");
     EXPECT_EQ(MenuPanelTexts::status(false, true), "Tiling on");
     EXPECT_EQ(MenuPanelTexts::status(false, false), "Tiling off");
-    EXPECT_EQ(MenuPanelTexts::capacity(LayoutStyle::columns, 4), "Columns holds up to 4 windows on this screen.");
+    EXPECT_EQ(MenuPanelTexts::capacity(LayoutStyle::columns, 4),
+              "Columns holds up to 4 windows on this screen.");
     EXPECT_EQ(MenuPanelTexts::capacity(LayoutStyle::side, 5), "Side holds up to 5 windows on this screen.");
     EXPECT_EQ(MenuPanelTexts::windowCount(1), "1 window");
     EXPECT_EQ(MenuPanelTexts::windowCount(0), "0 windows");
@@ -111,7 +112,8 @@ TEST_F(MenuPanelViewTest, TheCardListsItsSectionsForTheState) {
 
     part<QWidget>("footerMenu")->findChild<QMenu*>()->actions().front()->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(sections(), (std::vector<std::string>{"layout", "quick", "apps", "workspaces", "footer"}));
+    EXPECT_EQ(sections(), (std::vector<std::string>{"layout", "quick", "workspaces", "footer"}))
+        << "the new workspace is current and holds no window yet";
     EXPECT_EQ(part("footerMenu"), nullptr);
 }
 
