@@ -66,6 +66,7 @@ AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog
     controller_ = std::make_unique<TilerController>(platform, SettingsStore(dataFolder_ / "settings.json"));
 
     settingsWindow_ = std::make_unique<SettingsController>(platform, *controller_, updates_.get());
+    welcome_ = std::make_unique<WelcomeController>(*controller_, [] {});
     menuPanel_ = std::make_unique<MenuPanelController>(
         *controller_, [this] { panelSettings(); }, [this] { panelShortcuts(); },
         [this] { renameWorkspace(); }, [this] { panelPermission(); }, [this] { panelQuit(); });
@@ -87,6 +88,7 @@ AppDelegate::~AppDelegate() {
     }
     // Their callbacks reach into the rest.
     menuPanel_.reset();
+    welcome_.reset();
     settingsWindow_.reset();
     controller_->onStateChange = nullptr;
     controller_->onUIRequest = nullptr;
@@ -227,8 +229,9 @@ void AppDelegate::renameWorkspace() {
 // ---- The interface's attachment points
 
 void AppDelegate::showWelcome(bool atPermissionStep) {
-    log_.log(LogLevel::info, atPermissionStep ? "welcome requested at its permission step"
-                                              : "welcome requested from its start");
+    log_.log(LogLevel::info,
+             atPermissionStep ? "welcome shown at its permission step" : "welcome shown from its start");
+    welcome_->show(atPermissionStep);
 }
 
 void AppDelegate::showMenuPanel() {

@@ -16,6 +16,7 @@
 #include "TilerUI/SettingsController.h"
 #include "TilerUI/SwitcherController.h"
 #include "TilerUI/TileControlsManager.h"
+#include "TilerUI/WelcomeController.h"
 
 #include <filesystem>
 #include <functional>
@@ -87,7 +88,7 @@ private:
     bool offerMoveToApplications();
     void installMainMenu();
 
-    // Where the interface's windows attach; those not built yet log what they were asked.
+    // Where the interface's windows attach.
     void showWelcome(bool atPermissionStep);
     void showMenuPanel();
     void showSettingsWindow();
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<CheatSheetController> cheatSheet_;
     std::unique_ptr<SwitcherController> switcher_;
     std::unique_ptr<SettingsController> settingsWindow_;
+    std::unique_ptr<WelcomeController> welcome_;
     std::unique_ptr<MenuPanelController> menuPanel_;
     std::unique_ptr<Updates> updates_;
 
