@@ -66,7 +66,10 @@ AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog
     controller_ = std::make_unique<TilerController>(platform, SettingsStore(dataFolder_ / "settings.json"));
 
     if (services_.instance) {
-        services_.instance->onReopen = [this] { applicationShouldHandleReopen(); };
+        services_.instance->onReopen = [this] {
+            log_.log(LogLevel::info, "opened again by a later copy");
+            applicationShouldHandleReopen();
+        };
     }
 }
 

@@ -137,6 +137,14 @@ std::unique_ptr<StatusItem> TrayStatusItem::make() {
     return std::unique_ptr<StatusItem>(new TrayStatusItem());
 }
 
+std::optional<QRect> TrayStatusItem::anchor() const {
+    const QRect frame = icon_.geometry();
+    if (!frame.isValid()) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
 MainMenu::MainMenu(std::function<void()> quitShortcut) : quitShortcut_(std::move(quitShortcut)) {
     QMenu* application = bar_.addMenu(QString());
     QAction* quit = application->addAction("Quit Brivola");

@@ -27,6 +27,7 @@ public:
 class TrayStatusItem final : public StatusItem {
 public:
     static std::unique_ptr<StatusItem> make();
+    std::optional<QRect> anchor() const override;
 
 private:
     TrayStatusItem();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <functional>
+#include <optional>
 
 namespace brivola {
 
@@ -8,6 +10,9 @@ namespace brivola {
 class StatusItem {
 public:
     virtual ~StatusItem() = default;
+    // Where the item is on the desktop (top-left coordinates), when the desktop tells it: panels open under
+    // it.
+    virtual std::optional<QRect> anchor() const { return std::nullopt; }
     // Runs when the person presses the item.
     std::function<void()> onPress;
 };

@@ -81,6 +81,8 @@ public:
     void start();
     void stop();
     const TilerSettings& settings() const { return settings_; }
+    // The desktop services the controller runs on, for the windows of the interface.
+    const Platform& platform() const { return platform_; }
     std::int64_t hotkeyFailures() const { return hotkeyFailures_; }
     const ShortcutTable& systemShortcuts() const { return systemShortcuts_; }
     // Asked anew on every call.

@@ -253,7 +253,7 @@ TEST_F(AppRun, TilesRealClientsAndASecondCopyStepsAside) {
     const pid_t second = startApp(server, secondLog);
     EXPECT_EQ(waitExit(server, second), 0) << readFile(secondLog);
     EXPECT_TRUE(logHas(secondLog, "another copy is running: stepping aside")) << readFile(secondLog);
-    EXPECT_TRUE(server.waitUntil([&] { return logHas(log, "menu panel requested"); })) << readFile(log);
+    EXPECT_TRUE(server.waitUntil([&] { return logHas(log, "opened again by a later copy"); })) << readFile(log);
     EXPECT_FALSE(waitExit(server, first, 10ms)); // the first copy keeps tiling
 
     ::kill(first, SIGTERM);

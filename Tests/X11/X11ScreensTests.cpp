@@ -51,3 +51,42 @@ TEST(X11Screens, AMonitorBelowTheFirstFlipsBackToRootCoordinates) {
 
 } // namespace
 } // namespace brivola
+
+namespace brivola {
+namespace {
+
+class X11VisibleFrames : public testing::TestWithParam<bool> {};
+
+TEST_P(X11VisibleFrames, APanelsStrutLeavesTheVisibleFrameOfItsMonitorOnly) {
+    X11Harness x{{.windowManager = GetParam(), .twoMonitors = true}};
+    int changes = 0;
+    Registration watch = x.backend->screens().observeParameters([&] { ++changes; });
+    pid_t panel = x.server.spawn(
+        {BRIVOLA_TEST_CLIENT, "--type", "DOCK", "--geometry", "960x40+0+1040", "--strut-bottom", "40"});
+    // Bottom-left coordinates: the panel takes the lowest 40 of the left screen.
+    const PlatformRect expected{0, 40, 960, 1040};
+    std::vector<ScreenRecord> records;
+    EXPECT_TRUE(x.waitUntil([&] {
+        records = x.backend->screens().screens();
+        return records.size() == 2 && records[0].visibleFrame == expected;
+    }));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].visibleFrame, records[1].frame);
+    EXPECT_TRUE(x.waitUntil([&] { return changes > 0; }));
+    // A dock is no window of an application.
+    auto entries = x.backend->windowList().onScreenWindows().value();
+    EXPECT_TRUE(std::none_of(entries.begin(), entries.end(), [](const WindowListEntry& e) {
+        return e.layer == 0.0 && e.bounds && e.bounds->height == 40;
+    }));
+
+    changes = 0;
+    x.server.stop(panel);
+    EXPECT_TRUE(x.waitUntil([&] { return changes > 0; }));
+    EXPECT_EQ(x.backend->screens().screens().at(0).visibleFrame, (PlatformRect{0, 0, 960, 1080}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, X11VisibleFrames, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+} // namespace
+} // namespace brivola

@@ -116,6 +116,9 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
             }
         } else if (index_.count(property.window) != 0) {
             stale_ = structureChanged_ = true;
+            if (property.atom == atoms._NET_WM_STRUT || property.atom == atoms._NET_WM_STRUT_PARTIAL) {
+                screensChanged_ = true;
+            }
         }
         break;
     }
@@ -365,6 +368,13 @@ void X11Desktop::noticeChanges() {
         }
     }
     seen_ = std::move(now);
+
+    // A panel that comes or goes changes what is left of the screens.
+    std::vector<X11Strut> reserved = struts();
+    if (reserved != struts_) {
+        struts_ = std::move(reserved);
+        screensChanged_ = true;
+    }
 
     std::optional<xcb_window_t> active = activeWindow();
     if (active != lastActive_) {

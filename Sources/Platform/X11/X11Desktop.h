@@ -110,6 +110,7 @@ private:
     std::set<std::int32_t> seenProcesses_;
     std::set<std::int32_t> notifiedProcesses_;
     std::optional<xcb_window_t> lastActive_;
+    std::vector<X11Strut> struts_;
     bool desktopSwitched_ = false;
     bool screensChanged_ = false;
     std::int32_t ownPid_ = 0;

@@ -23,6 +23,7 @@ struct Options {
     int fixedWidth = 0, fixedHeight = 0;
     int incWidth = 0, incHeight = 0;
     double opacity = -1;
+    int strutBottom = 0; // reserved at the bottom edge, across the window's own width
 };
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
             o.width = o.fixedWidth, o.height = o.fixedHeight;
         } else if (arg == "--inc") {
             pair(value, o.incWidth, o.incHeight, 'x'), ++i;
+        } else if (arg == "--strut-bottom") {
+            o.strutBottom = number(value), ++i;
         } else if (arg == "--opacity") {
             o.opacity = std::atof(value), ++i;
         } else {
@@ -138,6 +141,22 @@ int main(int argc, char** argv) {
     }
     if (!o.type.empty()) {
         setAtoms(c, shown, "_NET_WM_WINDOW_TYPE", {atom(c, ("_NET_WM_WINDOW_TYPE_" + o.type).c_str())});
+    }
+    if (o.strutBottom > 0) {
+        uint32_t strut[12] = {0,
+                              0,
+                              0,
+                              static_cast<uint32_t>(o.strutBottom),
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              static_cast<uint32_t>(o.x),
+                              static_cast<uint32_t>(o.x + o.width - 1)};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, shown, atom(c, "_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
     }
     if (o.modal) {
         setAtoms(c, shown, "_NET_WM_STATE", {atom(c, "_NET_WM_STATE_MODAL")});

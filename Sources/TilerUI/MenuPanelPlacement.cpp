@@ -1,0 +1,22 @@
+#include "TilerUI/MenuPanelPlacement.h"
+
+#include <algorithm>
+
+namespace brivola::MenuPanelPlacement {
+
+QPointF origin(const TileRect& anchor, const TileRect& usable, double width, double height) {
+    double x = anchor.x + anchor.width / 2 - width / 2;
+    if (x <= usable.x + edgeInset) {
+        x = usable.x + edgeInset;
+    }
+    x = std::min(x, usable.maxX() - width - edgeInset);
+
+    double y = anchor.maxY() + gap;
+    const double above = anchor.y - gap - height;
+    if (y + height > usable.maxY() && above >= usable.y) {
+        y = above;
+    }
+    return {x, y};
+}
+
+} // namespace brivola::MenuPanelPlacement

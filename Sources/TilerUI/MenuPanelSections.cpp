@@ -1,0 +1,259 @@
+// The menu panel's sections below the header: the layout of the panel's screen, the quick row, the apps
+// on the screen, the workspaces and the footer.
+#include "TilerSystem/TilerController.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/MenuPanelTexts.h"
+#include "TilerUI/MenuPanelView.h"
+#include "TilerUI/PanelText.h"
+#include "TilerUI/Pill.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brivola {
+
+namespace {
+
+constexpr int contentWidth = MenuPanelView::width - 36;
+constexpr std::size_t appsBeforeScrolling = 7;
+constexpr int appsScrollHeight = 228;
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A menu shown as a square pill with an ellipsis; the menu opens under it.
+class EllipsisMenu final : public QWidget {
+public:
+    EllipsisMenu(int side, QColor fill, QColor border, QColor dots, const QString& label,
+                 QWidget* parent = nullptr)
+        : QWidget(parent), fill_(std::move(fill)), border_(std::move(border)), dots_(std::move(dots)),
+          menu_(new QMenu(this)) {
+        setFixedSize(side, side);
+        setAccessibleName(label);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QMenu& menu() { return *menu_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPill(painter, QRectF(rect()), fill_, border_);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(dots_);
+        const QPointF centre = QRectF(rect()).center();
+        for (int i = -1; i <= 1; ++i) {
+            painter.drawEllipse(centre + QPointF(i * 4.5, 0), 1.4, 1.4);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            menu_->popup(mapToGlobal(QPoint(0, height() + 4)));
+        }
+    }
+
+private:
+    QColor fill_;
+    QColor border_;
+    QColor dots_;
+    QMenu* menu_;
+};
+
+QWidget* row(int spacing, QHBoxLayout** layout) {
+    auto* widget = new QWidget;
+    auto* line = new QHBoxLayout(widget);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    *layout = line;
+    return widget;
+}
+
+QWidget* column(int spacing, QVBoxLayout** layout) {
+    auto* widget = new QWidget;
+    auto* stack = new QVBoxLayout(widget);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    *layout = stack;
+    return widget;
+}
+
+} // namespace
+
+QWidget* MenuPanelView::layoutSection() {
+    const LookPalette palette = look(this);
+    TilerController& controller = model_.controller();
+    const std::optional<std::string>& key = model_.displayKey();
+    const ScreenPrefs& prefs = model_.prefs();
+    const bool severalScreens = controller.displayCount() >= 2;
+
+    QVBoxLayout* stack = nullptr;
+    QWidget* section = column(12, &stack);
+    section->setObjectName("layout");
+    section->setFixedWidth(contentWidth);
+    if (severalScreens) {
+        stack->addWidget(PanelText::make(qs(model_.screenName()), PanelText::inter(13, QFont::DemiBold),
+                                         palette.textSecondary));
+    }
+
+    QHBoxLayout* counts = nullptr;
+    QWidget* countRow = row(10, &counts);
+    counts->addWidget(PanelText::make("Windows", PanelText::inter(12), palette.textSecondary), 0,
+                      Qt::AlignVCenter);
+    counts->addStretch(1);
+    stack->addWidget(countRow);
+
+    const std::int64_t capacity = controller.capacity(prefs.style, key);
+    auto* sentence = PanelText::make(qs(MenuPanelTexts::capacity(prefs.style, capacity)),
+                                     PanelText::inter(12), palette.textSecondary);
+    sentence->setObjectName("capacity");
+    stack->addWidget(sentence);
+
+    if (const std::optional<std::string> note = controller.fitNote(key)) {
+        auto* warning = PanelText::make(QStringLiteral("\u26A0 ") + qs(*note), PanelText::inter(12),
+                                        palette.warning, contentWidth);
+        warning->setObjectName("fitNote");
+        stack->addWidget(warning);
+    }
+
+    if (severalScreens) {
+        QHBoxLayout* same = nullptr;
+        QWidget* sameRow = row(8, &same);
+        sameRow->setObjectName("sameEverywhere");
+        sameRow->setFixedWidth(contentWidth);
+        same->addWidget(PanelText::make("Same on every screen", PanelText::inter(13), palette.text), 0,
+                        Qt::AlignVCenter);
+        same->addStretch(1);
+        stack->addWidget(sameRow);
+    }
+    return section;
+}
+
+QWidget* MenuPanelView::quickRow() {
+    QHBoxLayout* line = nullptr;
+    QWidget* quick = row(6, &line);
+    quick->setObjectName("quick");
+    quick->setFixedWidth(contentWidth);
+    line->addStretch(1);
+    return quick;
+}
+
+QWidget* MenuPanelView::appsSection() {
+    const LookPalette palette = look(this);
+    QVBoxLayout* stack = nullptr;
+    QWidget* section = column(6, &stack);
+    section->setObjectName("apps");
+    section->setFixedWidth(contentWidth);
+    stack->addWidget(PanelText::make(
+        qs(MenuPanelTexts::appsHeading(model_.controller().displayCount(), model_.screenName())),
+        PanelText::inter(13, QFont::DemiBold), palette.textSecondary));
+
+    QVBoxLayout* rows = nullptr;
+    QWidget* list = column(6, &rows);
+    for (const ScreenApp& app : model_.apps()) {
+        QHBoxLayout* line = nullptr;
+        QWidget* appRow = row(10, &line);
+        appRow->setAccessibleName(qs(app.name));
+        QVBoxLayout* names = nullptr;
+        QWidget* texts = column(1, &names);
+        auto* name = PanelText::make(qs(app.name), PanelText::inter(13), palette.text);
+        name->setMaximumWidth(contentWidth - 60);
+        names->addWidget(name);
+        names->addWidget(PanelText::make(qs(MenuPanelTexts::windowCount(app.windows)), PanelText::inter(11),
+                                         palette.textTertiary));
+        line->addWidget(texts, 0, Qt::AlignVCenter);
+        line->addSpacing(8);
+        line->addStretch(1);
+        rows->addWidget(appRow);
+    }
+    if (model_.apps().size() < appsBeforeScrolling) {
+        stack->addWidget(list);
+        return section;
+    }
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName("appsScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller->setWidgetResizable(true);
+    scroller->setFixedSize(contentWidth, appsScrollHeight);
+    scroller->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    scroller->setWidget(list);
+    stack->addWidget(scroller);
+    return section;
+}
+
+QWidget* MenuPanelView::workspacesRow() {
+    const LookPalette palette = look(this);
+    TilerController& controller = model_.controller();
+    QHBoxLayout* line = nullptr;
+    QWidget* workspaces = row(8, &line);
+    workspaces->setObjectName("workspaces");
+    workspaces->setFixedWidth(contentWidth);
+    line->addWidget(PanelText::make("Workspace", PanelText::inter(12), palette.textSecondary), 0,
+                    Qt::AlignVCenter);
+    line->addStretch(1);
+
+    auto* more =
+        new EllipsisMenu(28, palette.raised, palette.hairline, palette.text, "More workspace actions");
+    more->setObjectName("moreMenu");
+    QMenu& menu = more->menu();
+    if (model_.canAddWorkspace()) {
+        menu.addAction("New workspace", [this] { model_.newWorkspace(); });
+    }
+    menu.addAction("Rename this workspace\u2026", [this] { model_.onRename(); });
+    menu.addAction("Delete this workspace", [this, &controller] {
+        // The controller's own idea of the current workspace, even if the copy here is behind.
+        controller.deleteWorkspace(controller.currentWorkspace());
+        model_.refresh();
+    });
+    QMenu* send = menu.addMenu("Send this window to");
+    const std::vector<std::string>& names = model_.workspaces();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto index = static_cast<std::int64_t>(i);
+        if (index == model_.currentWorkspace()) {
+            continue;
+        }
+        send->addAction(qs(names[i]), [this, &controller, index] {
+            controller.sendFocusedToWorkspace(index);
+            model_.refresh();
+        });
+    }
+    line->addWidget(more, 0, Qt::AlignVCenter);
+    return workspaces;
+}
+
+QWidget* MenuPanelView::footer() {
+    const LookPalette palette = look(this);
+    QHBoxLayout* line = nullptr;
+    QWidget* footer = row(6, &line);
+    footer->setObjectName("footer");
+    footer->setFixedWidth(contentWidth);
+    line->addStretch(1);
+    if (model_.workspaces().size() <= 1 && model_.canAddWorkspace()) {
+        auto* more = new EllipsisMenu(26, palette.raised, palette.hairlineStrong, palette.text, "More");
+        more->setObjectName("footerMenu");
+        more->menu().addAction("Add a workspace", [this] { model_.newWorkspace(); });
+        line->addWidget(more, 0, Qt::AlignVCenter);
+    }
+    return footer;
+}
+
+QWidget* MenuPanelView::tilingSwitch() {
+    return nullptr;
+}
+
+QWidget* MenuPanelView::allowButton() {
+    return nullptr;
+}
+
+} // namespace brivola

@@ -1,0 +1,204 @@
+#include "TilerUI/MenuPanelView.h"
+
+#include "TilerSystem/TilerController.h"
+#include "TilerUI/BrandMark.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/MenuPanelTexts.h"
+#include "TilerUI/PanelText.h"
+#include "TilerUI/Pill.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace brivola {
+
+namespace {
+
+constexpr int padding = 18;
+constexpr int sectionSpacing = 16;
+constexpr int contentWidth = MenuPanelView::width - 2 * padding;
+
+// The mark in one palette colour, centred in its frame.
+class TintedMark final : public QWidget {
+public:
+    TintedMark(double size, QColor colour, int frameWidth, QWidget* parent = nullptr)
+        : QWidget(parent), size_(size), colour_(std::move(colour)) {
+        setFixedSize(frameWidth, static_cast<int>(size));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        BrandMark::paint(painter, QRectF((width() - size_) / 2, 0, size_, size_), colour_);
+    }
+
+private:
+    double size_;
+    QColor colour_;
+};
+
+// A rounded card of the panel behind its children.
+class Card final : public QWidget {
+public:
+    Card(double radius, QColor fill, QColor border, QWidget* parent = nullptr)
+        : QWidget(parent), radius_(radius), fill_(std::move(fill)), border_(std::move(border)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCard(painter, QRectF(rect()), radius_, fill_, border_);
+    }
+
+private:
+    double radius_;
+    QColor fill_;
+    QColor border_;
+};
+
+// The body text of a card: its title, then a body that wraps at the card's width.
+QWidget* cardText(const QString& title, const QString& body, int width, const LookPalette& palette) {
+    auto* stack = new QWidget;
+    auto* column = new QVBoxLayout(stack);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(PanelText::make(title, PanelText::inter(14, QFont::DemiBold), palette.text));
+    column->addWidget(PanelText::make(body, PanelText::inter(12), palette.textSecondary, width));
+    return stack;
+}
+
+} // namespace
+
+MenuPanelView::MenuPanelView(MenuModel& model, std::optional<std::string> note, QWidget* parent)
+    : QWidget(parent), model_(model), note_(std::move(note)) {
+    setFixedWidth(width);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    watch_ = model_.observe([this] { scheduleRebuild(); });
+    rebuild();
+}
+
+void MenuPanelView::detach() {
+    watch_.cancel();
+    rebuildPending_ = false;
+}
+
+void MenuPanelView::scheduleRebuild() {
+    if (rebuildPending_) {
+        return;
+    }
+    rebuildPending_ = true;
+    // Never inside the press that changed the model: the pressed control is one of those rebuilt.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (rebuildPending_) {
+                rebuild();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void MenuPanelView::rebuild() {
+    rebuildPending_ = false;
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    auto* body = new QVBoxLayout(content_);
+    body->setContentsMargins(padding, padding, padding, padding);
+    body->setSpacing(sectionSpacing);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    const auto add = [body](QWidget* section) {
+        if (section) {
+            body->addWidget(section, 0, Qt::AlignLeft);
+        }
+    };
+    add(header());
+    add(noteLine());
+    if (model_.needsPermission()) {
+        add(permissionCard());
+    }
+    add(layoutSection());
+    add(quickRow());
+    if (!model_.apps().empty()) {
+        add(appsSection());
+    }
+    auto* divider = new QWidget;
+    divider->setFixedSize(contentWidth, 1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, look(this).hairline);
+    divider->setPalette(line);
+    add(divider);
+    if (model_.workspaces().size() >= 2) {
+        add(workspacesRow());
+    }
+    add(footer());
+
+    layout()->addWidget(content_);
+    content_->show();
+    updateGeometry();
+}
+
+void MenuPanelView::paintEvent(QPaintEvent*) {
+    const LookPalette palette = look(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintCard(painter, QRectF(rect()), 20, palette.plate, palette.hairlineStrong);
+}
+
+QWidget* MenuPanelView::header() {
+    const LookPalette palette = look(this);
+    auto* row = new QWidget;
+    row->setFixedWidth(contentWidth);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(new TintedMark(22, palette.accentText, 28), 0, Qt::AlignVCenter);
+    line->addWidget(PanelText::make("Brivola", PanelText::inter(16, QFont::DemiBold, -0.2), palette.text), 0,
+                    Qt::AlignVCenter);
+    line->addStretch(1);
+    const std::string status = MenuPanelTexts::status(model_.needsPermission(), model_.settings().isEnabled);
+    auto* statusText =
+        PanelText::make(QString::fromStdString(status), PanelText::inter(12), palette.textSecondary);
+    statusText->setObjectName("status");
+    line->addWidget(statusText, 0, Qt::AlignVCenter);
+    if (QWidget* toggle = tilingSwitch()) {
+        line->addWidget(toggle, 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+QWidget* MenuPanelView::noteLine() {
+    if (!note_) {
+        return nullptr;
+    }
+    return PanelText::make(QString::fromStdString(*note_), PanelText::inter(12), look(this).textSecondary,
+                           contentWidth);
+}
+
+QWidget* MenuPanelView::permissionCard() {
+    const LookPalette palette = look(this);
+    constexpr int inset = 14;
+    auto* card = new Card(14, palette.panel, palette.hairlineStrong);
+    card->setObjectName("permission");
+    card->setFixedWidth(contentWidth);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(10);
+    column->addWidget(
+        cardText("Brivola can't move windows yet",
+                 "Switch Brivola on in System Settings, under Privacy & Security, Accessibility.",
+                 contentWidth - 2 * inset, palette));
+    if (QWidget* allow = allowButton()) {
+        column->addWidget(allow, 0, Qt::AlignLeft);
+    }
+    return card;
+}
+
+} // namespace brivola

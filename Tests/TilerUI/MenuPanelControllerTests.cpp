@@ -1,0 +1,151 @@
+#include "TilerSystem/ControllerFixture.h"
+#include "TilerUI/MenuPanel.h"
+#include "TilerUI/MenuPanelController.h"
+#include "TilerUI/MenuPanelPlacement.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+TEST(MenuPanelPlacementTest, ThePanelHangsUnderItsItemInsideTheUsableArea) {
+    const TileRect usable{0, 25, 1440, 875};
+    struct Case {
+        const char* what;
+        TileRect anchor;
+        TileRect area;
+        QPointF origin;
+    };
+    const Case cases[] = {
+        {"centred under the item", {700, 0, 40, 25}, usable, {540, 31}},
+        {"near the right edge", {1420, 0, 20, 25}, usable, {1440 - 360 - 8, 31}},
+        {"near the left edge", {0, 0, 20, 25}, usable, {8, 31}},
+        {"exactly at the left inset", {188, 0, 0, 25}, usable, {8, 31}},
+        {"a screen narrower than the panel", {100, 0, 20, 25}, {0, 25, 300, 875}, {300 - 360 - 8, 31}},
+        {"an item at the bottom", {700, 876, 40, 24}, {0, 0, 1440, 876}, {540, 876 - 6 - 400}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MenuPanelPlacement::origin(c.anchor, c.area, 360, 400), c.origin) << c.what;
+    }
+}
+
+TEST(MenuPanelKeysTest, EscapeAndTheCloseKeysDismissThePanel) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, true},
+        {Qt::Key_Q, Qt::ControlModifier, true},
+        {Qt::Key_W, Qt::ControlModifier, true},
+        {Qt::Key_W, Qt::ControlModifier | Qt::KeypadModifier, true},
+        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::Key_Q, Qt::NoModifier, false},
+        {Qt::Key_E, Qt::ControlModifier, false},
+        {Qt::Key_W, Qt::AltModifier, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MenuPanel::closesOn(c.key, c.modifiers), c.closes) << c.key << " " << c.modifiers;
+    }
+}
+
+struct MenuPanelControllerTest : testing::Test, ControllerHarness {
+    MenuPanelControllerTest() {
+        addScreen();
+        start();
+        advance(0.2);
+    }
+
+    MenuPanelController& make() {
+        const auto record = [this](const char* name) {
+            return [this, name] {
+                calls.push_back(std::string(name) + (panels->isShowing() ? " open" : " closed"));
+            };
+        };
+        panels =
+            std::make_unique<MenuPanelController>(controller(), record("settings"), record("shortcuts"),
+                                                  record("rename"), record("permission"), record("quit"));
+        return *panels;
+    }
+
+    void press(double x, double topLeftY) {
+        desk().movePointer({x, 900 - topLeftY});
+        desk().setMouseButtons(1);
+        advance(0.05);
+        desk().setMouseButtons(0);
+        advance(0.05);
+    }
+
+    std::unique_ptr<MenuPanelController> panels;
+    std::vector<std::string> calls;
+    const MenuPanelController::Anchor item = QRect(700, 0, 40, 25);
+};
+
+TEST_F(MenuPanelControllerTest, TheItemOpensAndClosesThePanelButNotTwiceInOnePress) {
+    MenuPanelController& menu = make();
+    menu.toggle(item);
+    ASSERT_TRUE(menu.isShowing());
+    EXPECT_EQ(menu.panel()->geometry().topLeft(), QPoint(540, 31));
+    EXPECT_EQ(menu.panel()->width(), 360);
+    EXPECT_EQ(menu.model().displayKey(), Displays::all(desk().platform())[0].key);
+
+    menu.toggle(item);
+    EXPECT_FALSE(menu.isShowing());
+    advance(0.2);
+    menu.toggle(item);
+    EXPECT_FALSE(menu.isShowing()) << "within a quarter second of the close";
+    advance(0.06);
+    menu.toggle(item);
+    EXPECT_TRUE(menu.isShowing());
+
+    press(100, 500);
+    EXPECT_FALSE(menu.isShowing()) << "a press elsewhere closes it";
+    menu.toggle(item);
+    EXPECT_FALSE(menu.isShowing()) << "the press that closed it was on the item";
+    advance(0.3);
+    menu.show(std::nullopt);
+    EXPECT_TRUE(menu.isShowing());
+    EXPECT_EQ(menu.panel()->geometry().topLeft(), QPoint(0, 0)) << "no item: the origin";
+    press(20, 20);
+    EXPECT_TRUE(menu.isShowing()) << "a press inside the card is the card's";
+}
+
+TEST_F(MenuPanelControllerTest, KeysAndButtonsCloseThePanelExceptQuit) {
+    MenuPanelController& menu = make();
+    menu.show(item);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menu.panel(), &escape);
+    EXPECT_FALSE(menu.isShowing());
+
+    for (auto callback : {&MenuModel::onSettings, &MenuModel::onShortcuts, &MenuModel::onRename,
+                          &MenuModel::onPermission, &MenuModel::onQuit}) {
+        advance(0.3);
+        menu.show(item);
+        (menu.model().*callback)();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"settings closed", "shortcuts closed", "rename closed",
+                                               "permission closed", "quit open"}));
+}
+
+TEST_F(MenuPanelControllerTest, RefreshReadsTheControllerOnlyWhileOpen) {
+    MenuPanelController& menu = make();
+    int changes = 0;
+    Registration watch = menu.model().observe([&] { ++changes; });
+    controller().setEnabled(false);
+    menu.refresh();
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(menu.model().settings().isEnabled);
+
+    menu.show(item);
+    const int opened = changes;
+    controller().setEnabled(true);
+    menu.refresh();
+    EXPECT_EQ(changes, opened + 1);
+    EXPECT_TRUE(menu.model().settings().isEnabled);
+}
+
+} // namespace
+} // namespace brivola
