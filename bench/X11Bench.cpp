@@ -21,16 +21,22 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/signalfd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -42,6 +48,31 @@ std::atomic<long> replyWaits{0};
 std::atomic<long> blockingWaits{0};
 std::atomic<long> requestChecks{0};
 
+// With BRIVOLA_BENCH_TRACE set, where the waits come from.
+std::map<std::string, long>& waitSites() {
+    static std::map<std::string, long> sites;
+    return sites;
+}
+
+void traceWait() {
+    static const bool tracing = std::getenv("BRIVOLA_BENCH_TRACE") != nullptr;
+    if (!tracing) {
+        return;
+    }
+    void* frames[8];
+    const int n = ::backtrace(frames, 8);
+    char** names = ::backtrace_symbols(frames, n);
+    std::string site;
+    for (int i = 2; i < n && i < 7; ++i) {
+        std::string name = names[i];
+        const auto open = name.find('(');
+        const auto plus = name.find('+', open);
+        site += (site.empty() ? "" : " < ") + name.substr(open + 1, plus - open - 1);
+    }
+    std::free(names);
+    ++waitSites()[site];
+}
+
 template <class F> F real(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
@@ -49,8 +80,8 @@ template <class F> F real(const char* name) {
 } // namespace
 
 extern "C" void* xcb_wait_for_reply(xcb_connection_t* c, unsigned int request, xcb_generic_error_t** e) {
-    static const auto wait = real<void* (*)(xcb_connection_t*, unsigned int, xcb_generic_error_t**)>(
-        "xcb_wait_for_reply");
+    static const auto wait =
+        real<void* (*)(xcb_connection_t*, unsigned int, xcb_generic_error_t**)>("xcb_wait_for_reply");
     if (counting) {
         ++replyWaits;
         void* reply = nullptr;
@@ -64,6 +95,7 @@ extern "C" void* xcb_wait_for_reply(xcb_connection_t* c, unsigned int request, x
             return reply;
         }
         ++blockingWaits;
+        traceWait();
     }
     return wait(c, request, e);
 }
@@ -201,7 +233,8 @@ private:
 class Desk {
 public:
     explicit Desk(std::size_t clients) : server_(XServer::Options{}) {
-        folder_ = std::filesystem::temp_directory_path() / ("brivola-bench-x11-" + std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("brivola-bench-x11-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         backend_ = X11Backend::open(loop_, server_.display());
         if (!backend_) {
@@ -245,6 +278,7 @@ public:
         return server_.spawn({"xlogo", "-geometry", "160x90+" + std::to_string(x) + "+" + std::to_string(y)});
     }
     void stopClient(pid_t pid) { server_.stop(pid); }
+    pid_t spawn(const std::vector<std::string>& argv) { return server_.spawn(argv); }
 
     void runFor(Clock::duration span) {
         const auto end = Clock::now() + span;
@@ -297,59 +331,155 @@ void steadyPass(std::size_t clients, int passes) {
         waits.push_back(replyWaits);
         checks.push_back(requestChecks);
     }
-    std::printf("steady pass, %3zu clients: median %.2f ms, worst %.2f ms; round trips %ld (replies %ld, of them "
-                "waited for %ld; checked requests %ld)\n",
-                clients, percentile(times, 0.5), percentile(times, 1.0), trips.back(), waits.back(),
-                trips.back() - checks.back(), checks.back());
+    if (std::getenv("BRIVOLA_BENCH_TRACE") != nullptr) {
+        for (const auto& [site, count] : waitSites()) {
+            std::printf("  %6.1f a pass: %s\n", static_cast<double>(count) / passes, site.c_str());
+        }
+        waitSites().clear();
+    }
+    std::printf(
+        "steady pass, %3zu clients: median %.2f ms, worst %.2f ms; round trips %ld (replies %ld, of them "
+        "waited for %ld; checked requests %ld)\n",
+        clients, percentile(times, 0.5), percentile(times, 1.0), trips.back(), waits.back(),
+        trips.back() - checks.back(), checks.back());
 }
 
-void mapToTile(std::size_t clients, int runs) {
-    Desk desk(clients);
-    Observer observer(desk.display());
+// The time from a window's MapNotify to the ConfigureNotify that gave it its final frame. A new window of a
+// running app is noticed through the app's window notifications (a pass 0.15 s later); a new app's first
+// window through the launch (a pass 0.4 s later).
+std::vector<double> mapToTile(Desk& desk, Observer& observer, int runs, const std::function<void()>& open,
+                              const std::function<void()>& close) {
     std::vector<double> latencies;
     for (int run = 0; run < runs; ++run) {
         const auto started = Clock::now();
-        const pid_t pid = desk.startClient(clients + static_cast<std::size_t>(run));
+        open();
         std::optional<xcb_window_t> window;
         desk.runUntil([&] { return (window = observer.firstMappedSince(started)).has_value(); },
                       std::chrono::seconds(10));
-        // The pass 0.15 s after the notification, and the settling look a second after the layout.
-        desk.runFor(std::chrono::milliseconds(1600));
-        if (!window) {
-            std::printf("map to tile: run %d saw no window\n", run);
-            continue;
-        }
-        const Observer::Seen seen = observer.seen(*window);
-        if (!seen.mapped || seen.configures.empty()) {
-            std::printf("map to tile: run %d was never moved\n", run);
-        } else {
-            const auto final = seen.configures.back().second;
-            for (const auto& [at, geometry] : seen.configures) {
-                if (geometry == final && at >= *seen.mapped) {
-                    latencies.push_back(millis(at - *seen.mapped));
-                    break;
+        // The pass after the notification, and the settling look a second after the layout.
+        desk.runFor(std::chrono::milliseconds(1700));
+        if (window) {
+            const Observer::Seen seen = observer.seen(*window);
+            if (seen.mapped && !seen.configures.empty()) {
+                const auto final = seen.configures.back().second;
+                for (const auto& [at, geometry] : seen.configures) {
+                    if (geometry == final && at >= *seen.mapped) {
+                        latencies.push_back(millis(at - *seen.mapped));
+                        break;
+                    }
                 }
             }
         }
-        desk.stopClient(pid);
+        close();
         desk.runFor(std::chrono::milliseconds(1500));
     }
-    std::printf("map to tile, %3zu clients, %zu runs: median %.1f ms, worst %.1f ms, best %.1f ms "
-                "(%.1f ms on top of the 150 ms delay at the median)\n",
-                clients, latencies.size(), percentile(latencies, 0.5), percentile(latencies, 1.0),
-                percentile(latencies, 0.0), percentile(latencies, 0.5) - 150);
+    return latencies;
+}
+
+void report(const char* what, std::size_t clients, int runs, const std::vector<double>& latencies,
+            double delay) {
+    std::printf(
+        "map to tile, %s, %zu clients: %zu of %d runs tiled; median %.1f ms, worst %.1f ms, best %.1f ms "
+        "(median %.1f ms on top of the %.0f ms delay)\n",
+        what, clients, latencies.size(), runs, percentile(latencies, 0.5), percentile(latencies, 1.0),
+        percentile(latencies, 0.0), percentile(latencies, 0.5) - delay, delay);
+}
+
+void mapToTile(const std::string& self, std::size_t clients, int runs) {
+    Desk desk(clients);
+    const pid_t client = desk.spawn({self, "--client"});
+    desk.runFor(std::chrono::milliseconds(3000));
+    Observer observer(desk.display());
+    const auto sameApp = mapToTile(
+        desk, observer, runs, [&] { ::kill(client, SIGUSR1); }, [&] { ::kill(client, SIGUSR2); });
+    report("new window of a running app", clients + 1, runs, sameApp, 150);
+    pid_t xlogo = -1;
+    const auto newApp = mapToTile(
+        desk, observer, runs, [&] { xlogo = desk.startClient(clients + 1); },
+        [&] { desk.stopClient(xlogo); });
+    report("new app (xlogo)", clients + 1, runs, newApp, 400);
+}
+
+// A client of its own that opens another window of the same process on SIGUSR1 and closes the newest on
+// SIGUSR2: a new window of a running app, which the tiler hears of through its window notifications.
+int clientMain() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
+    sigaddset(&signals, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+    const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c) != 0) {
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const auto atom = [&](const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t netWmPid = atom("_NET_WM_PID");
+    std::vector<xcb_window_t> windows;
+    const auto open = [&] {
+        const xcb_window_t w = xcb_generate_id(c);
+        const std::uint32_t values[] = {screen->white_pixel};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 40, 40, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        const char wmClass[] = "benchclient\0BenchClient";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            sizeof wmClass, wmClass);
+        const std::string title = "Bench " + std::to_string(windows.size());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+        const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        xcb_map_window(c, w);
+        xcb_flush(c);
+        windows.push_back(w);
+    };
+    open();
+    pollfd watched[] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {signalFd, POLLIN, 0}};
+    for (;;) {
+        ::poll(watched, 2, -1);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            std::free(event);
+        }
+        if (xcb_connection_has_error(c) != 0) {
+            return 0;
+        }
+        signalfd_siginfo info{};
+        if ((watched[1].revents & POLLIN) != 0 && ::read(signalFd, &info, sizeof info) == sizeof info) {
+            if (info.ssi_signo == SIGTERM) {
+                return 0;
+            }
+            if (info.ssi_signo == SIGUSR1) {
+                open();
+            } else if (windows.size() > 1) {
+                xcb_destroy_window(c, windows.back());
+                xcb_flush(c);
+                windows.pop_back();
+            }
+        }
+    }
 }
 
 } // namespace
 } // namespace brivola
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--client") {
+        return brivola::clientMain();
+    }
     const int passes = argc > 1 ? std::atoi(argv[1]) : 30;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
     try {
         brivola::steadyPass(20, passes);
         brivola::steadyPass(100, passes);
-        brivola::mapToTile(20, runs);
+        brivola::mapToTile(std::filesystem::read_symlink("/proc/self/exe"), 20, runs);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "brivola-bench-x11: %s\n", failure.what());
         return 1;
