@@ -65,6 +65,10 @@ AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog
     dataFolder_ = choice.folder;
     controller_ = std::make_unique<TilerController>(platform, SettingsStore(dataFolder_ / "settings.json"));
 
+    menuPanel_ = std::make_unique<MenuPanelController>(
+        *controller_, [this] { showSettingsWindow(); }, [this] { panelShortcuts(); },
+        [this] { renameWorkspace(); }, [this] { panelPermission(); }, [this] { panelQuit(); });
+
     if (services_.instance) {
         services_.instance->onReopen = [this] {
             log_.log(LogLevel::info, "opened again by a later copy");
@@ -80,6 +84,7 @@ AppDelegate::~AppDelegate() {
     if (statusItem_) {
         statusItem_->onPress = nullptr;
     }
+    menuPanel_.reset(); // its callbacks reach into the rest
     controller_->onStateChange = nullptr;
     controller_->onUIRequest = nullptr;
 }
@@ -171,7 +176,7 @@ void AppDelegate::terminateNow(QuitCause cause) {
 }
 
 void AppDelegate::togglePanel() {
-    log_.log(LogLevel::info, "menu panel toggle requested");
+    menuPanel_->toggle(statusItem_ ? statusItem_->anchor() : std::nullopt);
 }
 
 bool AppDelegate::hasOnlyBundleFilter() const {
@@ -182,6 +187,7 @@ bool AppDelegate::hasOnlyBundleFilter() const {
 
 void AppDelegate::stateChanged() {
     updateOverlaysAndHandles();
+    menuPanel_->refresh();
 }
 
 void AppDelegate::handle(const UIRequest& request) {
@@ -222,7 +228,7 @@ void AppDelegate::showWelcome(bool atPermissionStep) {
 }
 
 void AppDelegate::showMenuPanel() {
-    log_.log(LogLevel::info, "menu panel requested");
+    menuPanel_->show(statusItem_ ? statusItem_->anchor() : std::nullopt, std::nullopt);
 }
 
 void AppDelegate::showSettingsWindow() {

@@ -11,6 +11,7 @@
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/CheatSheetController.h"
 #include "TilerUI/FloatHUD.h"
+#include "TilerUI/MenuPanelController.h"
 #include "TilerUI/OverlayManager.h"
 #include "TilerUI/SwitcherController.h"
 #include "TilerUI/TileControlsManager.h"
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<FloatHUD> floatHUD_;
     std::unique_ptr<CheatSheetController> cheatSheet_;
     std::unique_ptr<SwitcherController> switcher_;
+    std::unique_ptr<MenuPanelController> menuPanel_;
     std::unique_ptr<Updates> updates_;
 
     bool terminated_ = false;

@@ -31,6 +31,9 @@ void TilerController::handleDisplayChanges(const std::vector<DisplayInfo>& displ
             boards_.erase(board);
         }
         away_.screenLeft(key, windows, at);
+        // A claim on a screen that is gone would keep its window out of every tile until the screen came
+        // back; the screen's own record hands its tiled windows back when it does.
+        std::erase_if(forcedHome_, [&key](const auto& forced) { return forced.second == key; });
     }
 
     for (const std::string& key : current) {

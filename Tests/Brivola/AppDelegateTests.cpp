@@ -125,6 +125,10 @@ protected:
         return stored && stored->is_string() ? stored->get<std::string>() : "";
     }
     bool launched() { return statusItems_ == 1; }
+    static long visibleWindows() {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+    }
 
     struct NoUpdater final : Updater {
         void startUpdater() override {}
@@ -181,7 +185,7 @@ TEST_F(AppDelegateTest, ReopenShowsWhatIsMissing) {
         const char* shown; // empty: nothing
     };
     const Case cases[] = {
-        {true, true, false, "menu panel requested"},
+        {true, true, false, "(panel)"},
         {true, false, false, "welcome requested at its permission step"},
         {true, false, true, ""},
         {false, true, false, "welcome requested from its start"},
@@ -195,9 +199,13 @@ TEST_F(AppDelegateTest, ReopenShowsWhatIsMissing) {
         }
         make();
         markLog();
+        const auto windowsBefore = visibleWindows();
         EXPECT_FALSE(delegate_->applicationShouldHandleReopen());
         const auto lines = lifecycle();
-        if (*c.shown) {
+        EXPECT_EQ(visibleWindows(), windowsBefore + (std::string(c.shown) == "(panel)" ? 1 : 0));
+        if (std::string(c.shown) == "(panel)") {
+            EXPECT_TRUE(lines.empty());
+        } else if (*c.shown) {
             EXPECT_EQ(lines, std::vector<std::string>{c.shown});
         } else {
             EXPECT_TRUE(lines.empty());
@@ -271,10 +279,7 @@ TEST_F(AppDelegateTest, MenuPanelCallbacks) {
     markLog();
     app.panelPermission(); // narrowed to bundles: no permission step
     EXPECT_TRUE(lifecycle().empty());
-    const auto shown = [] {
-        const auto windows = QApplication::topLevelWidgets();
-        return std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
-    };
+    const auto shown = [] { return visibleWindows(); };
     const auto before = shown();
     app.panelShortcuts();
     EXPECT_EQ(shown(), before + 1); // the cheat sheet opened
@@ -300,10 +305,7 @@ TEST_F(AppDelegateTest, SwitcherShortcutOpensTheSwitcherAndItsCommitFocuses) {
     desk_.focusWindow(first);
     desk_.advance(1s);
 
-    const auto shown = [] {
-        const auto windows = QApplication::topLevelWidgets();
-        return std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
-    };
+    const auto shown = [] { return visibleWindows(); };
     const auto before = shown();
     desk_.setModifiers(modifierFlag::control | modifierFlag::option); // the prefix is held
     app.controller().perform(TilerAction::tabView);

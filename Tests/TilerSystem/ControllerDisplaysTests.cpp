@@ -136,5 +136,35 @@ TEST(ControllerDisplaysTest, WindowsGoBackIntoTheTilesOfAScreenThatReturnsWithin
     }
 }
 
+TEST(ControllerDisplaysTest, AWindowClaimedByAScreenThatLeftAgainTilesWhereItIs) {
+    ControllerHarness t;
+    t.addScreen();
+    const PlatformRect rightFrame{1440, 0, 1920, 1080};
+    const auto right = t.addScreen(rightFrame, rightFrame);
+    const auto pid = t.launch("com.example.notes", "Notes");
+    const auto window = t.openWindow(pid, {1600, 100, 800, 600});
+    t.start();
+    t.advance(3);
+    ASSERT_GE(t.frame(window).x, 1440);
+
+    t.desk().removeScreen(right);
+    t.desk().moveWindow(window, {100, 100, 800, 600});
+    t.advance(3);
+    const PlatformRect tiledLeft = t.frame(window);
+    ASSERT_NE(tiledLeft, (PlatformRect{100, 100, 800, 600}));
+    // Minimised while its screen comes back, so the screen claims it but cannot take it yet.
+    t.desk().setMinimized(window, true);
+    t.advance(3);
+    t.desk().addScreen({.frame = rightFrame, .visibleFrame = rightFrame, .number = right});
+    t.advance(3);
+    t.desk().removeScreen(right);
+    t.advance(3);
+
+    t.desk().setMinimized(window, false);
+    t.desk().moveWindow(window, {300, 300, 600, 400});
+    t.advance(3);
+    EXPECT_EQ(t.frame(window), tiledLeft);
+}
+
 } // namespace
 } // namespace brivola
