@@ -2,8 +2,10 @@
 
 #include "TilerUI/LookRoot.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace brivola {
@@ -21,6 +23,22 @@ void LookLabel::setElides(bool elides) {
     updateGeometry();
 }
 
+void LookLabel::setWraps(bool wraps) {
+    wraps_ = wraps;
+    QSizePolicy policy(wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed,
+                       wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+int LookLabel::heightForWidth(int width) const {
+    const QMargins margins = contentsMargins();
+    const QRect bounds = QFontMetrics(font()).boundingRect(
+        QRect(0, 0, std::max(1, width - margins.left() - margins.right()), 100000), Qt::TextWordWrap, text_);
+    return bounds.height() + margins.top() + margins.bottom();
+}
+
 void LookLabel::setOpacity(double opacity) {
     opacity_ = opacity;
     update();
@@ -34,6 +52,9 @@ QSize LookLabel::sizeHint() const {
 }
 
 QSize LookLabel::minimumSizeHint() const {
+    if (wraps_) {
+        return {0, sizeHint().height()};
+    }
     if (!elides_) {
         return sizeHint();
     }
@@ -48,6 +69,10 @@ void LookLabel::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font());
     const QRect area = contentsRect();
     const QString shown = elides_ ? metrics.elidedText(text_, Qt::ElideRight, area.width()) : text_;
+    if (wraps_) {
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
+        return;
+    }
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 

@@ -17,10 +17,14 @@ public:
 
     const QString& text() const { return text_; }
     void setElides(bool elides);
+    // Breaks the text into as many lines as its width needs.
+    void setWraps(bool wraps);
     void setOpacity(double opacity);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return wraps_; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +33,7 @@ private:
     QString text_;
     QColor LookPalette::*colour_;
     bool elides_ = false;
+    bool wraps_ = false;
     double opacity_ = 1;
 };
 

@@ -1,0 +1,98 @@
+#include "TilerUI/LookMenu.h"
+
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/Pill.h"
+
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace brivola {
+
+namespace {
+
+constexpr double padding = 12;
+constexpr double spacing = 6;
+constexpr double chevronWidth = 7;
+
+} // namespace
+
+LookMenu::LookMenu(std::vector<QString> titles, std::optional<int> selection, const QString& label,
+                   std::function<void(int)> onSelect, QWidget* parent)
+    : QAbstractButton(parent), titles_(std::move(titles)), selection_(selection),
+      onSelect_(std::move(onSelect)) {
+    setFont(LookFont::font(LookFont::inter, 13));
+    setAccessibleName(label);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { popUp(); });
+}
+
+QString LookMenu::currentTitle() const {
+    if (selection_ && *selection_ >= 0 && *selection_ < static_cast<int>(titles_.size())) {
+        return titles_[static_cast<std::size_t>(*selection_)];
+    }
+    return {};
+}
+
+void LookMenu::choose(int index) {
+    if (index < 0 || index >= static_cast<int>(titles_.size())) {
+        return;
+    }
+    selection_ = index;
+    update();
+    if (onSelect_) {
+        onSelect_(index);
+    }
+}
+
+void LookMenu::popUp() {
+    QMenu menu(this);
+    for (std::size_t i = 0; i < titles_.size(); ++i) {
+        menu.addAction(titles_[i], this, [this, i] { choose(static_cast<int>(i)); });
+    }
+    menu.exec(mapToGlobal(QPoint(0, height())));
+}
+
+QSize LookMenu::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const QString title = currentTitle();
+    double width = padding * 2 + chevronWidth;
+    if (!title.isEmpty()) {
+        width += std::ceil(metrics.horizontalAdvance(title)) + spacing;
+    }
+    return {static_cast<int>(width), static_cast<int>(std::max(28.0, std::ceil(metrics.height())))};
+}
+
+void LookMenu::paintEvent(QPaintEvent*) {
+    const LookPalette palette = look(this);
+    QPainter painter(this);
+    const QRectF bounds(rect());
+    paintPill(painter, bounds, palette.raised, palette.hairline);
+
+    const QString title = currentTitle();
+    const double chevronX = bounds.right() - padding - chevronWidth;
+    if (!title.isEmpty()) {
+        const QRectF area(padding, 0, std::max(0.0, chevronX - spacing - padding), bounds.height());
+        painter.setPen(palette.text);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetricsF(font()).elidedText(title, Qt::ElideRight, area.width()));
+    }
+    // Up and down chevrons, one above the other.
+    const double cy = bounds.center().y();
+    QPainterPath chevrons;
+    chevrons.moveTo(chevronX, cy - 1.5);
+    chevrons.lineTo(chevronX + chevronWidth / 2, cy - 4.5);
+    chevrons.lineTo(chevronX + chevronWidth, cy - 1.5);
+    chevrons.moveTo(chevronX, cy + 1.5);
+    chevrons.lineTo(chevronX + chevronWidth / 2, cy + 4.5);
+    chevrons.lineTo(chevronX + chevronWidth, cy + 1.5);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette.textTertiary, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(chevrons);
+}
+
+} // namespace brivola

@@ -1,0 +1,77 @@
+#include "TilerUI/LookToggle.h"
+
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/Pill.h"
+
+#include <QPainter>
+
+namespace brivola {
+
+namespace {
+
+QColor mix(const QColor& from, const QColor& to, double t) {
+    const auto blend = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
+    return QColor::fromRgbF(blend(from.redF(), to.redF()), blend(from.greenF(), to.greenF()),
+                            blend(from.blueF(), to.blueF()), blend(from.alphaF(), to.alphaF()));
+}
+
+} // namespace
+
+LookToggle::LookToggle(bool on, QWidget* parent) : QAbstractButton(parent), position_(on ? 1 : 0) {
+    setCheckable(true);
+    setChecked(on);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleDescription(value());
+    animation_.setDuration(120);
+    animation_.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        position_ = v.toDouble();
+        update();
+    });
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        setAccessibleDescription(value());
+        slide(checked);
+    });
+}
+
+QRectF LookToggle::knob(bool on) {
+    return {on ? 19.0 : 3.0, 3, 16, 16};
+}
+
+QString LookToggle::value() const {
+    return isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
+}
+
+void LookToggle::slide(bool on) {
+    animation_.stop();
+    const double target = on ? 1 : 0;
+    // Nothing on screen to slide: go straight to the end.
+    if (!isVisible()) {
+        position_ = target;
+        update();
+        return;
+    }
+    animation_.setStartValue(position_);
+    animation_.setEndValue(target);
+    animation_.start();
+}
+
+void LookToggle::paintEvent(QPaintEvent*) {
+    const LookPalette palette = look(this);
+    QPainter painter(this);
+    const QRectF track(0, 0, 38, 22);
+    const double t = position_;
+    QColor offKnob = palette.text;
+    offKnob.setAlphaF(0.5F * offKnob.alphaF());
+    // The ring fades with the off state.
+    QColor ring = palette.hairlineStrong;
+    ring.setAlphaF(static_cast<float>((1 - t) * ring.alphaF()));
+    paintCapsule(painter, track, ring);
+    paintCapsule(painter, t >= 1 ? track : track.adjusted(1, 1, -1, -1),
+                 mix(palette.plate, palette.accent, t));
+    const QRectF from = knob(false);
+    const QRectF knobRect = from.translated((knob(true).x() - from.x()) * t, 0);
+    paintCapsule(painter, knobRect, mix(offKnob, palette.onAccent, t));
+}
+
+} // namespace brivola

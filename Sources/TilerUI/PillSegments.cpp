@@ -1,0 +1,103 @@
+#include "TilerUI/PillSegments.h"
+
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/Pill.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace brivola {
+
+namespace {
+
+constexpr double trackPadding = 2;
+constexpr double spacing = 2;
+constexpr double segmentHeight = 28;
+constexpr double segmentPadding = 14;
+
+} // namespace
+
+PillSegments::PillSegments(std::vector<QString> titles, std::optional<int> selection, const QString& label,
+                           std::function<bool(int)> isEnabled, std::function<void(int)> onSelect,
+                           QWidget* parent)
+    : QWidget(parent), titles_(std::move(titles)), selection_(selection), isEnabled_(std::move(isEnabled)),
+      onSelect_(std::move(onSelect)) {
+    setFont(LookFont::font(LookFont::inter, 12, QFont::DemiBold));
+    setAccessibleName(label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void PillSegments::setSelection(std::optional<int> selection) {
+    selection_ = selection;
+    update();
+}
+
+std::vector<QRectF> PillSegments::segments() const {
+    const QFontMetricsF metrics(font());
+    std::vector<QRectF> result;
+    double x = trackPadding;
+    for (const QString& title : titles_) {
+        const double width = std::ceil(metrics.horizontalAdvance(title)) + 2 * segmentPadding;
+        result.emplace_back(x, trackPadding, width, segmentHeight);
+        x += width + spacing;
+    }
+    return result;
+}
+
+QSize PillSegments::sizeHint() const {
+    const std::vector<QRectF> parts = segments();
+    const double width = parts.empty() ? 2 * trackPadding : parts.back().right() + trackPadding;
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(segmentHeight + 2 * trackPadding)};
+}
+
+void PillSegments::choose(int index) {
+    if (index < 0 || index >= static_cast<int>(titles_.size()) || !isSegmentEnabled(index)) {
+        return;
+    }
+    // The same segment again writes the same value again.
+    selection_ = index;
+    update();
+    if (onSelect_) {
+        onSelect_(index);
+    }
+}
+
+void PillSegments::mouseReleaseEvent(QMouseEvent* event) {
+    const std::vector<QRectF> parts = segments();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].contains(event->position())) {
+            choose(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void PillSegments::paintEvent(QPaintEvent*) {
+    const LookPalette palette = look(this);
+    QPainter painter(this);
+    paintPill(painter, QRectF(QPointF(0, 0), QSizeF(sizeHint())), palette.raised, palette.hairline);
+    const std::vector<QRectF> parts = segments();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const bool selected = selection_ == index;
+        if (selected) {
+            paintPill(painter, parts[i], palette.selected);
+        }
+        painter.save();
+        if (selected) {
+            painter.setPen(palette.onSelected);
+        } else if (isSegmentEnabled(index)) {
+            painter.setPen(palette.textSecondary);
+        } else {
+            painter.setOpacity(0.6);
+            painter.setPen(palette.textTertiary);
+        }
+        painter.drawText(parts[i], Qt::AlignCenter, titles_[i]);
+        painter.restore();
+    }
+}
+
+} // namespace brivola

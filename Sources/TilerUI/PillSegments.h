@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brivola {
+
+// A choice of one of a few values as a row of segments on a capsule track. The values stay with the
+// caller: segments are known by position, and choosing one reports its position.
+class PillSegments final : public QWidget {
+public:
+    PillSegments(std::vector<QString> titles, std::optional<int> selection, const QString& label,
+                 std::function<bool(int)> isEnabled, std::function<void(int)> onSelect,
+                 QWidget* parent = nullptr);
+
+    std::optional<int> selection() const { return selection_; }
+    void setSelection(std::optional<int> selection);
+    bool isSegmentEnabled(int index) const { return !isEnabled_ || isEnabled_(index); }
+    // Each segment's capsule, left to right.
+    std::vector<QRectF> segments() const;
+    // Chooses the segment as a click would; a segment that is not enabled cannot be chosen.
+    void choose(int index);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::vector<QString> titles_;
+    std::optional<int> selection_;
+    std::function<bool(int)> isEnabled_;
+    std::function<void(int)> onSelect_;
+};
+
+} // namespace brivola

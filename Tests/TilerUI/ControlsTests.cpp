@@ -1,0 +1,160 @@
+#include "TilerUI/LookMenu.h"
+#include "TilerUI/LookPalette.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/LookToggle.h"
+#include "TilerUI/Panel.h"
+#include "TilerUI/PanelRow.h"
+#include "TilerUI/Pill.h"
+#include "TilerUI/PillButton.h"
+#include "TilerUI/PillSegments.h"
+
+#include <QBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+QImage rendered(QWidget& widget) {
+    widget.resize(widget.sizeHint());
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+TEST(Pill, ABorderIsTheOnePointRingOfTheBackCapsule) {
+    QImage image(60, 20, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintPill(painter, QRectF(0, 0, 60, 20), Qt::red, QColor(Qt::blue));
+    painter.end();
+    EXPECT_EQ(image.pixelColor(30, 0), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(30, 1), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(30, 18), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(30, 19), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded ends";
+}
+
+TEST(PillButton, KindsChooseFillsBordersAndText) {
+    const LookPalette& p = LookPalette::dark();
+    const PillButtonStyle primary{PillButtonStyle::Kind::primary, false};
+    const PillButtonStyle soft{PillButtonStyle::Kind::soft, true};
+    EXPECT_EQ(primary.fill(p, false), p.accent);
+    EXPECT_EQ(primary.fill(p, true), p.accentPressed);
+    EXPECT_EQ(primary.border(p), std::nullopt);
+    EXPECT_EQ(primary.foreground(p), p.onAccent);
+    EXPECT_EQ(soft.fill(p, false), p.raised);
+    EXPECT_EQ(soft.fill(p, true), p.plate);
+    EXPECT_EQ(soft.border(p), p.hairlineStrong);
+    EXPECT_EQ(soft.foreground(p), p.text);
+
+    PillButton regular("Save", primary);
+    PillButton compact("Save", soft);
+    EXPECT_EQ(regular.sizeHint().height(), 32);
+    EXPECT_EQ(compact.sizeHint().height(), 26);
+    EXPECT_EQ(compact.font().pixelSize(), 12);
+    EXPECT_GT(regular.sizeHint().width() - 36, compact.sizeHint().width() - 24) << "13 against 12 points";
+}
+
+TEST(PillButton, DisabledShowsItsColoursAtFortyPercent) {
+    const LookPalette palette = LookPalette::dark();
+    QWidget root;
+    LookRoot::install(root, palette, false);
+    PillButton button("Go", PillButtonStyle{}, &root);
+    button.setEnabled(false);
+    const QImage image = rendered(button);
+    const QColor centre = image.pixelColor(button.width() / 2, 3);
+    EXPECT_NEAR(centre.alpha(), 0.4 * 255, 2);
+    EXPECT_NEAR(centre.red(), palette.accent.red(), 2);
+    EXPECT_NEAR(centre.blue(), palette.accent.blue(), 2);
+}
+
+TEST(PillSegments, ChoosesEnabledSegmentsOnly) {
+    std::vector<int> chosen;
+    PillSegments segments(
+        {"Grid", "Columns", "Rows"}, std::nullopt, "Layout", [](int i) { return i != 1; },
+        [&](int i) { chosen.push_back(i); });
+    const auto parts = segments.segments();
+    ASSERT_EQ(parts.size(), 3U);
+    EXPECT_EQ(parts[0].topLeft(), QPointF(2, 2));
+    EXPECT_EQ(parts[1].left(), parts[0].right() + 2);
+    EXPECT_EQ(segments.sizeHint().height(), 32);
+    segments.choose(1);
+    EXPECT_EQ(segments.selection(), std::nullopt);
+    segments.choose(2);
+    segments.choose(2);
+    segments.choose(7);
+    EXPECT_EQ(chosen, (std::vector{2, 2})) << "choosing the selected segment writes it again";
+    EXPECT_EQ(segments.selection(), 2);
+}
+
+TEST(PillSegments, PaintsOnlyTheSelectedSegmentEvenWhenRefused) {
+    const LookPalette palette = LookPalette::light();
+    QWidget root;
+    LookRoot::install(root, palette, false);
+    PillSegments none({"A", "B"}, 5, "Choice", {}, {}, &root);
+    PillSegments refused(
+        {"A", "B"}, 1, "Choice", [](int) { return false; }, {}, &root);
+    const QImage plain = rendered(none);
+    const QImage selected = rendered(refused);
+    const QPoint corner = refused.segments()[1].topLeft().toPoint() + QPoint(14, 2);
+    EXPECT_EQ(plain.pixelColor(corner).rgb(), palette.raised.rgb());
+    EXPECT_EQ(selected.pixelColor(corner).rgb(), palette.selected.rgb());
+}
+
+TEST(LookToggle, KnobSitsAtTheEndOfItsStateOnItsColours) {
+    EXPECT_EQ(LookToggle::knob(false), QRectF(3, 3, 16, 16));
+    EXPECT_EQ(LookToggle::knob(true), QRectF(19, 3, 16, 16));
+    const LookPalette palette = LookPalette::dark();
+    QWidget root;
+    LookRoot::install(root, palette, false);
+    LookToggle toggle(false, &root);
+    EXPECT_EQ(toggle.value(), "Off");
+    QImage off = rendered(toggle);
+    EXPECT_EQ(off.pixelColor(11, 1).rgb(), palette.plate.rgb());
+    EXPECT_EQ(off.pixelColor(27, 11).rgb(), palette.plate.rgb());
+    toggle.click();
+    EXPECT_TRUE(toggle.isChecked());
+    EXPECT_EQ(toggle.value(), "On");
+    const QImage on = rendered(toggle);
+    EXPECT_EQ(on.pixelColor(27, 11).rgb(), palette.onAccent.rgb());
+    EXPECT_EQ(on.pixelColor(11, 11).rgb(), palette.accent.rgb());
+    EXPECT_EQ(on.pixelColor(11, 1).rgb(), palette.accent.rgb()) << "no ring while on";
+}
+
+TEST(LookMenu, ShowsTheSelectedTitleOrNone) {
+    std::vector<int> chosen;
+    LookMenu menu({"Dark", "Light", "System"}, 9, "Appearance", [&](int i) { chosen.push_back(i); });
+    EXPECT_EQ(menu.currentTitle(), "");
+    const int emptyWidth = menu.sizeHint().width();
+    menu.choose(1);
+    EXPECT_EQ(menu.currentTitle(), "Light");
+    EXPECT_GT(menu.sizeHint().width(), emptyWidth);
+    EXPECT_EQ(menu.sizeHint().height(), 28);
+    EXPECT_EQ(chosen, std::vector{1});
+}
+
+TEST(Panel, RowsStackInTheCardWithDividersButTheLast) {
+    Panel panel(QString("General"), QString("A note under the card."));
+    auto* first =
+        new PanelRow("Tiling", QString("Arrange windows"), std::nullopt, false, new LookToggle(true));
+    auto* second = new PanelRow("Gap", std::nullopt, QString("Too small"), true, nullptr);
+    panel.content().addWidget(first);
+    panel.content().addWidget(second);
+    panel.resize(400, panel.sizeHint().height());
+    panel.show();
+    EXPECT_GE(first->height(), 44);
+    EXPECT_GE(second->height(), 44);
+    EXPECT_EQ(first->divider(), QRect(16, first->height() - 1, 384, 1));
+    EXPECT_TRUE(second->divider().isNull());
+    const QRect card = panel.card().geometry();
+    EXPECT_EQ(card.left(), 0);
+    EXPECT_EQ(card.width(), 400);
+    EXPECT_GT(card.top(), 8);
+    EXPECT_GE(panel.height(), card.bottom() + 1 + 8);
+}
+
+} // namespace
+} // namespace brivola
