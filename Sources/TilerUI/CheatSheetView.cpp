@@ -7,7 +7,9 @@
 #include "TilerUI/Pill.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace brivola {
 
@@ -68,12 +70,15 @@ CheatSheetView::CheatSheetView(const std::vector<CheatSheet::GroupRows>& groups,
     auto* header = new QHBoxLayout;
     QFont titleFont = LookFont::font(LookFont::inter, 18, QFont::DemiBold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+    const QFont hintFont = LookFont::font(LookFont::inter, 12);
     header->addWidget(new LookLabel(QStringLiteral("Shortcuts"), titleFont, &LookPalette::text, this), 0,
                       Qt::AlignBottom);
     header->addStretch(1);
-    header->addWidget(
-        new LookLabel(hint(tilingOn), LookFont::font(LookFont::inter, 12), &LookPalette::textSecondary, this),
-        0, Qt::AlignBottom);
+    auto* hintLabel = new LookLabel(hint(tilingOn), hintFont, &LookPalette::textSecondary, this);
+    // Both texts stand on one baseline: lift the smaller by the difference of their descents.
+    const int lift = QFontMetrics(titleFont).descent() - QFontMetrics(hintFont).descent();
+    hintLabel->setContentsMargins(0, 0, 0, std::max(0, lift));
+    header->addWidget(hintLabel, 0, Qt::AlignBottom);
     stack->addLayout(header);
 
     const Columns columns = balanced(groups);

@@ -1,11 +1,17 @@
 // The menu panel's sections below the header: the layout of the panel's screen, the quick row, the apps
 // on the screen, the workspaces and the footer.
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/LayoutChoice.h"
+#include "TilerUI/LookMenu.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/LookToggle.h"
 #include "TilerUI/MenuPanelTexts.h"
 #include "TilerUI/MenuPanelView.h"
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
+#include "TilerUI/PillButton.h"
+#include "TilerUI/PillSegments.h"
+#include "TilerUI/TileMap.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -86,6 +92,61 @@ QWidget* column(int spacing, QVBoxLayout** layout) {
     return widget;
 }
 
+// A switch that shows `on` and reports the person's flip.
+LookToggle* toggle(bool on, const QString& label, std::function<void(bool)> flipped) {
+    auto* control = new LookToggle(on);
+    control->setAccessibleName(label);
+    QObject::connect(control, &QAbstractButton::toggled, control,
+                     [flipped = std::move(flipped)](bool value) { flipped(value); });
+    return control;
+}
+
+PillButton* softButton(const QString& title, std::function<void()> action) {
+    auto* button = new PillButton(title, {PillButtonStyle::Kind::soft, true});
+    QObject::connect(button, &QAbstractButton::clicked, button, [action = std::move(action)] { action(); });
+    return button;
+}
+
+// A quick-row button: a glyph and its title, in the accent's text colour while on.
+PillButton* quickButton(const QString& symbol, const QString& title, bool on, const LookPalette& palette,
+                        std::function<void()> action) {
+    PillButton* button = softButton(symbol + " " + title, std::move(action));
+    button->setToolTip(title);
+    button->setAccessibleName(QString::fromStdString(MenuPanelTexts::quickLabel(title.toStdString(), on)));
+    if (on) {
+        LookPalette lit = palette;
+        lit.text = palette.accentText;
+        LookRoot::install(*button, lit, false);
+    }
+    return button;
+}
+
+// The layout picture on its card.
+class LayoutPicture final : public QWidget {
+public:
+    LayoutPicture(LayoutStyle style, int count, QWidget* parent = nullptr)
+        : QWidget(parent), style_(style), count_(count) {
+        setFixedSize(contentWidth, maxHeight + 2 * inset);
+        setAccessibleName(TileMap::accessibilityLabel(style, count));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const LookPalette palette = look(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCard(painter, QRectF(rect()), 14, palette.panel, palette.hairline);
+        TileMap::paint(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), palette, style_,
+                       count_, true, 5, true);
+    }
+
+private:
+    static constexpr int inset = 10;
+    static constexpr int maxHeight = 118;
+    LayoutStyle style_;
+    int count_;
+};
+
 } // namespace
 
 QWidget* MenuPanelView::layoutSection() {
@@ -104,10 +165,43 @@ QWidget* MenuPanelView::layoutSection() {
                                          palette.textSecondary));
     }
 
+    stack->addWidget(new LayoutPicture(prefs.style, static_cast<int>(prefs.count)));
+
+    QHBoxLayout* choices = nullptr;
+    QWidget* choiceRow = row(8, &choices);
+    choiceRow->setObjectName("choices");
+    const int choiceWidth = (contentWidth - 3 * 8) / 4;
+    for (const LayoutStyle style : allLayoutStyles) {
+        // Choosing the style already set still counts as an action.
+        auto* choice = new LayoutChoice(
+            style, static_cast<int>(prefs.count), style == prefs.style, [this, style, &controller] {
+                controller.setStyle(style, model_.displayKey(), ActivityStats::Input::mouse);
+                model_.refresh();
+            });
+        choice->setFixedSize(choiceWidth, choice->heightForWidth(choiceWidth));
+        choices->addWidget(choice, 0, Qt::AlignVCenter);
+    }
+    stack->addWidget(choiceRow);
+
     QHBoxLayout* counts = nullptr;
     QWidget* countRow = row(10, &counts);
     counts->addWidget(PanelText::make("Windows", PanelText::inter(12), palette.textSecondary), 0,
                       Qt::AlignVCenter);
+    const LayoutStyle style = prefs.style;
+    auto* segments = new PillSegments(
+        {"1", "2", "3", "4", "5"},
+        prefs.count >= 1 && prefs.count <= 5 ? std::optional<int>(static_cast<int>(prefs.count) - 1)
+                                             : std::nullopt,
+        "Windows on this screen",
+        [this, style, &controller](int index) {
+            return controller.capacity(style, model_.displayKey()) >= index + 1;
+        },
+        [this, &controller](int index) {
+            controller.setCount(index + 1, model_.displayKey(), ActivityStats::Input::mouse);
+            model_.refresh();
+        });
+    segments->setObjectName("counts");
+    counts->addWidget(segments, 0, Qt::AlignVCenter);
     counts->addStretch(1);
     stack->addWidget(countRow);
 
@@ -132,6 +226,9 @@ QWidget* MenuPanelView::layoutSection() {
         same->addWidget(PanelText::make("Same on every screen", PanelText::inter(13), palette.text), 0,
                         Qt::AlignVCenter);
         same->addStretch(1);
+        same->addWidget(toggle(model_.settings().sameOnEveryScreen, "Same on every screen",
+                               [this](bool on) { model_.setSame(on); }),
+                        0, Qt::AlignVCenter);
         stack->addWidget(sameRow);
     }
     return section;
@@ -142,7 +239,27 @@ QWidget* MenuPanelView::quickRow() {
     QWidget* quick = row(6, &line);
     quick->setObjectName("quick");
     quick->setFixedWidth(contentWidth);
+    const LookPalette palette = look(this);
+    TilerController& controller = model_.controller();
+    const auto perform = [this, &controller](TilerAction action) {
+        return [this, &controller, action] {
+            controller.perform(action);
+            model_.refresh();
+        };
+    };
+    // Focus and Plain are drawn off whatever the controller's modes: only dimming is a setting.
+    line->addWidget(quickButton("\u2316", "Focus", false, palette, perform(TilerAction::toggleFocus)));
+    line->addWidget(
+        quickButton("\u25D0", "Dim", model_.settings().dimOthers, palette, perform(TilerAction::dimOthers)));
+    line->addWidget(quickButton("\u25A3", "Plain", false, palette, perform(TilerAction::cleanSpace)));
     line->addStretch(1);
+    PillButton* restore = softButton("\u21A9 Restore", [this, &controller] {
+        controller.restoreNormal(model_.displayKey());
+        model_.refresh();
+    });
+    restore->setObjectName("restore");
+    restore->setToolTip("Back to normal: no Focus, no dimming, no plain screen");
+    line->addWidget(restore);
     return quick;
 }
 
@@ -172,6 +289,13 @@ QWidget* MenuPanelView::appsSection() {
         line->addWidget(texts, 0, Qt::AlignVCenter);
         line->addSpacing(8);
         line->addStretch(1);
+        const std::string bundle = app.bundle;
+        line->addWidget(toggle(app.tiled, "Tile " + qs(app.name),
+                               [this, bundle](bool on) {
+                                   model_.controller().setTiled(on, bundle);
+                                   model_.refresh();
+                               }),
+                        0, Qt::AlignVCenter);
         rows->addWidget(appRow);
     }
     if (model_.apps().size() < appsBeforeScrolling) {
@@ -201,6 +325,17 @@ QWidget* MenuPanelView::workspacesRow() {
     workspaces->setFixedWidth(contentWidth);
     line->addWidget(PanelText::make("Workspace", PanelText::inter(12), palette.textSecondary), 0,
                     Qt::AlignVCenter);
+    std::vector<QString> titles;
+    for (const std::string& name : model_.workspaces()) {
+        titles.push_back(qs(name));
+    }
+    auto* picker = new LookMenu(std::move(titles), static_cast<int>(model_.currentWorkspace()), "Workspace",
+                                [this, &controller](int index) {
+                                    controller.switchWorkspace(index);
+                                    model_.refresh();
+                                });
+    picker->setObjectName("workspacePicker");
+    line->addWidget(picker, 0, Qt::AlignVCenter);
     line->addStretch(1);
 
     auto* more =
@@ -238,6 +373,10 @@ QWidget* MenuPanelView::footer() {
     QWidget* footer = row(6, &line);
     footer->setObjectName("footer");
     footer->setFixedWidth(contentWidth);
+    // The pass that follows a retile refreshes the open panel by itself.
+    line->addWidget(softButton("Retile", [this] { model_.controller().retile(); }));
+    line->addWidget(softButton("Shortcuts", [this] { model_.onShortcuts(); }));
+    line->addWidget(softButton("Settings", [this] { model_.onSettings(); }));
     line->addStretch(1);
     if (model_.workspaces().size() <= 1 && model_.canAddWorkspace()) {
         auto* more = new EllipsisMenu(26, palette.raised, palette.hairlineStrong, palette.text, "More");
@@ -245,15 +384,24 @@ QWidget* MenuPanelView::footer() {
         more->menu().addAction("Add a workspace", [this] { model_.newWorkspace(); });
         line->addWidget(more, 0, Qt::AlignVCenter);
     }
+    line->addWidget(softButton("Quit", [this] { model_.onQuit(); }));
     return footer;
 }
 
 QWidget* MenuPanelView::tilingSwitch() {
-    return nullptr;
+    LookToggle* control = toggle(model_.settings().isEnabled, "Tiling", [this](bool on) {
+        model_.controller().setEnabled(on);
+        model_.refresh();
+    });
+    control->setObjectName("tiling");
+    return control;
 }
 
 QWidget* MenuPanelView::allowButton() {
-    return nullptr;
+    auto* allow = new PillButton("Allow", {PillButtonStyle::Kind::primary, false});
+    allow->setObjectName("allow");
+    connect(allow, &QAbstractButton::clicked, this, [this] { model_.onPermission(); });
+    return allow;
 }
 
 } // namespace brivola

@@ -104,7 +104,9 @@ void MenuPanelView::scheduleRebuild() {
 void MenuPanelView::rebuild() {
     rebuildPending_ = false;
     if (content_) {
+        // Out of the tree at once, deleted once the press that may be inside it has finished.
         content_->hide();
+        content_->setParent(nullptr);
         content_->deleteLater();
     }
     content_ = new QWidget(this);

@@ -28,7 +28,7 @@ public:
                                   LookFont::font(LookFont::inter, 13, QFont::DemiBold),
                                   selected ? &LookPalette::onAccent : &LookPalette::text, this);
         layout->addWidget(app, 0, Qt::AlignVCenter);
-        const QStringList texts = details(item);
+        const QStringList texts = SwitcherView::details(item);
         auto* title = new LookLabel(texts[0], LookFont::font(LookFont::inter, 13), detail, this);
         title->setElides(true);
         layout->addWidget(title, 0, Qt::AlignVCenter);
@@ -52,8 +52,6 @@ protected:
     }
 
 private:
-    static QStringList details(const SwitcherItem& item) { return SwitcherView::details(item); }
-
     bool selected_;
 };
 

@@ -108,6 +108,8 @@ public:
     void setLogin(bool on);
     // Also the click on the page during the opening.
     void endOpening();
+    // "Reopen Brivola".
+    void reopen() { callbacks_.reopen(); }
 
     // ---- Timed work, run by the flow's own timers (public for the window's checks)
 

@@ -6,6 +6,8 @@
 #include "TilerUI/SettingsModel.h"
 #include "TilerUI/UpdateControlling.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -42,6 +44,12 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         desk.addScreen({.frame = {0, 0, 1440, 900}, .visibleFrame = {0, 0, 1440, 875}});
+        // The off-screen platform's own screen, so that a window on it is on the simulated one.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            desk.setScreenFrames(desk.screens().front().screenNumber.value_or(0),
+                                 {0, 0, double(area.width()), double(area.height())});
+        }
         controller =
             std::make_unique<TilerController>(desk.platform(), SettingsStore(dataDir / "settings.json"));
         controller->onStateChange = [this] { ++stateChanges; };

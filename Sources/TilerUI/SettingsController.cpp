@@ -1,0 +1,138 @@
+#include "TilerUI/SettingsController.h"
+
+#include "TilerSystem/Displays.h"
+#include "TilerSystem/TilerController.h"
+#include "TilerUI/KeyRecorder.h"
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/SettingsView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace brivola {
+
+SettingsModel::Outlets SettingsController::desktopOutlets() {
+    return {[](const std::string& text) {
+                QClipboard* clipboard = QGuiApplication::clipboard();
+                clipboard->clear();
+                clipboard->setText(QString::fromStdString(text));
+            },
+            [](const std::string& address) {
+                const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+                if (url.isValid()) {
+                    QDesktopServices::openUrl(url);
+                }
+            }};
+}
+
+SettingsController::SettingsController(Platform platform, TilerController& controller,
+                                       UpdateControlling* updates)
+    : SettingsController(platform, controller, updates, desktopOutlets()) {}
+
+SettingsController::SettingsController(Platform platform, TilerController& controller,
+                                       UpdateControlling* updates, SettingsModel::Outlets outlets)
+    : platform_(platform), controller_(controller),
+      model_(std::make_unique<SettingsModel>(platform, controller, updates, std::move(outlets))) {}
+
+SettingsController::~SettingsController() {
+    if (recorder_) {
+        qApp->removeEventFilter(recorder_.get());
+    }
+    // The view observes the model, so it goes first.
+    window_.reset();
+}
+
+void SettingsController::show() {
+    LookFont::registerFonts();
+    if (!window_) {
+        window_ = std::make_unique<QWidget>(nullptr, Qt::Window);
+        window_->setWindowTitle(QStringLiteral("Brivola Settings"));
+        window_->setFixedSize(SettingsView::width, SettingsView::height);
+        window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* stack = new QVBoxLayout(window_.get());
+        stack->setContentsMargins(0, 0, 0, 0);
+        applyAppearance();
+        view_ = new SettingsView(*model_, SettingsTab::general, window_.get());
+        stack->addWidget(view_);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            window_->move(area.center() - QPoint(SettingsView::width / 2, SettingsView::height / 2));
+        }
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    updateDisplay();
+    model_->setLoginStatus(model_->readLoginStatus());
+    applyAppearance();
+    installRecorder();
+    if (view_) {
+        view_->followRequest();
+        view_->rebuildIfNeeded();
+    }
+}
+
+void SettingsController::showAbout() {
+    model_->setRequestedTab(SettingsTab::about);
+    show();
+}
+
+void SettingsController::refresh() {
+    updateDisplay();
+    applyAppearance();
+}
+
+void SettingsController::updateDisplay() {
+    std::optional<std::string> key;
+    if (window_ && window_->isVisible() && window_->screen() != nullptr) {
+        // The display whose frame is the window's screen; a screen the tiler does not know has no key.
+        const QRect geometry = window_->screen()->geometry();
+        for (const DisplayInfo& display : Displays::all(platform_)) {
+            if (std::lround(display.full.x) == geometry.x() && std::lround(display.full.y) == geometry.y() &&
+                std::lround(display.full.width) == geometry.width() &&
+                std::lround(display.full.height) == geometry.height()) {
+                key = display.key;
+                break;
+            }
+        }
+    } else {
+        key = controller_.pointerDisplayKey();
+    }
+    model_->setDisplayKey(key);
+    model_->setSettings(controller_.settings());
+    model_->setPrefs(controller_.prefs(model_->displayKey()));
+}
+
+void SettingsController::applyAppearance() {
+    if (!window_) {
+        return;
+    }
+    const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    const AppearanceChoice choice = model_->settings().appearance;
+    const LookPalette palette = LookRoot::palette(choice, environment);
+    if (look(window_.get()) == palette && window_->property("brivolaLookSet").toBool()) {
+        return;
+    }
+    LookRoot::install(*window_, palette, true);
+    window_->setProperty("brivolaLookSet", true);
+    if (view_) {
+        // Every page reads its colours when it is built.
+        view_->invalidate();
+    }
+}
+
+void SettingsController::installRecorder() {
+    if (recorder_) {
+        return;
+    }
+    recorder_ = std::make_unique<KeyRecorder>(*model_);
+    qApp->installEventFilter(recorder_.get());
+}
+
+} // namespace brivola

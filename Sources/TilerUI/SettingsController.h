@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/Platform.h"
+#include "TilerUI/SettingsModel.h"
+#include "TilerUI/UpdateControlling.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace brivola {
+
+class KeyRecorder;
+class SettingsView;
+class TilerController;
+
+// The settings window: made on first use and kept for the life of the process (closing it only hides
+// it), with its model kept in step with the controller and with the screen the window is on, the
+// person's appearance, and the application-wide recorder of shortcut keys. Main thread only.
+class SettingsController final {
+public:
+    SettingsController(Platform platform, TilerController& controller, UpdateControlling* updates);
+    // For tests: where the report goes.
+    SettingsController(Platform platform, TilerController& controller, UpdateControlling* updates,
+                       SettingsModel::Outlets outlets);
+    ~SettingsController();
+    SettingsController(const SettingsController&) = delete;
+    SettingsController& operator=(const SettingsController&) = delete;
+
+    void show();
+    void showAbout();
+    // Cheap enough for every state change, whether or not the window is open.
+    void refresh();
+
+    SettingsModel& model() { return *model_; }
+    // None before the first `show`.
+    QWidget* window() const { return window_.get(); }
+    SettingsView* view() const { return view_; }
+
+    // The Qt clipboard and the desktop's handler of mail addresses.
+    static SettingsModel::Outlets desktopOutlets();
+
+private:
+    void updateDisplay();
+    void applyAppearance();
+    void installRecorder();
+
+    Platform platform_;
+    TilerController& controller_;
+    std::unique_ptr<QWidget> window_;
+    SettingsView* view_ = nullptr;
+    std::unique_ptr<SettingsModel> model_;
+    std::unique_ptr<KeyRecorder> recorder_;
+};
+
+} // namespace brivola

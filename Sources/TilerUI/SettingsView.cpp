@@ -1,0 +1,415 @@
+#include "TilerUI/SettingsView.h"
+
+#include "TilerUI/BrandMark.h"
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookLabel.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/Pill.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace brivola {
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A 1-point line in a palette colour.
+class Hairline final : public QWidget {
+public:
+    explicit Hairline(bool vertical, QWidget* parent) : QWidget(parent) {
+        if (vertical) {
+            setFixedWidth(1);
+        } else {
+            setFixedHeight(1);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), look(this).hairline); }
+};
+
+// One entry of the rail: a capsule plate behind the selected tab.
+class TabButton final : public QAbstractButton {
+public:
+    TabButton(SettingsTab tab, bool selected, QWidget* parent)
+        : QAbstractButton(parent), selected_(selected) {
+        setText(qs(std::string(title(tab))));
+        setAccessibleName(text());
+        setFont(LookFont::font(LookFont::inter, 13, QFont::DemiBold));
+        setMinimumHeight(32);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setProperty("selected", selected);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override { return {172, 32}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const LookPalette palette = look(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (selected_) {
+            paintPill(painter, QRectF(rect()), palette.plate, palette.hairlineStrong);
+        }
+        painter.setPen(selected_ ? palette.text : palette.textSecondary);
+        painter.setFont(font());
+        // 12 points of padding, an 18-point place for the tab's mark, 10 points of spacing.
+        painter.drawText(rect().adjusted(12 + 18 + 10, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+        painter.setBrush(selected_ ? palette.accentText : palette.textSecondary);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(12 + 9, height() / 2.0), 3, 3);
+    }
+
+private:
+    bool selected_;
+};
+
+// A rounded card in the panel colour with a hairline edge.
+class Card final : public QWidget {
+public:
+    explicit Card(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const LookPalette palette = look(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCard(painter, QRectF(rect()), 12, palette.panel, palette.hairline);
+    }
+};
+
+} // namespace
+
+SettingsView::SettingsView(SettingsModel& model, SettingsTab tab, QWidget* parent)
+    : QWidget(parent), model_(model), tab_(tab) {
+    setFixedSize(width, height);
+    auto* stack = new QHBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    rail_ = buildRail();
+    stack->addWidget(rail_);
+    stack->addWidget(new Hairline(true, this));
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->viewport()->setAutoFillBackground(false);
+    stack->addWidget(scroll_, 1);
+    model_.onChange = [this] { invalidate(); };
+    followRequest();
+    rebuild();
+}
+
+SettingsView::~SettingsView() {
+    model_.onChange = nullptr;
+}
+
+void SettingsView::setTab(SettingsTab tab) {
+    if (tab == tab_) {
+        return;
+    }
+    tab_ = tab;
+    dirty_ = true;
+    rebuildIfNeeded();
+}
+
+void SettingsView::followRequest() {
+    if (const auto requested = model_.requestedTab()) {
+        if (*requested != tab_) {
+            tab_ = *requested;
+            dirty_ = true;
+        }
+        model_.setRequestedTab(std::nullopt);
+    }
+}
+
+void SettingsView::invalidate() {
+    dirty_ = true;
+    if (scheduled_) {
+        return;
+    }
+    scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scheduled_ = false;
+        rebuildIfNeeded();
+    });
+}
+
+void SettingsView::rebuildIfNeeded() {
+    followRequest();
+    if (!dirty_ || slidersHeld_ > 0) {
+        return;
+    }
+    rebuild();
+}
+
+QWidget* SettingsView::buildRail() {
+    auto* rail = new QWidget(this);
+    rail->setFixedWidth(196);
+    auto* column = new QVBoxLayout(rail);
+    column->setContentsMargins(12, 48, 12, 16);
+    column->setSpacing(4);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(12, 0, 12, 14);
+    header->setSpacing(10);
+    auto* mark = new BrandMarkView(22, rail);
+    mark->setFixedWidth(30);
+    header->addWidget(mark);
+    auto* name =
+        new LookLabel(QStringLiteral("Brivola"), LookFont::font(LookFont::inter, 15, QFont::DemiBold),
+                      &LookPalette::text, rail);
+    header->addWidget(name);
+    header->addStretch();
+    column->addLayout(header);
+    for (const SettingsTab tab : allSettingsTabs) {
+        auto* button = new TabButton(tab, tab == tab_, rail);
+        button->setObjectName(qs("tab-" + std::string(toString(tab))));
+        connect(button, &QAbstractButton::clicked, this, [this, tab] { setTab(tab); });
+        column->addWidget(button);
+    }
+    column->addStretch();
+    return rail;
+}
+
+void SettingsView::rebuild() {
+    dirty_ = false;
+    // The rail shows the selection, so it is rebuilt with the page.
+    auto* fresh = buildRail();
+    delete layout()->replaceWidget(rail_, fresh);
+    rail_->hide();
+    rail_->setParent(nullptr);
+    rail_->deleteLater();
+    rail_ = fresh;
+
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(28, 44, 28, 28);
+    column->setSpacing(22);
+    auto* heading =
+        new LookLabel(qs(std::string(title(tab_))), LookFont::font(LookFont::inter, 22, QFont::DemiBold),
+                      &LookPalette::text, page);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    column->addWidget(heading);
+    QWidget* content = nullptr;
+    switch (tab_) {
+    case SettingsTab::general:
+        content = general();
+        break;
+    case SettingsTab::focus:
+        content = focus();
+        break;
+    case SettingsTab::keyboard:
+        content = keyboard();
+        break;
+    case SettingsTab::apps:
+        content = apps();
+        break;
+    case SettingsTab::activity:
+        content = activity();
+        break;
+    case SettingsTab::about:
+        content = about();
+        break;
+    }
+    content->setParent(page);
+    column->addWidget(content);
+    column->addStretch();
+    const int scrolled = scroll_->widget() ? scroll_->verticalScrollBar()->value() : 0;
+    QWidget* old = scroll_->takeWidget();
+    scroll_->setWidget(page);
+    scroll_->verticalScrollBar()->setValue(scrolled);
+    if (old != nullptr) {
+        old->deleteLater();
+    }
+}
+
+// ---- Cards and controls
+
+QLabel* SettingsView::text(const std::string& content, const QFont& font, QColor LookPalette::*colour,
+                           bool wraps) {
+    auto* label = new QLabel(qs(content));
+    label->setFont(font);
+    label->setWordWrap(wraps);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, look(this).*colour);
+    label->setPalette(colours);
+    return label;
+}
+
+QWidget* SettingsView::card(const std::string& title, const std::optional<std::string>& footnote,
+                            std::vector<Row> rows) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* heading = text(title, LookFont::font(LookFont::inter, 13, QFont::DemiBold), &LookPalette::text);
+    heading->setObjectName(QStringLiteral("cardTitle"));
+    column->addWidget(heading);
+    auto* plate = new Card(box);
+    auto* lines = new QVBoxLayout(plate);
+    lines->setContentsMargins(16, 4, 16, 4);
+    lines->setSpacing(0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        auto* line = new QWidget(plate);
+        line->setObjectName(QStringLiteral("row"));
+        line->setAccessibleName(qs(row.title));
+        line->setMinimumHeight(44);
+        auto* across = new QHBoxLayout(line);
+        across->setContentsMargins(0, 8, 0, 8);
+        across->setSpacing(12);
+        auto* words = new QVBoxLayout;
+        words->setSpacing(2);
+        words->addWidget(
+            text(row.title, LookFont::font(LookFont::inter, 13, QFont::Medium), &LookPalette::text));
+        if (row.subtitle) {
+            words->addWidget(
+                text(*row.subtitle, LookFont::font(LookFont::inter, 12), &LookPalette::textSecondary, true));
+        }
+        if (row.warning) {
+            words->addWidget(
+                text(*row.warning, LookFont::font(LookFont::inter, 12), &LookPalette::warning, true));
+        }
+        across->addLayout(words, 1);
+        if (row.trailing != nullptr) {
+            row.trailing->setParent(line);
+            across->addWidget(row.trailing, 0, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        lines->addWidget(line);
+        if (i + 1 < rows.size()) {
+            lines->addWidget(new Hairline(false, plate));
+        }
+    }
+    column->addWidget(plate);
+    if (footnote) {
+        auto* note = text(*footnote, LookFont::font(LookFont::inter, 12), &LookPalette::textSecondary, true);
+        note->setObjectName(QStringLiteral("footnote"));
+        column->addWidget(note);
+    }
+    return box;
+}
+
+QWidget* SettingsView::switchControl(bool on, const std::string& label, std::function<void(bool)> flipped,
+                                     bool enabled) {
+    auto* toggle = new QCheckBox;
+    toggle->setChecked(on);
+    toggle->setAccessibleName(qs(label));
+    toggle->setEnabled(enabled);
+    connect(toggle, &QCheckBox::toggled, this,
+            [flipped = std::move(flipped)](bool value) { flipped(value); });
+    return toggle;
+}
+
+QWidget* SettingsView::boundSwitch(bool TilerSettings::*field, const std::string& label) {
+    const Binding<bool> binding = model_.bind(field);
+    return switchControl(binding.get(), label, binding.set);
+}
+
+QWidget* SettingsView::menu(const Choices& items, int selected, const std::string& label,
+                            std::function<void(int)> chosen) {
+    auto* box = new QComboBox;
+    box->setAccessibleName(qs(label));
+    for (const auto& [value, title] : items) {
+        box->addItem(qs(title), value);
+        if (value == selected) {
+            box->setCurrentIndex(box->count() - 1);
+        }
+    }
+    connect(box, &QComboBox::activated, this,
+            [box, chosen = std::move(chosen)](int index) { chosen(box->itemData(index).toInt()); });
+    return box;
+}
+
+QWidget* SettingsView::segments(const Choices& items, int selected, const std::string& label,
+                                std::function<void(int)> chosen) {
+    auto* strip = new QWidget;
+    strip->setAccessibleName(qs(label));
+    auto* across = new QHBoxLayout(strip);
+    across->setContentsMargins(0, 0, 0, 0);
+    across->setSpacing(4);
+    for (const auto& [value, title] : items) {
+        auto* button = new QPushButton(qs(title), strip);
+        button->setCheckable(true);
+        button->setChecked(value == selected);
+        button->setFont(LookFont::font(LookFont::inter, 12, QFont::DemiBold));
+        connect(button, &QPushButton::clicked, this, [chosen, value = value] { chosen(value); });
+        across->addWidget(button);
+    }
+    across->addStretch();
+    return strip;
+}
+
+QWidget* SettingsView::softButton(const std::string& title, bool compact, std::function<void()> pressed) {
+    auto* button = new QPushButton(qs(title));
+    button->setFont(LookFont::font(LookFont::inter, compact ? 12 : 13, QFont::DemiBold));
+    button->setMinimumHeight(compact ? 26 : 32);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(button, &QPushButton::clicked, this, [pressed = std::move(pressed)] { pressed(); });
+    return button;
+}
+
+QWidget* SettingsView::sliderControl(Binding<double> value, double low, double high,
+                                     std::optional<double> step, std::function<std::string(double)> valueText,
+                                     const std::string& label, bool enabled) {
+    auto* strip = new QWidget;
+    auto* across = new QHBoxLayout(strip);
+    across->setContentsMargins(0, 0, 0, 0);
+    across->setSpacing(12);
+    // A continuous slider moves in thousandths of its range.
+    const int positions = step ? static_cast<int>(std::lround((high - low) / *step)) : 1000;
+    auto* slider = new QSlider(Qt::Horizontal, strip);
+    slider->setObjectName(QStringLiteral("slider"));
+    slider->setFixedWidth(170);
+    slider->setRange(0, positions);
+    slider->setAccessibleName(qs(label));
+    slider->setEnabled(enabled);
+    const double current = std::clamp(value.get(), low, high);
+    slider->setValue(static_cast<int>(std::lround((current - low) / (high - low) * positions)));
+    auto* shown = text(valueText(value.get()), LookFont::font(LookFont::mono, 12, QFont::DemiBold),
+                       &LookPalette::textSecondary);
+    shown->setFixedWidth(48);
+    shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(slider, &QSlider::valueChanged, this,
+            [set = value.set, low, high, positions, shown, valueText](int position) {
+                const double picked = low + (high - low) * position / positions;
+                shown->setText(QString::fromStdString(valueText(picked)));
+                set(picked);
+            });
+    connect(slider, &QSlider::sliderPressed, this, [this] { ++slidersHeld_; });
+    connect(slider, &QSlider::sliderReleased, this, [this] {
+        slidersHeld_ = std::max(0, slidersHeld_ - 1);
+        invalidate();
+    });
+    across->addWidget(slider);
+    across->addWidget(shown);
+    return strip;
+}
+
+QWidget* SettingsView::trailingRight(QWidget* content) {
+    auto* strip = new QWidget;
+    auto* across = new QHBoxLayout(strip);
+    across->setContentsMargins(0, 0, 0, 0);
+    across->addStretch();
+    content->setParent(strip);
+    across->addWidget(content);
+    return strip;
+}
+
+} // namespace brivola

@@ -1,0 +1,77 @@
+#include "TilerUI/LookFont.h"
+#include "TilerUI/SettingsTexts.h"
+#include "TilerUI/SettingsView.h"
+
+#include <QVBoxLayout>
+
+namespace brivola {
+
+QWidget* SettingsView::focus() {
+    const TilerSettings& s = model_.settings();
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(22);
+
+    column->addWidget(card(
+        "The window you are in",
+        "Borders and dimming are drawn in the gaps between windows and never cover what is inside one.",
+        {{"Mark it",
+          {},
+          {},
+          menu(
+              {{static_cast<int>(HighlightStyle::none), "Nothing"},
+               {static_cast<int>(HighlightStyle::activeBorder), "A border"},
+               {static_cast<int>(HighlightStyle::allBorders), "Borders on every window"}},
+              static_cast<int>(s.highlight), "Mark the window in use",
+              [this](int v) { model_.bind(&TilerSettings::highlight).set(static_cast<HighlightStyle>(v)); })},
+         {"Dim the other windows", {}, {}, boundSwitch(&TilerSettings::dimOthers, "Dim the other windows")},
+         {"How dark",
+          {},
+          {},
+          sliderControl(model_.bind(&TilerSettings::dimAmount), 0.1, 0.8, std::nullopt,
+                        SettingsTexts::percent, "How dark", s.dimOthers)},
+         {"Switch by resting the pointer on a window",
+          {},
+          {},
+          boundSwitch(&TilerSettings::activateOnHover, "Switch by resting the pointer on a window")},
+         {"Wait before switching",
+          {},
+          {},
+          sliderControl(model_.bind(&TilerSettings::hoverDelay), 0.1, 1.5, std::nullopt, SettingsTexts::delay,
+                        "Wait before switching", s.activateOnHover)}}));
+
+    column->addWidget(
+        card("On each window", std::nullopt,
+             {{"Show Big, Fill and Float over each window",
+               {},
+               {},
+               boundSwitch(&TilerSettings::hoverBar, "Show Big, Fill and Float over each window")},
+              {"Show Focus, Dim and Restore on each window",
+               "A thin handle at the top of each window. Point at it and it opens",
+               {},
+               boundSwitch(&TilerSettings::quickChip, "Show Focus, Dim and Restore on each window")},
+              {"Show a bar for each stacked window",
+               "Click a bar to bring that window forward",
+               {},
+               boundSwitch(&TilerSettings::stackChips, "Show a bar for each stacked window")},
+              {"Tell me when a window floats or overlaps",
+               "A message that fades by itself, like the volume one",
+               {},
+               boundSwitch(&TilerSettings::floatNotice, "Tell me when a window floats or overlaps")}}));
+
+    column->addWidget(card(
+        "Plain screen for sharing", "Shortcut ⌃⌥E. The window in use fills the screen on this background.",
+        {{"Background",
+          {},
+          {},
+          segments({{static_cast<int>(CleanTone::dark), "Dark"},
+                    {static_cast<int>(CleanTone::gray), "Gray"},
+                    {static_cast<int>(CleanTone::light), "Light"}},
+                   static_cast<int>(s.cleanTone), "Background", [this](int v) {
+                       model_.bind(&TilerSettings::cleanTone).set(static_cast<CleanTone>(v));
+                   })}}));
+    return page;
+}
+
+} // namespace brivola

@@ -1,0 +1,89 @@
+#include "TilerUI/WelcomeController.h"
+
+#include "TilerSystem/InstallLocation.h"
+#include "TilerSystem/TilerController.h"
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookNS.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/PointerScreen.h"
+#include "TilerUI/WelcomeView.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+namespace brivola {
+
+WelcomeController::WelcomeController(TilerController& controller, std::function<void()> onFinished)
+    : controller_(controller), onFinished_(std::move(onFinished)) {}
+
+WelcomeController::~WelcomeController() = default;
+
+void WelcomeController::show(bool atPermissionStep) {
+    LookFont::registerFonts();
+    const Platform& platform = controller_.platform();
+    std::int64_t startStep = 0;
+    if (atPermissionStep) {
+        if (window_) {
+            window_->hide();
+            window_.reset();
+        }
+        startStep = 1;
+    }
+    // The name alone is enough, whatever its value.
+    const bool asksForPermission = !platform.process.environment().contains("BRIVOLA_ONLY_BUNDLE");
+
+    const AppearanceChoice appearance = controller_.settings().appearance;
+    const LookEnvironment environment = LookEnvironment::read(platform.defaults);
+    if (!window_) {
+        WelcomeFlow::Callbacks callbacks;
+        callbacks.finish = [this] { finish(); };
+        callbacks.surface = [this] { surface(); };
+        callbacks.reopen = [this] { reopenApp(); };
+        window_ = std::make_unique<WelcomeView>(controller_, std::move(callbacks), startStep, startStep == 0,
+                                                asksForPermission);
+        window_->setWindowTitle("Welcome to Brivola");
+        if (const std::optional<DisplayInfo> screen = PointerScreen::find(platform)) {
+            window_->move(PointerScreen::centred(*screen, WelcomeView::width, WelcomeView::height));
+        }
+    }
+    LookRoot::install(*window_, LookRoot::palette(appearance, environment), true);
+    QPalette background = window_->palette();
+    background.setColor(QPalette::Window, LookNS::canvas(appearance, environment.systemDark));
+    window_->setPalette(background);
+    window_->rebuild();
+
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void WelcomeController::finish() {
+    if (window_) {
+        window_->hide();
+    }
+    if (onFinished_) {
+        onFinished_();
+    }
+}
+
+void WelcomeController::surface() {
+    if (window_) {
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+    }
+}
+
+void WelcomeController::reopenApp() {
+    const Platform& platform = controller_.platform();
+    try {
+        InstallLocation::reopen(platform.process.bundlePath(), platform.process.environment(),
+                                platform.process);
+    } catch (const std::exception&) {
+        // The person can still quit and start the program by hand.
+        return;
+    }
+    QCoreApplication::quit();
+}
+
+} // namespace brivola

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace brivola {
+
+class TilerController;
+class WelcomeView;
+
+// The first-run welcome window, made on the first show and kept while hidden, so that a later show
+// brings it back where the person left it. A show at the permission step replaces it with a fresh one
+// that starts there. Main thread only.
+class WelcomeController final {
+public:
+    // `onFinished` runs when the person finishes the welcome; no window is made yet.
+    WelcomeController(TilerController& controller, std::function<void()> onFinished);
+    ~WelcomeController();
+    WelcomeController(const WelcomeController&) = delete;
+    WelcomeController& operator=(const WelcomeController&) = delete;
+
+    void show(bool atPermissionStep);
+
+    // The window, shown or hidden; none before the first show.
+    WelcomeView* window() const { return window_.get(); }
+
+private:
+    void finish();
+    void surface();
+    // Starts the program again and quits this copy; when the relaunch cannot start, nothing happens.
+    void reopenApp();
+
+    TilerController& controller_;
+    std::function<void()> onFinished_;
+    std::unique_ptr<WelcomeView> window_;
+};
+
+} // namespace brivola

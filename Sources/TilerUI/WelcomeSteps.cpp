@@ -1,0 +1,284 @@
+// The welcome's permission, layout and last pages, and the small pieces they share.
+#include "TilerSystem/TilerController.h"
+#include "TilerUI/BrandMark.h"
+#include "TilerUI/KeyChord.h"
+#include "TilerUI/LayoutChoice.h"
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/LookToggle.h"
+#include "TilerUI/Panel.h"
+#include "TilerUI/PanelRow.h"
+#include "TilerUI/PanelText.h"
+#include "TilerUI/Pill.h"
+#include "TilerUI/PillButton.h"
+#include "TilerUI/PillSegments.h"
+#include "TilerUI/WelcomeView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace brivola {
+
+namespace {
+
+constexpr int contentWidth = WelcomeView::width - 80;
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QVBoxLayout* stack(QWidget* widget, int spacing) {
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return column;
+}
+
+QHBoxLayout* line(QWidget* widget, int spacing) {
+    auto* row = new QHBoxLayout(widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+// A number on a small ringed capsule.
+class Badge final : public QWidget {
+public:
+    explicit Badge(int number, QWidget* parent = nullptr) : QWidget(parent), number_(number) {
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const LookPalette palette = look(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPill(painter, QRectF(rect()), palette.raised, palette.hairlineStrong);
+        painter.setFont(LookFont::font(LookFont::mono, 11, QFont::DemiBold));
+        painter.setPen(palette.text);
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(number_));
+    }
+
+private:
+    int number_;
+};
+
+// The right end of a menu bar: three status glyphs, the program's item on an accent capsule, the clock.
+class MenuBarHint final : public QWidget {
+public:
+    MenuBarHint(QWidget* parent = nullptr) : QWidget(parent) {
+        setFixedSize(contentWidth, 40);
+        setAccessibleName("The Brivola icon sits at the right of the menu bar");
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const LookPalette palette = look(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCard(painter, QRectF(rect()), 10, palette.panel, palette.hairline);
+
+        const QFont clockFont = PanelText::inter(12);
+        const double clockWidth = QFontMetricsF(clockFont).horizontalAdvance("9:41");
+        double x = width() - 16 - clockWidth;
+        painter.setFont(clockFont);
+        painter.setPen(palette.textSecondary);
+        painter.drawText(QRectF(x, 0, clockWidth, height()), Qt::AlignCenter, "9:41");
+
+        const QRectF item(x - 18 - 36, (height() - 24) / 2.0, 36, 24);
+        paintPill(painter, item, palette.accent);
+        BrandMark::paint(painter, QRectF(item.center() - QPointF(8, 8), QSizeF(16, 16)), palette.onAccent);
+
+        // Search, network and battery, as plain glyphs of the same weight.
+        painter.setFont(QFont(font().family(), 13));
+        painter.setPen(palette.textTertiary);
+        x = item.left() - 18;
+        for (const QString& glyph :
+             {QStringLiteral("\u25AE"), QStringLiteral("\u25E0"), QStringLiteral("\u2315")}) {
+            const double w = QFontMetricsF(painter.font()).horizontalAdvance(glyph);
+            x -= w;
+            painter.drawText(QRectF(x, 0, w, height()), Qt::AlignCenter, glyph);
+            x -= 18;
+        }
+    }
+};
+
+} // namespace
+
+QWidget* WelcomeView::heading(const QString& title, const QString& subtitle) {
+    const LookPalette palette = look(this);
+    auto* block = new QWidget;
+    QVBoxLayout* column = stack(block, 10);
+    auto* titleText =
+        PanelText::make(title, PanelText::inter(26, QFont::DemiBold, -0.5), palette.text, contentWidth);
+    titleText->setObjectName("heading");
+    titleText->setAccessibleDescription("heading");
+    column->addWidget(titleText);
+    column->addWidget(PanelText::make(subtitle, PanelText::inter(14), palette.textSecondary, contentWidth));
+    return block;
+}
+
+QWidget* WelcomeView::numbered(int number, const QString& text) {
+    auto* row = new QWidget;
+    QHBoxLayout* items = line(row, 12);
+    items->addWidget(new Badge(number), 0, Qt::AlignVCenter);
+    items->addWidget(PanelText::make(text, PanelText::inter(14), look(this).text), 0, Qt::AlignVCenter);
+    items->addStretch(1);
+    row->setAccessibleName(QString::number(number) + " " + text);
+    return row;
+}
+
+QWidget* WelcomeView::accessStep() {
+    const LookPalette palette = look(this);
+    auto* step = new QWidget;
+    step->setObjectName("access");
+    QVBoxLayout* column = stack(step, 22);
+    column->addWidget(
+        heading("Let Brivola move your windows",
+                "macOS asks you first, once. Brivola uses this to move and resize windows, and for "
+                "nothing else."));
+
+    auto* instructions = new QWidget;
+    QVBoxLayout* list = stack(instructions, 12);
+    list->addWidget(numbered(1, "Open Privacy & Security in System Settings."));
+    list->addWidget(numbered(2, "Choose Accessibility."));
+    list->addWidget(numbered(3, "Switch Brivola on."));
+    column->addWidget(instructions);
+
+    auto* actions = new QWidget;
+    QHBoxLayout* row = line(actions, 16);
+    auto* open = new PillButton("Open System Settings", {PillButtonStyle::Kind::soft, false});
+    connect(open, &QAbstractButton::clicked, this, [this] { flow_.openSystemSettings(); });
+    row->addWidget(open, 0, Qt::AlignVCenter);
+    auto* status = new QWidget;
+    QHBoxLayout* pair = line(status, 8);
+    const bool granted = flow_.granted();
+    QFont symbolFont = font();
+    symbolFont.setPixelSize(14);
+    symbolFont.setWeight(QFont::DemiBold);
+    pair->addWidget(PanelText::make(granted ? "\u2714" : "\u25CC", symbolFont,
+                                    granted ? palette.accentText : palette.textTertiary),
+                    0, Qt::AlignVCenter);
+    auto* statusText =
+        PanelText::make(granted ? "Allowed. Moving on\u2026" : "Waiting for you to switch it on",
+                        PanelText::inter(13), granted ? palette.text : palette.textSecondary);
+    statusText->setObjectName("permissionStatus");
+    pair->addWidget(statusText, 0, Qt::AlignVCenter);
+    row->addWidget(status, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    column->addWidget(actions);
+
+    if (flow_.showsReopenHint()) {
+        auto* hint = new QWidget;
+        hint->setObjectName("reopenHint");
+        QVBoxLayout* hintColumn = stack(hint, 8);
+        hintColumn->addWidget(
+            PanelText::make("Already switched it on? An older copy may still hold that switch. In the "
+                            "Accessibility list, select "
+                            "Brivola, click the minus button, then reopen Brivola and switch it on again.",
+                            PanelText::inter(12), palette.textTertiary, contentWidth));
+        auto* reopen = new PillButton("Reopen Brivola", {PillButtonStyle::Kind::soft, false});
+        connect(reopen, &QAbstractButton::clicked, this, [this] { flow_.reopen(); });
+        hintColumn->addWidget(reopen, 0, Qt::AlignLeft);
+        column->addWidget(hint);
+    }
+    column->addWidget(
+        PanelText::make("Brivola never reads what is inside your windows, and nothing leaves this Mac.",
+                        PanelText::inter(12), palette.textTertiary));
+    return step;
+}
+
+QWidget* WelcomeView::layoutStep() {
+    const LookPalette palette = look(this);
+    auto* step = new QWidget;
+    step->setObjectName("layoutStep");
+    QVBoxLayout* column = stack(step, 20);
+    column->addWidget(heading("How should windows share a screen?",
+                              "Pick one. You can change it any time from the menu bar."));
+
+    auto* choices = new QWidget;
+    QHBoxLayout* choiceRow = line(choices, 12);
+    const int choiceWidth = (contentWidth - 3 * 12) / 4;
+    for (const LayoutStyle style : allLayoutStyles) {
+        auto* choice = new LayoutChoice(style, static_cast<int>(flow_.count()), style == flow_.style(),
+                                        [this, style] { flow_.setStyle(style); });
+        choice->setFixedSize(choiceWidth, choice->heightForWidth(choiceWidth));
+        choiceRow->addWidget(choice, 0, Qt::AlignVCenter);
+    }
+    column->addWidget(choices);
+
+    auto* counts = new QWidget;
+    QHBoxLayout* countRow = line(counts, 12);
+    countRow->addWidget(PanelText::make("Windows on a screen", PanelText::inter(13), palette.textSecondary),
+                        0, Qt::AlignVCenter);
+    auto* segments =
+        new PillSegments({"1", "2", "3", "4", "5"}, static_cast<int>(flow_.count()) - 1,
+                         "Windows on a screen", nullptr, [this](int index) { flow_.setCount(index + 1); });
+    segments->setObjectName("counts");
+    countRow->addWidget(segments, 0, Qt::AlignVCenter);
+    countRow->addStretch(1);
+    column->addWidget(counts);
+
+    if (controller_.displayCount() >= 2) {
+        auto* same = new QWidget;
+        same->setObjectName("sameEverywhere");
+        QHBoxLayout* sameRow = line(same, 12);
+        auto* toggle = new LookToggle(flow_.sameEverywhere());
+        toggle->setAccessibleName("Same on every screen");
+        connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { flow_.setSameEverywhere(on); });
+        sameRow->addWidget(toggle, 0, Qt::AlignVCenter);
+        sameRow->addWidget(
+            PanelText::make("Use this choice on every screen", PanelText::inter(13), palette.text), 0,
+            Qt::AlignVCenter);
+        sameRow->addStretch(1);
+        column->addWidget(same);
+    }
+    column->addWidget(
+        PanelText::make("Extra windows stack behind one another in a tile, and you switch between "
+                        "them with the number on the tile.",
+                        PanelText::inter(12), palette.textTertiary, contentWidth));
+    return step;
+}
+
+QWidget* WelcomeView::doneStep() {
+    const LookPalette palette = look(this);
+    auto* step = new QWidget;
+    step->setObjectName("done");
+    QVBoxLayout* column = stack(step, 16);
+    column->addWidget(heading("Brivola lives in your menu bar",
+                              "Click the icon to change the layout, switch workspaces or open Settings."));
+    column->addWidget(new MenuBarHint);
+
+    auto* shortcuts = new Panel(std::nullopt, std::nullopt);
+    shortcuts->setFixedWidth(contentWidth);
+    const ShortcutMap& map = controller_.settings().shortcuts;
+    for (std::size_t i = 0; i < WelcomeFlow::shortcutRows.size(); ++i) {
+        const WelcomeFlow::ShortcutRow& row = WelcomeFlow::shortcutRows[i];
+        shortcuts->content().addWidget(new PanelRow(qs(row.title), std::nullopt, std::nullopt,
+                                                    i + 1 == WelcomeFlow::shortcutRows.size(),
+                                                    new KeyChord(map.combo(row.action))));
+    }
+    column->addWidget(shortcuts);
+    column->addWidget(loginRow());
+    column->addWidget(
+        PanelText::make("Press Start tiling, then open a window or two. Each one takes its place.",
+                        PanelText::inter(13), palette.textSecondary, contentWidth));
+    return step;
+}
+
+QWidget* WelcomeView::loginRow() {
+    auto* card = new Panel(std::nullopt, std::nullopt);
+    card->setObjectName("login");
+    card->setFixedWidth(contentWidth);
+    auto* toggle = new LookToggle(flow_.openAtLogin());
+    toggle->setAccessibleName("Open at login");
+    connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { flow_.setLogin(on); });
+    const std::optional<QString> note =
+        flow_.loginNote() ? std::optional<QString>(QString::fromStdString(*flow_.loginNote())) : std::nullopt;
+    card->content().addWidget(new PanelRow("Open Brivola when I log in", note, std::nullopt, true, toggle));
+    return card;
+}
+
+} // namespace brivola

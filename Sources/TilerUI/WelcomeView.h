@@ -1,0 +1,76 @@
+#pragma once
+
+#include "TilerUI/WelcomeFlow.h"
+
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <vector>
+
+class QGraphicsOpacityEffect;
+class QVBoxLayout;
+
+namespace brivola {
+
+class TilerController;
+
+// The welcome's page, 640 by 540: the progress row, the current step and the footer with its buttons,
+// drawn afresh from the flow after every change. Return presses the primary button.
+class WelcomeView final : public QWidget {
+public:
+    static constexpr int width = 640;
+    static constexpr int height = 540;
+
+    WelcomeView(TilerController& controller, WelcomeFlow::Callbacks callbacks, std::int64_t startStep,
+                bool playsOpening, bool asksForPermission, QWidget* parent = nullptr);
+    ~WelcomeView() override;
+
+    WelcomeFlow& flow() { return flow_; }
+    // Builds the page again now; a change of the flow does it on its own, just after the press that
+    // caused it has finished.
+    void rebuild();
+
+    // 1 while the opening runs, 0 once it has settled, between the two while it settles.
+    double openingProgress() const { return openingProgress_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    friend class WelcomeMock;
+
+    void scheduleRebuild();
+    void flowChanged();
+    void settle();
+    // The parts that fade in as the opening settles.
+    void fades(QWidget* widget);
+    void applyFades();
+    void placeMock();
+
+    QWidget* progressRow();
+    QWidget* footer();
+    QWidget* introStep();
+    QWidget* accessStep();
+    QWidget* layoutStep();
+    QWidget* doneStep();
+    QWidget* heading(const QString& title, const QString& subtitle);
+    QWidget* numbered(int number, const QString& text);
+    QWidget* loginRow();
+
+    TilerController& controller_;
+    WelcomeFlow flow_;
+    QWidget* page_ = nullptr;
+    bool rebuildPending_ = false;
+    bool wasOpening_;
+
+    double openingProgress_;
+    QVariantAnimation settling_;
+    std::vector<QPointer<QGraphicsOpacityEffect>> fades_;
+    // The intro picture's place in the page, and the picture drawn over it, enlarged while opening.
+    QPointer<QWidget> home_;
+    QWidget* mock_ = nullptr;
+};
+
+} // namespace brivola

@@ -1,0 +1,173 @@
+#include "TilerSystem/ControllerFixture.h"
+#include "TilerUI/LookPalette.h"
+#include "TilerUI/LookToggle.h"
+#include "TilerUI/MenuPanelController.h"
+#include "TilerUI/MenuPanelTexts.h"
+#include "TilerUI/PillButton.h"
+#include "TilerUI/PillSegments.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+TEST(MenuPanelTextsTest, SentencesFollowTheState) {
+    EXPECT_EQ(MenuPanelTexts::status(true, true), "Needs permission");
+    EXPECT_EQ(MenuPanelTexts::status(false, true), "Tiling on");
+    EXPECT_EQ(MenuPanelTexts::status(false, false), "Tiling off");
+    EXPECT_EQ(MenuPanelTexts::capacity(LayoutStyle::columns, 4),
+              "Columns holds up to 4 windows on this screen.");
+    EXPECT_EQ(MenuPanelTexts::capacity(LayoutStyle::side, 5), "Side holds up to 5 windows on this screen.");
+    EXPECT_EQ(MenuPanelTexts::windowCount(1), "1 window");
+    EXPECT_EQ(MenuPanelTexts::windowCount(0), "0 windows");
+    EXPECT_EQ(MenuPanelTexts::windowCount(3), "3 windows");
+    EXPECT_EQ(MenuPanelTexts::appsHeading(1, "This screen"), "Apps on this screen");
+    EXPECT_EQ(MenuPanelTexts::appsHeading(2, "Screen 2"), "Apps on screen 2");
+    EXPECT_EQ(MenuPanelTexts::quickLabel("Dim", true), "Dim, on");
+    EXPECT_EQ(MenuPanelTexts::quickLabel("Dim", false), "Dim");
+}
+
+struct MenuPanelViewTest : testing::Test, ControllerHarness {
+    MenuPanelViewTest() {
+        addScreen();
+        start();
+        advance(0.2);
+    }
+
+    // Opens the panel and lets the card settle after what the test did.
+    QWidget& open() {
+        panels.show(QRect(700, 0, 40, 25));
+        QApplication::processEvents();
+        return *panels.panel();
+    }
+
+    template <typename Widget = QWidget> Widget* part(const char* name) {
+        return panels.panel()->findChild<Widget*>(name);
+    }
+
+    // The sections' names, top to bottom.
+    std::vector<std::string> sections() {
+        std::vector<std::pair<int, std::string>> found;
+        for (const char* name : {"permission", "layout", "quick", "apps", "workspaces", "footer"}) {
+            if (QWidget* widget = part(name); widget && widget->isVisible()) {
+                found.emplace_back(widget->mapTo(panels.panel(), QPoint(0, 0)).y(), name);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> names;
+        for (const auto& entry : found) {
+            names.push_back(entry.second);
+        }
+        return names;
+    }
+
+    std::vector<std::string> buttons() {
+        std::vector<std::pair<int, std::string>> found;
+        for (PillButton* button : part("footer")->findChildren<PillButton*>()) {
+            found.emplace_back(button->x(), button->text().toStdString());
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> titles;
+        for (const auto& entry : found) {
+            titles.push_back(entry.second);
+        }
+        return titles;
+    }
+
+    MenuPanelController panels{controller(), [] {}, [] {}, [] {}, [] {}, [] {}};
+};
+
+TEST_F(MenuPanelViewTest, TheCardListsItsSectionsForTheState) {
+    desk().setTrusted(false);
+    QWidget& panel = open();
+    EXPECT_EQ(panel.width(), 360);
+    EXPECT_EQ(sections(), (std::vector<std::string>{"permission", "layout", "quick", "footer"}));
+    EXPECT_EQ(part<QLabel>("status")->text(), "Needs permission");
+    EXPECT_TRUE(part<LookToggle>("tiling")->isChecked());
+    EXPECT_EQ(buttons(), (std::vector<std::string>{"Retile", "Shortcuts", "Settings", "Quit"}));
+    EXPECT_NE(part("footerMenu"), nullptr) << "one workspace, room for more";
+
+    const QImage image = panel.grab().toImage();
+    const QColor inside = image.pixelColor(30, panel.height() - 4);
+    EXPECT_EQ(inside.rgb(), LookPalette::dark().plate.rgb()) << "the card is painted on the plate";
+
+    desk().setTrusted(true);
+    const auto pid = launch("com.example.notes", "Notes");
+    openWindow(pid);
+    advance(0.5);
+    panels.refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(sections(), (std::vector<std::string>{"layout", "quick", "apps", "footer"}));
+    EXPECT_EQ(part<QLabel>("status")->text(), "Tiling on");
+    EXPECT_EQ(panel.height(), panel.sizeHint().height()) << "the window follows the card";
+
+    part<LookToggle>("tiling")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(controller().settings().isEnabled);
+    EXPECT_EQ(part<QLabel>("status")->text(), "Tiling off");
+
+    part<QWidget>("footerMenu")->findChild<QMenu*>()->actions().front()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(sections(), (std::vector<std::string>{"layout", "quick", "workspaces", "footer"}))
+        << "the new workspace is current and holds no window yet";
+    EXPECT_EQ(part("footerMenu"), nullptr);
+}
+
+TEST_F(MenuPanelViewTest, CountsAboveTheCapacityCannotBeChosen) {
+    addScreen({1440, 0, 1440, 900});
+    advance(0.5);
+    const std::string key = Displays::all(desk().platform())[0].key;
+    controller().setStyle(LayoutStyle::rows, key, ActivityStats::Input::mouse);
+    open();
+    ASSERT_EQ(panels.model().displayKey(), key);
+    auto* counts = part<PillSegments>("counts");
+    const std::vector<bool> rows{true, true, false, false, false};
+    for (int index = 0; index < 5; ++index) {
+        EXPECT_EQ(counts->isSegmentEnabled(index), rows[index]) << index;
+    }
+    EXPECT_EQ(part<QLabel>("capacity")->text(), "Rows holds up to 2 windows on this screen.");
+    EXPECT_NE(part("sameEverywhere"), nullptr) << "two screens";
+
+    counts->choose(0);
+    QApplication::processEvents();
+    EXPECT_EQ(controller().prefs(key).count, 1);
+    EXPECT_EQ(part<PillSegments>("counts")->selection(), 0) << "the selection moves at once";
+
+    part("choices")->findChildren<QAbstractButton*>().front()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(controller().prefs(key).style, LayoutStyle::grid);
+    for (int index = 0; index < 5; ++index) {
+        EXPECT_TRUE(part<PillSegments>("counts")->isSegmentEnabled(index)) << "grid holds five";
+    }
+}
+
+TEST_F(MenuPanelViewTest, SevenAppsScrollAndTheirSwitchesGoToTheController) {
+    for (int i = 0; i < 6; ++i) {
+        openWindow(launch("com.example.app" + std::to_string(i), "App " + std::to_string(i)));
+    }
+    advance(0.5);
+    open();
+    EXPECT_EQ(part("appsScroller"), nullptr);
+
+    openWindow(launch("com.example.app6", "App 6"));
+    advance(0.5);
+    panels.refresh();
+    QApplication::processEvents();
+    auto* scroller = part<QScrollArea>("appsScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->height(), 228);
+
+    auto* first = part("apps")->findChildren<LookToggle*>().front();
+    EXPECT_EQ(first->accessibleName(), "Tile App 0");
+    first->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(controller().settings().policy.excludedApps.contains("com.example.app0"));
+    EXPECT_FALSE(panels.model().apps().front().tiled);
+}
+
+} // namespace
+} // namespace brivola

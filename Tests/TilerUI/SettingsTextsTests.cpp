@@ -1,0 +1,143 @@
+#include "TilerCore/Key.h"
+#include "TilerUI/AppChooser.h"
+#include "TilerUI/KeyRecorder.h"
+#include "TilerUI/SettingsTab.h"
+#include "TilerUI/SettingsTexts.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <unistd.h>
+
+namespace brivola {
+namespace {
+
+namespace T = SettingsTexts;
+
+TEST(SettingsTexts, FiguresReadAsThePagesShowThem) {
+    struct Case {
+        std::string shown;
+        std::string expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases{
+        {T::gap(0), "0 pt"},
+        {T::gap(24), "24 pt"},
+        {T::gap(7.5), "7 pt"},
+        {T::gap(inf), "24 pt"},
+        {T::gap(std::nan("")), "0 pt"},
+        {T::percent(0.29), "28%"},
+        {T::percent(0.1), "10%"},
+        {T::percent(0.8), "80%"},
+        {T::percent(0.35), "35%"},
+        {T::delay(0.35), "0.3 s"},
+        {T::delay(0.1), "0.1 s"},
+        {T::delay(1.5), "1.5 s"},
+        {T::saved({}), "0 s"},
+        {T::saved({.windowsTiled = 14}), "84 s"},
+        {T::saved({.windowsTiled = 15}), "1 min"},
+        {T::saved({.windowsTiled = 29}), "2 min"},
+        {T::saved({.windowsTiled = 600}), "60 min"},
+        {T::version(std::nullopt), "development"},
+        {T::version("2.1.0-beta.3"), "2.1.0 beta 3"},
+        {T::version("1-beta.2-beta.3"), "1 beta 2 beta 3"},
+        {T::version("1.4.2"), "1.4.2"},
+        {T::capacitySentence(LayoutStyle::columns, 3), "Columns holds up to 3 windows on this screen. Each "
+                                                       "screen keeps its own layout; this is the screen this "
+                                                       "window is on."},
+        {T::ruleSubtitle({.app = "a", .titlePrefix = std::nullopt}), "All windows"},
+        {T::ruleSubtitle({.app = "a", .titlePrefix = "Picture"}), "Windows starting “Picture”"},
+        {T::shownName("org.example.x", std::nullopt), "org.example.x"},
+        {T::shownName("x", "My.app Viewer.app"), "My Viewer"},
+        {T::chordAccessibility(TilerAction::layoutGrid,
+                               KeyCombo{Key::g, {Modifiers::control, Modifiers::option}}),
+         "Grid layout, ⌃⌥G. Click to change."},
+        {T::chordAccessibility(TilerAction::retile, std::nullopt),
+         "Arrange every window again, off. Click to change."},
+        {T::keyboardFootnote(std::nullopt),
+         "Click a shortcut and press new keys. Esc cancels, Delete turns it off."},
+        {T::keyboardFootnote("clash"), "clash"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(cases[i].shown, cases[i].expected) << i;
+    }
+    EXPECT_EQ(T::loginFootnote("failed", "approval"), "failed");
+    EXPECT_EQ(T::loginFootnote(std::nullopt, "approval"),
+              "Allow Brivola in System Settings, General, Login Items.");
+    EXPECT_EQ(T::loginFootnote(std::nullopt, "off"), std::nullopt);
+}
+
+TEST(SettingsTexts, ARowWarnsOnlyOfASystemShortcut) {
+    ShortcutMap map;
+    const ShortcutTable system{{KeyCombo{Key::space, Modifiers::command}, "Show Spotlight search"}};
+    map.set({Key::space, Modifiers::command}, TilerAction::retile);
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::retile, system),
+              "macOS also uses these keys (Show Spotlight search)");
+    // Two actions on the same keys: neither row warns.
+    map.set({Key::g, {Modifiers::control, Modifiers::option}}, TilerAction::cheatSheet);
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::cheatSheet, system), std::nullopt);
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::layoutGrid, system), std::nullopt);
+    map.disable(TilerAction::retile);
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::retile, system), std::nullopt);
+}
+
+TEST(SettingsTabs, RawValuesTitlesAndOrder) {
+    const std::vector<std::pair<const char*, const char*>> expected{
+        {"general", "General"}, {"focus", "Focus"},       {"keyboard", "Keyboard"},
+        {"apps", "Apps"},       {"activity", "Activity"}, {"about", "About"}};
+    for (std::size_t i = 0; i < allSettingsTabs.size(); ++i) {
+        EXPECT_EQ(toString(allSettingsTabs[i]), expected[i].first);
+        EXPECT_EQ(title(allSettingsTabs[i]), expected[i].second);
+        EXPECT_EQ(settingsTabFromString(expected[i].first), allSettingsTabs[i]);
+    }
+    EXPECT_EQ(settingsTabFromString("General"), std::nullopt);
+    EXPECT_EQ(settingsTabFromString(""), std::nullopt);
+}
+
+TEST(KeyRecorder, TurnsKeyEventsIntoStoredCombinations) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<KeyCombo> combo;
+    };
+    const std::vector<Case> cases{
+        {Qt::Key_G, Qt::ControlModifier | Qt::AltModifier,
+         KeyCombo{Key::g, {Modifiers::control, Modifiers::option}}},
+        {Qt::Key_Exclam, Qt::ShiftModifier | Qt::MetaModifier,
+         KeyCombo{Key::k1, {Modifiers::shift, Modifiers::command}}},
+        {Qt::Key_Backspace, Qt::NoModifier, KeyCombo{51, {}}},
+        {Qt::Key_Escape, Qt::NoModifier, KeyCombo{53, {}}},
+        {Qt::Key_Left, Qt::KeypadModifier | Qt::ControlModifier, KeyCombo{Key::left, Modifiers::control}},
+        {Qt::Key_F1, Qt::NoModifier, KeyCombo{122, {}}},
+        {Qt::Key_Control, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Shift, Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_VolumeUp, Qt::NoModifier, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyRecorder::combo(c.key, c.modifiers), c.combo) << c.key;
+    }
+}
+
+TEST(AppChooser, TakesTheWindowClassOfAnApplicationEntry) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brivola-apps-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const std::string& name, const std::string& body) {
+        std::ofstream(dir / name) << body;
+        return dir / name;
+    };
+    EXPECT_EQ(
+        AppChooser::bundleOf(write("org.gnome.Maps.desktop",
+                                   "[Desktop Entry]\nType=Application\nStartupWMClass=Maps\r\n[Action x]\n"
+                                   "StartupWMClass=Other\n")),
+        "Maps");
+    EXPECT_EQ(AppChooser::bundleOf(write("xterm.desktop", "[Desktop Entry]\nType=Application\nName=XTerm\n")),
+              "xterm");
+    EXPECT_EQ(AppChooser::bundleOf(write("link.desktop", "[Desktop Entry]\nType=Link\n")), std::nullopt);
+    EXPECT_EQ(AppChooser::bundleOf(dir / "missing.desktop"), std::nullopt);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace brivola

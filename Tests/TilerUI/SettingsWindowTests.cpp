@@ -1,0 +1,225 @@
+#include "SettingsFixture.h"
+#include "TilerCore/Key.h"
+#include "TilerUI/SettingsController.h"
+#include "TilerUI/SettingsView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace brivola {
+namespace {
+
+class SettingsWindow : public SettingsFixture {
+protected:
+    SettingsController& make(UpdateControlling* withUpdates = nullptr) {
+        settings = std::make_unique<SettingsController>(
+            desk.platform(), *controller, withUpdates,
+            SettingsModel::Outlets{[this](const std::string& text) { copied.push_back(text); },
+                                   [this](const std::string& url) { opened.push_back(url); }});
+        // The shell refreshes the window after every state change.
+        controller->onStateChange = [this] { settings->refresh(); };
+        return *settings;
+    }
+    ~SettingsWindow() override { settings.reset(); }
+
+    // Lets the page be rebuilt after the change, as the event loop does.
+    void settle() {
+        QCoreApplication::processEvents();
+        settings->view()->rebuildIfNeeded();
+    }
+    QWidget* page() const { return settings->view()->pageArea()->widget(); }
+    template <typename W = QWidget> W* find(const QString& name) const { return page()->findChild<W*>(name); }
+    QStringList labels() const {
+        QStringList all;
+        for (const QLabel* label : page()->findChildren<QLabel*>()) {
+            all << label->text();
+        }
+        return all;
+    }
+    void click(QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        button->click();
+        settle();
+    }
+    QAbstractButton* button(const QString& text) const {
+        for (QAbstractButton* b : page()->findChildren<QAbstractButton*>()) {
+            if (b->text() == text || b->accessibleName() == text) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<SettingsController> settings;
+};
+
+TEST_F(SettingsWindow, OneWindowThatOutlivesClosingAndFollowsTabRequests) {
+    SettingsController& s = make();
+    EXPECT_EQ(s.window(), nullptr);
+    s.refresh(); // before any window: the model still follows the controller
+    EXPECT_EQ(s.model().displayKey(), controller->pointerDisplayKey());
+
+    s.show();
+    QWidget* window = s.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Brivola Settings");
+    EXPECT_EQ(s.view()->size(), QSize(780, 580));
+    EXPECT_EQ(s.view()->tab(), SettingsTab::general);
+    window->close();
+    s.showAbout();
+    EXPECT_EQ(s.window(), window);
+    EXPECT_TRUE(window->isVisible());
+    settle();
+    EXPECT_EQ(s.view()->tab(), SettingsTab::about);
+    EXPECT_FALSE(s.model().requestedTab());
+    EXPECT_EQ(find<QWidget>("pageTitle")->accessibleName(), "About");
+    s.show();
+    EXPECT_EQ(s.view()->tab(), SettingsTab::about) << "a later show keeps the tab";
+
+    // The rail and the page title always agree.
+    for (const SettingsTab tab : allSettingsTabs) {
+        auto* entry = s.view()->findChild<QAbstractButton*>(
+            QString::fromStdString("tab-" + std::string(toString(tab))));
+        click(entry);
+        EXPECT_EQ(find<QWidget>("pageTitle")->accessibleName().toStdString(), title(tab));
+        const auto name = QString::fromStdString("tab-" + std::string(toString(tab)));
+        EXPECT_TRUE(s.view()->findChild<QAbstractButton*>(name)->property("selected").toBool());
+    }
+}
+
+TEST_F(SettingsWindow, GeneralPageEditsThroughTheControllerAndFollowsTheScreen) {
+    SettingsController& s = make();
+    s.show();
+    settle();
+    EXPECT_EQ(find<QLabel>("capacity")->text().toStdString(),
+              "Grid holds up to " +
+                  std::to_string(controller->capacity(LayoutStyle::grid, s.model().displayKey())) +
+                  " windows on this screen. Each screen keeps its own layout; this is the screen this window "
+                  "is on.");
+    click(button("Columns"));
+    EXPECT_TRUE(find<QLabel>("capacity")->text().startsWith("Columns holds up to"));
+    EXPECT_EQ(controller->prefs(s.model().displayKey()).style, LayoutStyle::columns);
+
+    auto* tiling = page()->findChild<QCheckBox*>();
+    ASSERT_NE(tiling, nullptr);
+    EXPECT_EQ(tiling->accessibleName(), "Arrange windows automatically");
+    tiling->click();
+    settle();
+    EXPECT_FALSE(controller->settings().isEnabled);
+    EXPECT_FALSE(page()->findChild<QCheckBox*>()->isChecked());
+
+    // A change made elsewhere shows at once.
+    controller->update([](TilerSettings& t) { t.gap = 7.5; });
+    settle();
+    EXPECT_TRUE(labels().contains("7 pt"));
+}
+
+TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+    EXPECT_FALSE(find<QAbstractButton>("reset-layoutGrid"));
+    EXPECT_TRUE(find<QAbstractButton>("⌃ Control")->property("selected").toBool());
+    EXPECT_FALSE(find<QAbstractButton>("⇧ Shift")->property("selected").toBool());
+
+    click(find<QAbstractButton>("chord-layoutGrid"));
+    EXPECT_EQ(s.model().recording(), TilerAction::layoutGrid);
+    EXPECT_TRUE(labels().contains("Press keys…"));
+
+    // A press in another window of the application is caught and reaches no view there.
+    QWidget other;
+    other.show();
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(&other, &plain);
+    settle();
+    EXPECT_TRUE(labels().contains("⌃⌥T already does “Turn tiling on or off”. Pick other keys."));
+    QKeyEvent free(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(&other, &free);
+    settle();
+    EXPECT_FALSE(s.model().recording());
+    EXPECT_EQ(controller->settings().shortcuts.combo(TilerAction::layoutGrid),
+              (KeyCombo{38, {Modifiers::control, Modifiers::option}}));
+    EXPECT_TRUE(find<QAbstractButton>("reset-layoutGrid"));
+
+    // The only prefix key left on stays on.
+    click(find<QAbstractButton>("⌃ Control"));
+    click(find<QAbstractButton>("⌥ Option"));
+    EXPECT_EQ(controller->settings().shortcuts.prefix, Modifiers::option);
+    EXPECT_TRUE(find<QAbstractButton>("⌥ Option")->property("selected").toBool());
+
+    click(button("Reset all shortcuts"));
+    EXPECT_EQ(controller->settings().shortcuts, ShortcutMap{});
+    EXPECT_FALSE(find<QAbstractButton>("reset-layoutGrid"));
+}
+
+TEST_F(SettingsWindow, AboutPageShowsUpdatesAndTheReportInItsBox) {
+    FakeUpdates updates;
+    updates.available = false;
+    updates.automatic = true;
+    updates.channel = "beta";
+    desk.system().facts().bundleInfo["CFBundleShortVersionString"] = "2.1.0-beta.3";
+    SettingsController& s = make(&updates);
+    s.showAbout();
+    settle();
+    EXPECT_TRUE(labels().contains("You are on the beta channel"));
+    EXPECT_TRUE(labels().contains("Updates are off in this build"));
+    EXPECT_FALSE(button("Check now")->isEnabled());
+    auto* automatic = page()->findChild<QCheckBox*>();
+    EXPECT_TRUE(automatic->isChecked() && !automatic->isEnabled());
+    EXPECT_EQ(find<QLabel>("version")->text(), "2.1.0 beta 3");
+
+    EXPECT_FALSE(find<QWidget>("report"));
+    click(button("Email support"));
+    auto* box = find<QScrollArea>("report");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->height(), 180);
+    EXPECT_EQ(find<QLabel>("reportText")->text().toStdString(), *s.model().reportText());
+    EXPECT_TRUE(find<QLabel>("copiedNote"));
+    EXPECT_EQ(copied.size(), 1u);
+    EXPECT_EQ(opened.size(), 1u);
+    click(button("Hide report"));
+    EXPECT_FALSE(find<QWidget>("report"));
+    EXPECT_FALSE(find<QWidget>("copiedNote"));
+}
+
+TEST_F(SettingsWindow, ActivityAndAppsPagesListAndResetThroughTheController) {
+    controller->update([](TilerSettings& t) {
+        t.activity.days["2001-01-01"] = {.windowsTiled = 15, .keyboardActions = 2};
+        t.policy.excludedApps = {"org.zed", "Org.Alpha"};
+        t.policy.rules = {{.app = "org.zed", .titlePrefix = "Pic"}, {.app = "org.zed", .titlePrefix = "Pic"}};
+    });
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-activity"));
+    EXPECT_TRUE(labels().contains("1 min"));
+    EXPECT_TRUE(labels().contains("15"));
+    click(button("Reset the numbers"));
+    EXPECT_TRUE(controller->settings().activity.days.empty());
+    EXPECT_FALSE(labels().contains("15"));
+
+    click(s.view()->findChild<QAbstractButton*>("tab-apps"));
+    const QStringList shown = labels();
+    EXPECT_LT(shown.indexOf("Org.Alpha"), shown.indexOf("org.zed")) << "upper case sorts first";
+    EXPECT_TRUE(shown.contains("Add another"));
+    EXPECT_TRUE(shown.contains("Windows starting “Pic”"));
+    // The last Remove belongs to the second rule: both equal rules go.
+    auto removes = page()->findChildren<QAbstractButton*>();
+    QList<QAbstractButton*> removeButtons;
+    for (QAbstractButton* b : removes) {
+        if (b->text() == "Remove") {
+            removeButtons << b;
+        }
+    }
+    ASSERT_EQ(removeButtons.size(), 4);
+    click(removeButtons.last());
+    EXPECT_TRUE(controller->settings().policy.rules.empty());
+    EXPECT_TRUE(labels().contains("None yet"));
+}
+
+} // namespace
+} // namespace brivola

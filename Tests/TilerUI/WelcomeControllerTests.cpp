@@ -1,0 +1,111 @@
+#include "TilerSystem/ControllerFixture.h"
+#include "TilerUI/LookPalette.h"
+#include "TilerUI/PillButton.h"
+#include "TilerUI/WelcomeController.h"
+#include "TilerUI/WelcomeView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace brivola {
+namespace {
+
+struct WelcomeControllerTest : testing::Test, ControllerHarness {
+    WelcomeControllerTest() { addScreen(); }
+
+    template <typename Widget = QWidget> Widget* part(const char* name) {
+        return welcome.window()->findChild<Widget*>(name);
+    }
+
+    void settle() { QApplication::processEvents(); }
+
+    int finished = 0;
+    WelcomeController welcome{controller(), [this] { ++finished; }};
+};
+
+TEST_F(WelcomeControllerTest, ALaterShowBringsTheSameWelcomeBackWhereItWas) {
+    EXPECT_EQ(welcome.window(), nullptr);
+    welcome.show(false);
+    WelcomeView* first = welcome.window();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), "Welcome to Brivola");
+    EXPECT_EQ(first->size(), QSize(640, 540));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->flow().step(), WelcomeFlow::Step::intro);
+    EXPECT_TRUE(first->flow().opening());
+    EXPECT_EQ(first->pos(), QPoint(400, 193)) << "centred on the usable area";
+
+    first->flow().endOpening();
+    first->flow().pressPrimary();
+    first->flow().pressPrimary();
+    first->flow().setCount(5);
+    first->close();
+    welcome.show(false);
+    EXPECT_EQ(welcome.window(), first);
+    EXPECT_EQ(first->flow().step(), WelcomeFlow::Step::layout);
+    EXPECT_EQ(first->flow().count(), 5);
+
+    welcome.show(true);
+    WelcomeFlow& fresh = welcome.window()->flow();
+    EXPECT_EQ(fresh.step(), WelcomeFlow::Step::access);
+    EXPECT_FALSE(fresh.opening());
+    EXPECT_EQ(fresh.count(), 3) << "the old choices are gone";
+    welcome.show(false);
+    EXPECT_EQ(welcome.window()->flow().step(), WelcomeFlow::Step::access) << "reused, not restarted";
+}
+
+TEST_F(WelcomeControllerTest, TheBundleFilterStopsTheSelfAskForWindowsBuiltUnderIt) {
+    setEnvironment("BRIVOLA_ONLY_BUNDLE", "");
+    desk().setTrusted(false);
+    welcome.show(true);
+    EXPECT_FALSE(welcome.window()->flow().asksForPermission());
+    EXPECT_EQ(desk().trustPromptCount(), 0);
+    desk().system().facts().environment.erase("BRIVOLA_ONLY_BUNDLE");
+    welcome.show(false);
+    EXPECT_FALSE(welcome.window()->flow().asksForPermission()) << "kept from when it was built";
+    welcome.show(true);
+    EXPECT_TRUE(welcome.window()->flow().asksForPermission());
+    EXPECT_EQ(desk().trustPromptCount(), 1);
+}
+
+TEST_F(WelcomeControllerTest, ThePageShowsTheStepsButtonsAndFinishingHidesTheWindow) {
+    controller().update([](TilerSettings& settings) { settings.hasCompletedWelcome = true; });
+    desk().setTrusted(false);
+    welcome.show(true);
+    settle();
+    auto* primary = part<PillButton>("primary");
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(primary->text(), "Done");
+    EXPECT_FALSE(primary->isEnabled());
+    EXPECT_EQ(part("back"), nullptr);
+    EXPECT_EQ(part<QLabel>("permissionStatus")->text(), "Waiting for you to switch it on");
+
+    const QImage image = welcome.window()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(5, 5).rgb(), LookPalette::dark().canvas.rgb());
+
+    desk().setTrusted(true);
+    advance(1);
+    settle();
+    EXPECT_EQ(part<QLabel>("permissionStatus")->text(), "Allowed. Moving on\u2026");
+    EXPECT_TRUE(part<PillButton>("primary")->isEnabled());
+    advance(0.9);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(welcome.window()->isVisible());
+}
+
+TEST_F(WelcomeControllerTest, AFailedRelaunchLeavesTheWelcomeAsItWas) {
+    desk().setTrusted(false);
+    welcome.show(true);
+    advance(15.5);
+    settle();
+    ASSERT_NE(part("reopenHint"), nullptr);
+    desk().system().setChildFailure("no shell");
+    part("reopenHint")->findChild<PillButton*>()->click();
+    settle();
+    EXPECT_TRUE(welcome.window()->isVisible());
+    EXPECT_EQ(welcome.window()->flow().step(), WelcomeFlow::Step::access);
+}
+
+} // namespace
+} // namespace brivola
