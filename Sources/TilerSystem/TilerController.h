@@ -268,6 +268,8 @@ private:
     PresenceTracker presence_;
     std::set<std::string> knownDisplays_;
     std::map<WindowId, std::string> forcedHome_;
+    // Windows a returning screen claimed back, in their former tile order, so they reopen in that order.
+    std::vector<WindowId> returning_;
     std::set<std::string> pending_;
     std::set<std::string> retry_;
     std::vector<std::string> listingLog_;

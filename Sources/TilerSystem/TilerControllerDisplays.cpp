@@ -46,6 +46,7 @@ void TilerController::handleDisplayChanges(const std::vector<DisplayInfo>& displ
         }
         for (WindowId id : away_.screenReturned(key, at, open)) {
             forcedHome_[id] = key;
+            returning_.push_back(id);
         }
         pending_.insert(key);
     }

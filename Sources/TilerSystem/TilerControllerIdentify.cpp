@@ -135,6 +135,9 @@ void TilerController::forget(const std::set<WindowId>& keep) {
         std::erase(recency_, id);
         parked_.erase(id);
         learner_.forget(id);
+        // A stale forced home would match no window, but each one left would stay for the life of the
+        // process: a window whose screen came back and that closed before it tiled again.
+        forcedHome_.erase(id);
     }
 }
 

@@ -204,8 +204,20 @@ void TilerController::runPass() {
         const std::vector<WindowId> windows = board.windows();
         onBoard[key].insert(windows.begin(), windows.end());
     }
-    // Ascending ids: older windows take the earlier tiles.
-    for (const auto& [id, key] : pass.homes) {
+    // Windows a returning screen claimed go back first, in their former tile order; the others follow by
+    // ascending id, so older windows take the earlier tiles.
+    std::vector<std::pair<WindowId, std::string>> arrivals;
+    for (WindowId id : returning_) {
+        if (const auto home = pass.homes.find(id); home != pass.homes.end()) {
+            arrivals.emplace_back(*home);
+        }
+    }
+    for (const auto& home : pass.homes) {
+        if (std::find(returning_.begin(), returning_.end(), home.first) == returning_.end()) {
+            arrivals.emplace_back(home);
+        }
+    }
+    for (const auto& [id, key] : arrivals) {
         const auto board = boards_.find(key);
         if (board == boards_.end()) {
             continue;
@@ -230,6 +242,7 @@ void TilerController::runPass() {
         settings_.activity.recordTiled(1, today(), *calendar_);
         activityDirty_ = true;
     }
+    std::erase_if(returning_, [&](WindowId id) { return !forcedHome_.contains(id); });
     if (activityDirty_) {
         activityDirty_ = false;
         persist();

@@ -166,5 +166,49 @@ TEST(ControllerDisplaysTest, AWindowClaimedByAScreenThatLeftAgainTilesWhereItIs)
     EXPECT_EQ(t.frame(window), tiledLeft);
 }
 
+TEST(ControllerDisplaysTest, WindowsComeBackInTheirFormerTilesNotInTheOrderTheyOpened) {
+    ControllerHarness t;
+    t.addScreen();
+    const PlatformRect rightFrame{1440, 0, 1920, 1080};
+    const auto right = t.addScreen(rightFrame, rightFrame);
+    const auto pid = t.launch("com.example.notes", "Notes");
+    std::vector<SimWindowId> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(t.openWindow(pid, {1600.0 + 10 * i, 100, 800, 600}));
+    }
+    t.start();
+    t.advance(3);
+    std::vector<PlatformRect> opened;
+    for (SimWindowId window : windows) {
+        opened.push_back(t.frame(window));
+    }
+
+    // The user swapped the oldest and the newest window: tile order no longer follows the ids.
+    for (auto& [key, board] : ControllerProbe::boards(t.controller())) {
+        if (board.contains(1)) {
+            board.swap(1, 3);
+            ControllerProbe::pending(t.controller()).insert(key);
+        }
+    }
+    t.advance(3);
+    std::vector<PlatformRect> tiled;
+    for (SimWindowId window : windows) {
+        tiled.push_back(t.frame(window));
+    }
+    ASSERT_EQ(tiled[0], opened[2]);
+    ASSERT_EQ(tiled[2], opened[0]);
+
+    t.desk().removeScreen(right);
+    for (SimWindowId window : windows) {
+        t.desk().moveWindow(window, {100, 100, 800, 600});
+    }
+    t.advance(30);
+    t.desk().addScreen({.frame = rightFrame, .visibleFrame = rightFrame, .number = right});
+    t.advance(3);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(t.frame(windows[i]), tiled[i]) << i;
+    }
+}
+
 } // namespace
 } // namespace brivola

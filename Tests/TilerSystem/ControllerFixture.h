@@ -61,6 +61,17 @@ struct ControllerProbe {
     static auto& lastPointerDown(TilerController& c) { return c.lastPointerDown_; }
     static auto& floatSeeded(TilerController& c) { return c.floatSeeded_; }
     static auto& watcher(TilerController& c) { return c.watcher_; }
+    static auto& snapBacks(TilerController& c) { return c.snapBacks_; }
+    static auto& settledFrames(TilerController& c) { return c.settledFrames_; }
+    static auto& recency(TilerController& c) { return c.recency_; }
+    static auto& learner(TilerController& c) { return c.learner_; }
+    static auto& away(TilerController& c) { return c.away_; }
+    static auto& knownDisplays(TilerController& c) { return c.knownDisplays_; }
+    static auto& lastShape(TilerController& c) { return c.lastShape_; }
+    static auto& lastLayoutAt(TilerController& c) { return c.lastLayoutAt_; }
+    static auto& fitWeights(TilerController& c) { return c.fitWeights_; }
+    static auto& fitSplits(TilerController& c) { return c.fitSplits_; }
+    static auto& lastHandLine(TilerController& c) { return c.lastHandLine_; }
 
     static void reconcile(TilerController& c) { c.reconcile(); }
     static void scheduleReconcile(TilerController& c, Duration delay) { c.scheduleReconcile(delay); }

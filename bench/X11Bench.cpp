@@ -1,0 +1,488 @@
+// The reconcile pass over the X11 backend on an Xvfb server of its own with real clients (xlogo):
+// a steady pass's wall time and its round trips with 20 and 100 clients, and the time from a client
+// mapping its window to the window reaching its tile.
+//
+//     brivola-bench-x11 [passes] [map runs]
+//
+// Round trips are counted where libxcb waits for a reply (every reply function ends there): a wait whose
+// reply has not arrived yet is a round trip; one whose reply is already in is pipelined. Checked requests
+// without a reply count as a round trip each, which is their worst case.
+#include "Platform/Host/HostDefaults.h"
+#include "Platform/Host/HostLog.h"
+#include "Platform/Host/HostLoginItem.h"
+#include "Platform/Host/HostProcess.h"
+#include "Platform/X11/X11Backend.h"
+#include "PollRunLoop.h"
+#include "TilerCore/SettingsStore.h"
+#include "TilerSystem/TilerController.h"
+#include "XServer.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/signalfd.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> replyWaits{0};
+std::atomic<long> blockingWaits{0};
+std::atomic<long> requestChecks{0};
+
+// With BRIVOLA_BENCH_TRACE set, where the waits come from.
+std::map<std::string, long>& waitSites() {
+    static std::map<std::string, long> sites;
+    return sites;
+}
+
+void traceWait() {
+    static const bool tracing = std::getenv("BRIVOLA_BENCH_TRACE") != nullptr;
+    if (!tracing) {
+        return;
+    }
+    void* frames[8];
+    const int n = ::backtrace(frames, 8);
+    char** names = ::backtrace_symbols(frames, n);
+    std::string site;
+    for (int i = 2; i < n && i < 7; ++i) {
+        std::string name = names[i];
+        const auto open = name.find('(');
+        const auto plus = name.find('+', open);
+        site += (site.empty() ? "" : " < ") + name.substr(open + 1, plus - open - 1);
+    }
+    std::free(names);
+    ++waitSites()[site];
+}
+
+template <class F> F real(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" void* xcb_wait_for_reply(xcb_connection_t* c, unsigned int request, xcb_generic_error_t** e) {
+    static const auto wait =
+        real<void* (*)(xcb_connection_t*, unsigned int, xcb_generic_error_t**)>("xcb_wait_for_reply");
+    if (counting) {
+        ++replyWaits;
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(c, request, &reply, &error) != 0) {
+            if (e != nullptr) {
+                *e = error;
+            } else {
+                std::free(error);
+            }
+            return reply;
+        }
+        ++blockingWaits;
+        traceWait();
+    }
+    return wait(c, request, e);
+}
+
+extern "C" void* xcb_wait_for_reply64(xcb_connection_t* c, uint64_t request, xcb_generic_error_t** e) {
+    static const auto wait =
+        real<void* (*)(xcb_connection_t*, uint64_t, xcb_generic_error_t**)>("xcb_wait_for_reply64");
+    if (counting) {
+        ++replyWaits;
+        ++blockingWaits;
+    }
+    return wait(c, request, e);
+}
+
+extern "C" xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_cookie_t cookie) {
+    static const auto check =
+        real<xcb_generic_error_t* (*)(xcb_connection_t*, xcb_void_cookie_t)>("xcb_request_check");
+    if (counting) {
+        ++requestChecks;
+    }
+    return check(c, cookie);
+}
+
+namespace brivola {
+
+// Runs a pass at once, without waiting for the controller's timers.
+struct ControllerProbe {
+    static void reconcile(TilerController& c) { c.reconcile(); }
+    static std::size_t tiled(TilerController& c) {
+        std::size_t n = 0;
+        for (const auto& [key, board] : c.boards_) {
+            n += board.windows().size();
+        }
+        return n;
+    }
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    if (values.empty()) {
+        return 0;
+    }
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+// Watches the server from a thread of its own, so that every map and configure is stamped when it arrives,
+// whatever the tiler's loop is doing.
+class Observer {
+public:
+    explicit Observer(const std::string& display) {
+        connection_ = xcb_connect(display.c_str(), nullptr);
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        root_ = xcb_setup_roots_iterator(setup).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Observer() {
+        // An event of our own wakes the thread for its last look.
+        stopping_ = true;
+        xcb_client_message_event_t wake{};
+        wake.response_type = XCB_CLIENT_MESSAGE;
+        wake.window = root_;
+        wake.format = 32;
+        xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&wake));
+        xcb_flush(connection_);
+        thread_.join();
+        xcb_disconnect(connection_);
+    }
+
+    struct Seen {
+        std::optional<Clock::time_point> mapped;
+        std::vector<std::pair<Clock::time_point, std::array<int, 4>>> configures;
+    };
+
+    std::optional<xcb_window_t> firstMappedSince(Clock::time_point since) {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [window, seen] : windows_) {
+            if (seen.mapped && *seen.mapped >= since) {
+                return window;
+            }
+        }
+        return std::nullopt;
+    }
+    Seen seen(xcb_window_t window) {
+        const std::lock_guard lock(mutex_);
+        return windows_[window];
+    }
+
+private:
+    void run() {
+        while (!stopping_) {
+            xcb_generic_event_t* event = xcb_wait_for_event(connection_);
+            if (event == nullptr) {
+                return;
+            }
+            const auto now = Clock::now();
+            const std::uint8_t type = event->response_type & 0x7f;
+            const std::lock_guard lock(mutex_);
+            if (type == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (!map->override_redirect) {
+                    windows_[map->window].mapped = now;
+                }
+            } else if (type == XCB_CONFIGURE_NOTIFY) {
+                const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                windows_[configure->window].configures.push_back(
+                    {now, {configure->x, configure->y, configure->width, configure->height}});
+            }
+            std::free(event);
+        }
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::map<xcb_window_t, Seen> windows_;
+};
+
+// The tiler on its own server: the X11 backend, the host's stores in a folder of the run's own, and a
+// started controller.
+class Desk {
+public:
+    explicit Desk(std::size_t clients) : server_(XServer::Options{}) {
+        folder_ =
+            std::filesystem::temp_directory_path() / ("brivola-bench-x11-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        backend_ = X11Backend::open(loop_, server_.display());
+        if (!backend_) {
+            throw std::runtime_error("cannot open " + server_.display());
+        }
+        for (std::size_t i = 0; i < clients; ++i) {
+            startClient(i);
+        }
+        log_ = std::make_unique<HostLog>(nullptr);
+        defaults_ = std::make_unique<HostDefaults>(folder_ / "defaults", "app.brivola.Bench");
+        login_ = std::make_unique<HostLoginItem>(folder_ / "autostart", "app.brivola.Bench", "/bin/true");
+        Platform platform{loop_,
+                          backend_->accessibility(),
+                          backend_->windowList(),
+                          backend_->hotKeys(),
+                          backend_->workspace(),
+                          backend_->screens(),
+                          backend_->input(),
+                          *defaults_,
+                          *login_,
+                          *log_,
+                          process_};
+        TilerSettings settings;
+        settings.hasCompletedWelcome = true;
+        SettingsStore(folder_ / "settings.json").save(settings);
+        controller_ = std::make_unique<TilerController>(platform, SettingsStore(folder_ / "settings.json"));
+        controller_->start();
+        // Every client is listed, tiled and settled.
+        runUntil([&] { return ControllerProbe::tiled(*controller_) >= clients; }, std::chrono::seconds(60));
+        runFor(std::chrono::milliseconds(2500));
+    }
+    ~Desk() {
+        controller_.reset();
+        backend_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    pid_t startClient(std::size_t i) {
+        const int x = static_cast<int>(i % 10) * 180;
+        const int y = static_cast<int>(i / 10 % 10) * 100;
+        return server_.spawn({"xlogo", "-geometry", "160x90+" + std::to_string(x) + "+" + std::to_string(y)});
+    }
+    void stopClient(pid_t pid) { server_.stop(pid); }
+    pid_t spawn(const std::vector<std::string>& argv) { return server_.spawn(argv); }
+
+    void runFor(Clock::duration span) {
+        const auto end = Clock::now() + span;
+        while (Clock::now() < end) {
+            loop_.runOnce(std::chrono::milliseconds(5));
+        }
+    }
+    bool runUntil(const std::function<bool()>& done, Clock::duration limit) {
+        const auto end = Clock::now() + limit;
+        while (!done()) {
+            if (Clock::now() > end) {
+                return false;
+            }
+            loop_.runOnce(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    void pass() { ControllerProbe::reconcile(*controller_); }
+    const std::string& display() const { return server_.display(); }
+
+private:
+    XServer server_;
+    PollRunLoop loop_;
+    std::unique_ptr<X11Backend> backend_;
+    std::filesystem::path folder_;
+    HostProcess process_;
+    std::unique_ptr<HostLog> log_;
+    std::unique_ptr<HostDefaults> defaults_;
+    std::unique_ptr<HostLoginItem> login_;
+    std::unique_ptr<TilerController> controller_;
+};
+
+void steadyPass(std::size_t clients, int passes) {
+    Desk desk(clients);
+    std::vector<double> times;
+    std::vector<long> trips;
+    std::vector<long> waits;
+    std::vector<long> checks;
+    for (int i = 0; i < passes; ++i) {
+        desk.runFor(std::chrono::milliseconds(20));
+        replyWaits = blockingWaits = requestChecks = 0;
+        counting = true;
+        const auto start = Clock::now();
+        desk.pass();
+        const auto took = Clock::now() - start;
+        counting = false;
+        times.push_back(millis(took));
+        trips.push_back(blockingWaits + requestChecks);
+        waits.push_back(replyWaits);
+        checks.push_back(requestChecks);
+    }
+    if (std::getenv("BRIVOLA_BENCH_TRACE") != nullptr) {
+        for (const auto& [site, count] : waitSites()) {
+            std::printf("  %6.1f a pass: %s\n", static_cast<double>(count) / passes, site.c_str());
+        }
+        waitSites().clear();
+    }
+    std::printf(
+        "steady pass, %3zu clients: median %.2f ms, worst %.2f ms; round trips %ld (replies %ld, of them "
+        "waited for %ld; checked requests %ld)\n",
+        clients, percentile(times, 0.5), percentile(times, 1.0), trips.back(), waits.back(),
+        trips.back() - checks.back(), checks.back());
+}
+
+// The time from a window's MapNotify to the ConfigureNotify that gave it its final frame. A new window of a
+// running app is noticed through the app's window notifications (a pass 0.15 s later); a new app's first
+// window through the launch (a pass 0.4 s later).
+std::vector<double> mapToTile(Desk& desk, Observer& observer, int runs, const std::function<void()>& open,
+                              const std::function<void()>& close) {
+    std::vector<double> latencies;
+    for (int run = 0; run < runs; ++run) {
+        const auto started = Clock::now();
+        open();
+        std::optional<xcb_window_t> window;
+        desk.runUntil([&] { return (window = observer.firstMappedSince(started)).has_value(); },
+                      std::chrono::seconds(10));
+        // The pass after the notification, and the settling look a second after the layout.
+        desk.runFor(std::chrono::milliseconds(1700));
+        if (window) {
+            const Observer::Seen seen = observer.seen(*window);
+            if (seen.mapped && !seen.configures.empty()) {
+                const auto final = seen.configures.back().second;
+                for (const auto& [at, geometry] : seen.configures) {
+                    if (geometry == final && at >= *seen.mapped) {
+                        latencies.push_back(millis(at - *seen.mapped));
+                        break;
+                    }
+                }
+            }
+        }
+        close();
+        desk.runFor(std::chrono::milliseconds(1500));
+    }
+    return latencies;
+}
+
+void report(const char* what, std::size_t clients, int runs, const std::vector<double>& latencies,
+            double delay) {
+    std::printf(
+        "map to tile, %s, %zu clients: %zu of %d runs tiled; median %.1f ms, worst %.1f ms, best %.1f ms "
+        "(median %.1f ms on top of the %.0f ms delay)\n",
+        what, clients, latencies.size(), runs, percentile(latencies, 0.5), percentile(latencies, 1.0),
+        percentile(latencies, 0.0), percentile(latencies, 0.5) - delay, delay);
+}
+
+void mapToTile(const std::string& self, std::size_t clients, int runs) {
+    Desk desk(clients);
+    const pid_t client = desk.spawn({self, "--client"});
+    desk.runFor(std::chrono::milliseconds(3000));
+    Observer observer(desk.display());
+    const auto sameApp = mapToTile(
+        desk, observer, runs, [&] { ::kill(client, SIGUSR1); }, [&] { ::kill(client, SIGUSR2); });
+    report("new window of a running app", clients + 1, runs, sameApp, 150);
+    pid_t xlogo = -1;
+    const auto newApp = mapToTile(
+        desk, observer, runs, [&] { xlogo = desk.startClient(clients + 1); },
+        [&] { desk.stopClient(xlogo); });
+    report("new app (xlogo)", clients + 1, runs, newApp, 400);
+}
+
+// A client of its own that opens another window of the same process on SIGUSR1 and closes the newest on
+// SIGUSR2: a new window of a running app, which the tiler hears of through its window notifications.
+int clientMain() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
+    sigaddset(&signals, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+    const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c) != 0) {
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const auto atom = [&](const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t netWmPid = atom("_NET_WM_PID");
+    std::vector<xcb_window_t> windows;
+    const auto open = [&] {
+        const xcb_window_t w = xcb_generate_id(c);
+        const std::uint32_t values[] = {screen->white_pixel};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 40, 40, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        const char wmClass[] = "benchclient\0BenchClient";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            sizeof wmClass, wmClass);
+        const std::string title = "Bench " + std::to_string(windows.size());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+        const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        xcb_map_window(c, w);
+        xcb_flush(c);
+        windows.push_back(w);
+    };
+    open();
+    pollfd watched[] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {signalFd, POLLIN, 0}};
+    for (;;) {
+        ::poll(watched, 2, -1);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            std::free(event);
+        }
+        if (xcb_connection_has_error(c) != 0) {
+            return 0;
+        }
+        signalfd_siginfo info{};
+        if ((watched[1].revents & POLLIN) != 0 && ::read(signalFd, &info, sizeof info) == sizeof info) {
+            if (info.ssi_signo == SIGTERM) {
+                return 0;
+            }
+            if (info.ssi_signo == SIGUSR1) {
+                open();
+            } else if (windows.size() > 1) {
+                xcb_destroy_window(c, windows.back());
+                xcb_flush(c);
+                windows.pop_back();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace brivola
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--client") {
+        return brivola::clientMain();
+    }
+    const int passes = argc > 1 ? std::atoi(argv[1]) : 30;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
+    try {
+        brivola::steadyPass(20, passes);
+        brivola::steadyPass(100, passes);
+        brivola::mapToTile(std::filesystem::read_symlink("/proc/self/exe"), 20, runs);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "brivola-bench-x11: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
