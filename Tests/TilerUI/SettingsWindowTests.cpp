@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 
 namespace brivola {
 namespace {
@@ -139,6 +140,37 @@ TEST_F(SettingsWindow, GeneralPageEditsThroughTheControllerAndFollowsTheScreen) 
     controller->update([](TilerSettings& t) { t.gap = 7.5; });
     settle();
     EXPECT_TRUE(labels().contains("7 pt"));
+}
+
+TEST_F(SettingsWindow, FocusPageSlidersFollowTheirSwitches) {
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-focus"));
+    EXPECT_TRUE(labels().contains("35%"));
+    EXPECT_TRUE(labels().contains("0.3 s"));
+    auto sliders = page()->findChildren<QSlider*>("slider");
+    ASSERT_EQ(sliders.size(), 2);
+    EXPECT_FALSE(sliders[0]->isEnabled() || sliders[1]->isEnabled());
+    QList<LookToggle*> toggles = every<LookToggle>();
+    ASSERT_EQ(toggles.size(), 6);
+    const std::vector<bool> defaults{false, false, false, true, true, true};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(toggles[i]->isChecked(), defaults[i]) << i;
+    }
+
+    toggles[0]->click(); // Dim the other windows
+    settle();
+    sliders = page()->findChildren<QSlider*>("slider");
+    EXPECT_TRUE(sliders[0]->isEnabled());
+    // A drag writes every value it passes through; the page waits for the release to rebuild.
+    emit sliders[0]->sliderPressed();
+    sliders[0]->setValue(sliders[0]->maximum());
+    settle();
+    EXPECT_DOUBLE_EQ(controller->settings().dimAmount, 0.8);
+    EXPECT_EQ(page()->findChildren<QSlider*>("slider")[0], sliders[0]) << "not rebuilt under the pointer";
+    emit sliders[0]->sliderReleased();
+    settle();
+    EXPECT_TRUE(labels().contains("80%"));
 }
 
 TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
