@@ -158,8 +158,8 @@ TEST_F(AppDelegateTest, FirstRunSwitchesTilingOffAndOpensTheWelcome) {
     EXPECT_FALSE(saved.isEnabled);
     EXPECT_FALSE(saved.hasCompletedWelcome);
     EXPECT_TRUE(logged("started"));
-    EXPECT_TRUE(logged("welcome requested from its start"));
-    EXPECT_FALSE(logged("welcome requested at its permission step"));
+    EXPECT_TRUE(logged("welcome shown from its start"));
+    EXPECT_FALSE(logged("welcome shown at its permission step"));
 }
 
 TEST_F(AppDelegateTest, MissingPermissionOpensTheWelcomeAtItsStepUnlessNarrowedToBundles) {
@@ -172,7 +172,7 @@ TEST_F(AppDelegateTest, MissingPermissionOpensTheWelcomeAtItsStepUnlessNarrowedT
         markLog();
         launch();
         EXPECT_TRUE(SettingsStore(settingsFile()).load().isEnabled);
-        EXPECT_EQ(logged("welcome requested at its permission step"), !narrowed);
+        EXPECT_EQ(logged("welcome shown at its permission step"), !narrowed);
         delegate_.reset();
     }
 }
@@ -186,9 +186,9 @@ TEST_F(AppDelegateTest, ReopenShowsWhatIsMissing) {
     };
     const Case cases[] = {
         {true, true, false, "(panel)"},
-        {true, false, false, "welcome requested at its permission step"},
+        {true, false, false, "welcome shown at its permission step"},
         {true, false, true, ""},
-        {false, true, false, "welcome requested from its start"},
+        {false, true, false, "welcome shown from its start"},
     };
     for (const Case& c : cases) {
         writeSettings(c.completed);
@@ -202,7 +202,7 @@ TEST_F(AppDelegateTest, ReopenShowsWhatIsMissing) {
         const auto windowsBefore = visibleWindows();
         EXPECT_FALSE(delegate_->applicationShouldHandleReopen());
         const auto lines = lifecycle();
-        EXPECT_EQ(visibleWindows(), windowsBefore + (std::string(c.shown) == "(panel)" ? 1 : 0));
+        EXPECT_EQ(visibleWindows(), windowsBefore + (*c.shown ? 1 : 0));
         if (std::string(c.shown) == "(panel)") {
             EXPECT_TRUE(lines.empty());
         } else if (*c.shown) {
@@ -285,6 +285,11 @@ TEST_F(AppDelegateTest, MenuPanelCallbacks) {
     EXPECT_EQ(shown(), before + 1); // the cheat sheet opened
     app.panelShortcuts();
     EXPECT_EQ(shown(), before);
+    app.panelSettings();
+    const auto windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return w->isVisible() && w->windowTitle() == "Brivola Settings";
+    }));
     app.panelQuit();
     desk_.runDue();
     EXPECT_EQ(exits_, 1);
