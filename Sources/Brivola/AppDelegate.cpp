@@ -101,7 +101,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         return;
     }
     restoreOpenAtLogin();
-    if (offerMoveToApplications()) {
+    // The offer's alert runs the loop: a quit that came meanwhile ends the launch too.
+    if (offerMoveToApplications() || terminated_) {
         return;
     }
     installMainMenu();

@@ -41,8 +41,13 @@ struct FakeDialogs final : Dialogs {
     int moveOffers = 0;
     int moveFailures = 0;
     std::optional<std::string> typedName;
+    // Runs while the alert is up, as the loop does under a modal alert.
+    std::function<void()> whileOffering;
     MoveAnswer offerMove() override {
         ++moveOffers;
+        if (whileOffering) {
+            whileOffering();
+        }
         return answer;
     }
     void couldNotMove() override { ++moveFailures; }
@@ -465,6 +470,22 @@ TEST_F(AppDelegateTest, OffersTheMoveIntoApplications) {
     dialogs_ = FakeDialogs{};
     launch();
     EXPECT_EQ(dialogs_.moveOffers, 0);
+}
+
+TEST_F(AppDelegateTest, AQuitDuringTheMoveOfferEndsTheLaunch) {
+    writeSettings(true);
+    const fs::path downloads = temp() / "home" / "Downloads" / "Brivola.app";
+    fs::create_directories(downloads);
+    desk_.system().facts().bundlePath = downloads.string();
+    dialogs_.whileOffering = [this] {
+        quit_.reason = Quit::terminationSignal;
+        delegate_->requestTerminate();
+        desk_.runDue();
+    };
+    launch();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_FALSE(launched());
+    EXPECT_TRUE(lastQuit().starts_with("termination signal (SIGTERM), ")) << lastQuit();
 }
 
 TEST_F(AppDelegateTest, RefusesARelativeDataFolder) {

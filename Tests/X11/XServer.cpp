@@ -252,6 +252,14 @@ void XServer::stopWindowManager() {
     }
 }
 
+void XServer::stopServer() {
+    if (xvfb_ > 0) {
+        ::kill(xvfb_, SIGTERM);
+        ::waitpid(xvfb_, nullptr, 0);
+        xvfb_ = -1;
+    }
+}
+
 void XServer::addPump(int fd, std::function<void()> pump) {
     pumps_.emplace_back(fd, std::move(pump));
 }
