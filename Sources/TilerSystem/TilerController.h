@@ -215,6 +215,12 @@ private:
 
     std::optional<std::string> activeDisplayKey() const;
     std::vector<std::string> targets(const std::string& displayKey) const;
+    // Counts the action, applies `change` to every display it reaches (the given one, else the active
+    // one) and lays them out again.
+    void changeTargets(const std::optional<std::string>& displayKey, ActivityStats::Input input,
+                       const std::function<void(const std::string&)>& change);
+    // The id of the focused window, when it is one the tiler knows.
+    std::optional<WindowId> focusedID() const;
     // Runs `body` with the focused window's id and the key of the board that holds it, when there is one.
     void withFocused(const std::function<void(WindowId, const std::string&)>& body);
     void toggleFloat();

@@ -142,28 +142,25 @@ void TilerController::perform(TilerAction action) {
 
 void TilerController::setStyle(LayoutStyle style, const std::optional<std::string>& displayKey,
                                ActivityStats::Input input) {
-    const auto key = displayKey ? displayKey : activeDisplayKey();
-    if (!key) {
-        return;
-    }
-    settings_.activity.recordAction(input, today(), *calendar_);
-    for (const std::string& target : targets(*key)) {
-        settings_.memory.setStyle(style, target);
-        pending_.insert(target);
-    }
-    persist();
-    reconcile();
+    changeTargets(displayKey, input,
+                  [this, style](const std::string& target) { settings_.memory.setStyle(style, target); });
 }
 
 void TilerController::setCount(std::int64_t count, const std::optional<std::string>& displayKey,
                                ActivityStats::Input input) {
+    changeTargets(displayKey, input,
+                  [this, count](const std::string& target) { settings_.memory.setCount(count, target); });
+}
+
+void TilerController::changeTargets(const std::optional<std::string>& displayKey, ActivityStats::Input input,
+                                    const std::function<void(const std::string&)>& change) {
     const auto key = displayKey ? displayKey : activeDisplayKey();
     if (!key) {
         return;
     }
     settings_.activity.recordAction(input, today(), *calendar_);
     for (const std::string& target : targets(*key)) {
-        settings_.memory.setCount(count, target);
+        change(target);
         pending_.insert(target);
     }
     persist();
@@ -258,16 +255,24 @@ std::vector<std::string> TilerController::targets(const std::string& displayKey)
     return keys;
 }
 
-void TilerController::withFocused(const std::function<void(WindowId, const std::string&)>& body) {
+std::optional<WindowId> TilerController::focusedID() const {
     const auto element = WindowCatalog::focusedWindow(platform_);
     if (!element) {
-        return;
+        return std::nullopt;
     }
     const auto known = registry_.find(ElementKey{*element});
     if (known == registry_.end()) {
+        return std::nullopt;
+    }
+    return known->second;
+}
+
+void TilerController::withFocused(const std::function<void(WindowId, const std::string&)>& body) {
+    const auto focused = focusedID();
+    if (!focused) {
         return;
     }
-    const WindowId id = known->second;
+    const WindowId id = *focused;
     for (const auto& [key, board] : boards_) {
         if (board.contains(id)) {
             // A copy of the key: the body may add or drop boards.
@@ -278,15 +283,11 @@ void TilerController::withFocused(const std::function<void(WindowId, const std::
 }
 
 void TilerController::toggleFloat() {
-    const auto element = WindowCatalog::focusedWindow(platform_);
-    if (!element) {
+    const auto focused = focusedID();
+    if (!focused) {
         return;
     }
-    const auto known = registry_.find(ElementKey{*element});
-    if (known == registry_.end()) {
-        return;
-    }
-    const WindowId id = known->second;
+    const WindowId id = *focused;
     const bool floating = !userFloating_.contains(id);
     if (floating) {
         userFloating_.insert(id);
