@@ -6,6 +6,7 @@
 #include "TilerUI/MenuPanelTexts.h"
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
+#include "TilerUI/RebuildLater.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -86,19 +87,8 @@ void MenuPanelView::detach() {
 }
 
 void MenuPanelView::scheduleRebuild() {
-    if (rebuildPending_) {
-        return;
-    }
-    rebuildPending_ = true;
     // Never inside the press that changed the model: the pressed control is one of those rebuilt.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (rebuildPending_) {
-                rebuild();
-            }
-        },
-        Qt::QueuedConnection);
+    RebuildLater::schedule(this, rebuildPending_, [this] { rebuild(); });
 }
 
 void MenuPanelView::rebuild() {

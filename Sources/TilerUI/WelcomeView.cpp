@@ -4,6 +4,7 @@
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
 #include "TilerUI/PillButton.h"
+#include "TilerUI/RebuildLater.h"
 #include "TilerUI/TileMap.h"
 
 #include <QGraphicsOpacityEffect>
@@ -173,18 +174,7 @@ void WelcomeView::settle() {
 }
 
 void WelcomeView::scheduleRebuild() {
-    if (rebuildPending_) {
-        return;
-    }
-    rebuildPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (rebuildPending_) {
-                rebuild();
-            }
-        },
-        Qt::QueuedConnection);
+    RebuildLater::schedule(this, rebuildPending_, [this] { rebuild(); });
 }
 
 void WelcomeView::fades(QWidget* widget) {
