@@ -170,26 +170,43 @@ std::vector<X11Client> read(X11Connection& c, const std::vector<xcb_window_t>& w
         }
     }
     // Clients that do not say their pid (xlogo, xeyes) are found through the resource extension.
-    std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asks;
+    std::vector<std::size_t> unknown;
+    std::vector<xcb_window_t> asked;
     for (std::size_t i = 0; i < clients.size(); ++i) {
         if (clients[i].alive && clients[i].pid <= 0) {
-            xcb_res_client_id_spec_t spec{clients[i].window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            asks.emplace_back(i, xcb_res_query_client_ids(c.xcb(), 1, &spec));
+            unknown.push_back(i);
+            asked.push_back(clients[i].window);
         }
     }
-    for (auto& [index, cookie] : asks) {
-        auto reply = c.reply(xcb_res_query_client_ids_reply, cookie);
+    const std::vector<std::optional<std::int32_t>> found = pids(c, asked);
+    for (std::size_t i = 0; i < unknown.size(); ++i) {
+        if (found[i]) {
+            clients[unknown[i]].pid = *found[i];
+        }
+    }
+    return clients;
+}
+
+std::vector<std::optional<std::int32_t>> pids(X11Connection& c, const std::vector<xcb_window_t>& windows) {
+    std::vector<xcb_res_query_client_ids_cookie_t> cookies;
+    for (const xcb_window_t window : windows) {
+        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        cookies.push_back(xcb_res_query_client_ids(c.xcb(), 1, &spec));
+    }
+    std::vector<std::optional<std::int32_t>> result(windows.size());
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        auto reply = c.reply(xcb_res_query_client_ids_reply, cookies[i]);
         if (reply == nullptr) {
             continue;
         }
         for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem > 0;
              xcb_res_client_id_value_next(&it)) {
             if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 && it.data->length >= 4) {
-                clients[index].pid = static_cast<std::int32_t>(*xcb_res_client_id_value_value(it.data));
+                result[i] = static_cast<std::int32_t>(*xcb_res_client_id_value_value(it.data));
             }
         }
     }
-    return clients;
+    return result;
 }
 
 std::vector<xcb_window_t> rootChildren(X11Connection& c) {

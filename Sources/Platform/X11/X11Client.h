@@ -56,6 +56,10 @@ std::vector<X11Client> read(X11Connection& connection, const std::vector<xcb_win
 // that is gone maps to XCB_WINDOW_NONE.
 std::vector<xcb_window_t> topLevels(X11Connection& connection, const std::vector<xcb_window_t>& windows);
 
+// The pid of each window's client as the resource extension tells it, same order; asked in one batch.
+std::vector<std::optional<std::int32_t>> pids(X11Connection& connection,
+                                              const std::vector<xcb_window_t>& windows);
+
 // The root's children, bottom to top.
 std::vector<xcb_window_t> rootChildren(X11Connection& connection);
 

@@ -1,7 +1,6 @@
 #include "Platform/X11/X11WindowList.h"
 
 #include <map>
-#include <xcb/res.h>
 
 namespace brivola {
 
@@ -75,24 +74,18 @@ std::optional<std::vector<WindowListEntry>> X11WindowList::onScreenWindows() con
         }
         found.push_back({tops[i], entry, needsPid});
     }
-    std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asks;
+    std::vector<std::size_t> unknown;
+    std::vector<xcb_window_t> asked;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i].needsPid) {
-            xcb_res_client_id_spec_t spec{found[i].top, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            asks.emplace_back(i, xcb_res_query_client_ids(c.xcb(), 1, &spec));
+            unknown.push_back(i);
+            asked.push_back(found[i].top);
         }
     }
-    for (auto& [index, cookie] : asks) {
-        auto reply = c.reply(xcb_res_query_client_ids_reply, cookie);
-        if (reply == nullptr) {
-            continue;
-        }
-        for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem > 0;
-             xcb_res_client_id_value_next(&it)) {
-            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 && it.data->length >= 4) {
-                found[index].entry.ownerPid =
-                    static_cast<std::int32_t>(*xcb_res_client_id_value_value(it.data));
-            }
+    const std::vector<std::optional<std::int32_t>> pids = X11Clients::pids(c, asked);
+    for (std::size_t i = 0; i < unknown.size(); ++i) {
+        if (pids[i]) {
+            found[unknown[i]].entry.ownerPid = *pids[i];
         }
     }
     std::vector<WindowListEntry> entries;
