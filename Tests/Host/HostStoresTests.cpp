@@ -2,6 +2,7 @@
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/HostLoginItem.h"
 #include "Platform/Host/HostProcess.h"
+#include "Support/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@ namespace brivola {
 namespace {
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "brivola-host-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -33,7 +21,7 @@ std::string readFile(const fs::path& path) {
 }
 
 TEST(HostDefaults, KeepsValuesAcrossRunsInAPrivateFile) {
-    TempFolder temp;
+    TempFolder temp{"brivola-host"};
     const fs::path folder = temp.path() / "defaults";
     {
         HostDefaults defaults(folder, "app.brivola.Brivola");
@@ -53,7 +41,7 @@ TEST(HostDefaults, KeepsValuesAcrossRunsInAPrivateFile) {
 }
 
 TEST(HostDefaults, OtherDomainsAreReadAndBrokenFilesIgnored) {
-    TempFolder temp;
+    TempFolder temp{"brivola-host"};
     std::ofstream(temp.path() / "com.apple.symbolichotkeys.json") << R"({"AppleSymbolicHotKeys": {"64": 1}})";
     std::ofstream(temp.path() / "app.brivola.Brivola.json") << "{not json";
     HostDefaults defaults(temp.path(), "app.brivola.Brivola");
@@ -82,7 +70,7 @@ TEST(HostLoginItem, ExecLineQuotesEveryAwkwardPath) {
 }
 
 TEST(HostLoginItem, RegistersAndRemovesTheAutostartEntry) {
-    TempFolder temp;
+    TempFolder temp{"brivola-host"};
     HostLoginItem item(temp.path() / "autostart", "app.brivola.Brivola", "/opt/My Apps/Brivola.app/Brivola");
     EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
     item.registerItem();
@@ -121,7 +109,7 @@ TEST(HostLog, KeepsEntriesInOrderAndAnswersFromADate) {
 }
 
 TEST(HostProcess, ReadsTheBundleKeysBesideTheProgram) {
-    TempFolder temp;
+    TempFolder temp{"brivola-host"};
     const fs::path bundle = temp.path() / "Brivola.app";
     fs::create_directories(bundle);
     std::ofstream(bundle / "Info.json") << R"({"CFBundleIdentifier": "app.brivola.Brivola",

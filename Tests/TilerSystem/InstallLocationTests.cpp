@@ -1,3 +1,4 @@
+#include "Support/TempFolder.h"
 #include "TilerSystem/InstallLocation.h"
 
 #include <cstdlib>
@@ -10,19 +11,6 @@
 namespace brivola {
 namespace {
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "brivola-install-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -82,7 +70,7 @@ TEST(InstallLocation, MoveIsOfferedOnlyToAReleaseCopyOutsideApplications) {
 }
 
 TEST(InstallLocation, RenamedLocationOnlyForTheExactEarlierName) {
-    TempFolder temp;
+    TempFolder temp{"brivola-install"};
     LocalFileManager files(temp.path() / "Trash");
     fs::create_directories(temp.path() / "a" / "Plenk.app");
     fs::create_directories(temp.path() / "b" / "plenk.app");
@@ -99,7 +87,7 @@ TEST(InstallLocation, RenamedLocationOnlyForTheExactEarlierName) {
 }
 
 TEST(InstallLocation, MoveReplacesTheOldCopyAndTrashesTheSource) {
-    TempFolder temp;
+    TempFolder temp{"brivola-install"};
     LocalFileManager files(temp.path() / "Trash");
     const fs::path bundle = temp.path() / "Downloads" / "Brivola.app";
     writeFile(bundle / "Brivola", "new");
@@ -138,7 +126,7 @@ private:
 };
 
 TEST(InstallLocation, FailedCopyLeavesNoStagingAndTheBundleInPlace) {
-    TempFolder temp;
+    TempFolder temp{"brivola-install"};
     LocalFileManager real(temp.path() / "Trash");
     FailingCopy files(real);
     const fs::path bundle = temp.path() / "Downloads" / "Brivola.app";
@@ -174,7 +162,7 @@ TEST(InstallLocation, ReopenArgumentsPassEveryBrivolaVariableInNameOrder) {
 // Runs the relaunch for real against a stand-in program that writes down what it was given. The stand-in
 // `sleep` of the test's PATH returns at once.
 TEST(InstallLocation, RelaunchHandsOverHostileValuesUnchanged) {
-    TempFolder temp;
+    TempFolder temp{"brivola-install"};
     const fs::path app = temp.path() / "My Apps" / "Brivola.app";
     const fs::path record = temp.path() / "record";
     writeFile(app / "Brivola", "#!/bin/sh\n{ printf '%s\\n' \"$#\"; env; } > \"$BRIVOLA_TEST_RECORD\"\n");
