@@ -35,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace brivola {
@@ -242,6 +243,17 @@ public:
     int stateChanges() const { return stateChanges_; }
     const std::vector<double>& stateChangeTimes() const { return stateChangeTimes_; }
     const std::vector<UIRequest>& requests() const { return requests_; }
+    std::vector<UIRequest::FloatHUD> notices() const {
+        std::vector<UIRequest::FloatHUD> shown;
+        for (const UIRequest& request : requests_) {
+            if (const auto* hud = std::get_if<UIRequest::FloatHUD>(&request.value)) {
+                shown.push_back(*hud);
+            }
+        }
+        return shown;
+    }
+
+    std::string firstDisplayKey() { return Displays::all(desk().platform()).front().key; }
 
 private:
     SimDesktop desk_;

@@ -15,18 +15,6 @@ protected:
         settings.floatNotice = floatNotice;
         writeSettings(settings);
     }
-
-    std::vector<UIRequest::FloatHUD> notices() {
-        std::vector<UIRequest::FloatHUD> shown;
-        for (const UIRequest& request : requests()) {
-            if (const auto* hud = std::get_if<UIRequest::FloatHUD>(&request.value)) {
-                shown.push_back(*hud);
-            }
-        }
-        return shown;
-    }
-
-    std::string key() { return Displays::all(desk().platform()).front().key; }
 };
 
 TEST_F(ControllerLayoutTest, AWindowThatRefusesItsTileIsLearnedAndGivenRoom) {
@@ -50,7 +38,7 @@ TEST_F(ControllerLayoutTest, AWindowThatRefusesItsTileIsLearnedAndGivenRoom) {
     EXPECT_LE(left.x + left.width + 8, right.x + 1);
     EXPECT_EQ(right.x + right.width, 1432);
     EXPECT_TRUE(notices().empty());
-    EXPECT_FALSE(controller().fitNote(key()));
+    EXPECT_FALSE(controller().fitNote(firstDisplayKey()));
 }
 
 TEST_F(ControllerLayoutTest, ADividerDraggedIntoAWindowThatWillNotShrinkStopsWithANotice) {
@@ -70,7 +58,8 @@ TEST_F(ControllerLayoutTest, ADividerDraggedIntoAWindowThatWillNotShrinkStopsWit
     desk().moveWindow(other, {516, 33, 916, 859});
     advance(2);
     ASSERT_EQ(notices().size(), 1u);
-    EXPECT_EQ(notices()[0], (UIRequest::FloatHUD{"Divider stopped", "Notes needs this much room.", key()}));
+    EXPECT_EQ(notices()[0],
+              (UIRequest::FloatHUD{"Divider stopped", "Notes needs this much room.", firstDisplayKey()}));
     // The divider stays as near the drag as the window allows.
     EXPECT_NEAR(frame(narrowest).width, 651, 2);
     EXPECT_NEAR(frame(other).x, 8 + 651 + 8, 2);
@@ -90,10 +79,11 @@ TEST_F(ControllerLayoutTest, AWindowThatCannotFitRaisesTheOverlapNoticeOnceAMinu
     advance(5);
 
     const auto expected = UIRequest::FloatHUD{
-        "Windows overlap", "Editor needs more room than its tile, so it sits over its neighbour.", key()};
+        "Windows overlap", "Editor needs more room than its tile, so it sits over its neighbour.",
+        firstDisplayKey()};
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(notices()[0], expected);
-    EXPECT_EQ(controller().fitNote(key()),
+    EXPECT_EQ(controller().fitNote(firstDisplayKey()),
               "Editor needs more room than its tile, so it sits over its neighbour. Choose fewer windows, or "
               "turn that app off under Apps.");
     EXPECT_FALSE(logLines(LogLevel::notice).empty());
@@ -122,7 +112,7 @@ TEST_F(ControllerLayoutTest, WithTheFloatNoticeOffTheOverlapIsOnlyNoted) {
     advance(5);
     EXPECT_TRUE(notices().empty());
     EXPECT_EQ(
-        controller().fitNote(key()),
+        controller().fitNote(firstDisplayKey()),
         "Notes needs more room than its tile, so it sits over its neighbour. Choose fewer windows, or turn "
         "that app off under Apps.");
 }

@@ -6,20 +6,7 @@
 namespace brivola {
 namespace {
 
-class ControllerPassTest : public ControllerTest {
-protected:
-    std::vector<UIRequest::FloatHUD> notices() {
-        std::vector<UIRequest::FloatHUD> shown;
-        for (const UIRequest& request : requests()) {
-            if (const auto* hud = std::get_if<UIRequest::FloatHUD>(&request.value)) {
-                shown.push_back(*hud);
-            }
-        }
-        return shown;
-    }
-
-    std::string firstDisplayKey() { return Displays::all(desk().platform()).front().key; }
-};
+using ControllerPassTest = ControllerTest;
 
 TEST_F(ControllerPassTest, NewWindowsTakeTheNextFreeTileAndClosingOneClosesTheGap) {
     addScreen();
