@@ -94,20 +94,31 @@ TEST(ControllerDisplaysTest, AScreenThatLeftEmptyIsLaidOutWhenItReturns) {
     EXPECT_EQ(t.pending(), (std::set<std::string>{"LEFT"}));
 }
 
+const PlatformRect rightFrame{1440, 0, 1920, 1080};
+
+struct RightWindows {
+    std::uint32_t screen = 0;
+    std::vector<SimWindowId> windows;
+};
+
+// A second screen to the right of the first, with `count` windows opened and tiled on it.
+RightWindows tileOnTheRight(ControllerHarness& t, int count) {
+    t.addScreen();
+    RightWindows placed{.screen = t.addScreen(rightFrame, rightFrame), .windows = {}};
+    const auto pid = t.launch("com.example.notes", "Notes");
+    for (int i = 0; i < count; ++i) {
+        placed.windows.push_back(t.openWindow(pid, {1600.0 + 10 * i, 100, 800, 600}));
+    }
+    t.start();
+    t.advance(3);
+    return placed;
+}
+
 TEST(ControllerDisplaysTest, WindowsGoBackIntoTheTilesOfAScreenThatReturnsWithinTenMinutes) {
     for (const double away : {30.0, 600.0, 601.0}) {
         SCOPED_TRACE(away);
         ControllerHarness t;
-        t.addScreen();
-        const PlatformRect rightFrame{1440, 0, 1920, 1080};
-        const auto right = t.addScreen(rightFrame, rightFrame);
-        const auto pid = t.launch("com.example.notes", "Notes");
-        std::vector<SimWindowId> windows;
-        for (int i = 0; i < 3; ++i) {
-            windows.push_back(t.openWindow(pid, {1600.0 + 10 * i, 100, 800, 600}));
-        }
-        t.start();
-        t.advance(3);
+        const auto [right, windows] = tileOnTheRight(t, 3);
         std::vector<PlatformRect> tiled;
         for (SimWindowId window : windows) {
             tiled.push_back(t.frame(window));
@@ -138,13 +149,8 @@ TEST(ControllerDisplaysTest, WindowsGoBackIntoTheTilesOfAScreenThatReturnsWithin
 
 TEST(ControllerDisplaysTest, AWindowClaimedByAScreenThatLeftAgainTilesWhereItIs) {
     ControllerHarness t;
-    t.addScreen();
-    const PlatformRect rightFrame{1440, 0, 1920, 1080};
-    const auto right = t.addScreen(rightFrame, rightFrame);
-    const auto pid = t.launch("com.example.notes", "Notes");
-    const auto window = t.openWindow(pid, {1600, 100, 800, 600});
-    t.start();
-    t.advance(3);
+    const auto [right, windows] = tileOnTheRight(t, 1);
+    const SimWindowId window = windows[0];
     ASSERT_GE(t.frame(window).x, 1440);
 
     t.desk().removeScreen(right);
@@ -168,16 +174,7 @@ TEST(ControllerDisplaysTest, AWindowClaimedByAScreenThatLeftAgainTilesWhereItIs)
 
 TEST(ControllerDisplaysTest, WindowsComeBackInTheirFormerTilesNotInTheOrderTheyOpened) {
     ControllerHarness t;
-    t.addScreen();
-    const PlatformRect rightFrame{1440, 0, 1920, 1080};
-    const auto right = t.addScreen(rightFrame, rightFrame);
-    const auto pid = t.launch("com.example.notes", "Notes");
-    std::vector<SimWindowId> windows;
-    for (int i = 0; i < 3; ++i) {
-        windows.push_back(t.openWindow(pid, {1600.0 + 10 * i, 100, 800, 600}));
-    }
-    t.start();
-    t.advance(3);
+    const auto [right, windows] = tileOnTheRight(t, 3);
     std::vector<PlatformRect> opened;
     for (SimWindowId window : windows) {
         opened.push_back(t.frame(window));
