@@ -65,8 +65,10 @@ AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog
     dataFolder_ = choice.folder;
     controller_ = std::make_unique<TilerController>(platform, SettingsStore(dataFolder_ / "settings.json"));
 
+    settingsWindow_ = std::make_unique<SettingsController>(platform, *controller_, updates_.get());
+    welcome_ = std::make_unique<WelcomeController>(*controller_, [] {});
     menuPanel_ = std::make_unique<MenuPanelController>(
-        *controller_, [this] { showSettingsWindow(); }, [this] { panelShortcuts(); },
+        *controller_, [this] { panelSettings(); }, [this] { panelShortcuts(); },
         [this] { renameWorkspace(); }, [this] { panelPermission(); }, [this] { panelQuit(); });
 
     if (services_.instance) {
@@ -84,7 +86,10 @@ AppDelegate::~AppDelegate() {
     if (statusItem_) {
         statusItem_->onPress = nullptr;
     }
-    menuPanel_.reset(); // its callbacks reach into the rest
+    // Their callbacks reach into the rest.
+    menuPanel_.reset();
+    welcome_.reset();
+    settingsWindow_.reset();
     controller_->onStateChange = nullptr;
     controller_->onUIRequest = nullptr;
 }
@@ -96,7 +101,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         return;
     }
     restoreOpenAtLogin();
-    if (offerMoveToApplications()) {
+    // The offer's alert runs the loop: a quit that came meanwhile ends the launch too.
+    if (offerMoveToApplications() || terminated_) {
         return;
     }
     installMainMenu();
@@ -187,6 +193,7 @@ bool AppDelegate::hasOnlyBundleFilter() const {
 
 void AppDelegate::stateChanged() {
     updateOverlaysAndHandles();
+    settingsWindow_->refresh();
     menuPanel_->refresh();
 }
 
@@ -223,8 +230,9 @@ void AppDelegate::renameWorkspace() {
 // ---- The interface's attachment points
 
 void AppDelegate::showWelcome(bool atPermissionStep) {
-    log_.log(LogLevel::info, atPermissionStep ? "welcome requested at its permission step"
-                                              : "welcome requested from its start");
+    log_.log(LogLevel::info,
+             atPermissionStep ? "welcome shown at its permission step" : "welcome shown from its start");
+    welcome_->show(atPermissionStep);
 }
 
 void AppDelegate::showMenuPanel() {
@@ -232,7 +240,11 @@ void AppDelegate::showMenuPanel() {
 }
 
 void AppDelegate::showSettingsWindow() {
-    log_.log(LogLevel::info, "settings window requested");
+    settingsWindow_->show();
+}
+
+void AppDelegate::panelSettings() {
+    showSettingsWindow();
 }
 
 void AppDelegate::toggleCheatSheet() {

@@ -13,8 +13,10 @@
 #include "TilerUI/FloatHUD.h"
 #include "TilerUI/MenuPanelController.h"
 #include "TilerUI/OverlayManager.h"
+#include "TilerUI/SettingsController.h"
 #include "TilerUI/SwitcherController.h"
 #include "TilerUI/TileControlsManager.h"
+#include "TilerUI/WelcomeController.h"
 
 #include <filesystem>
 #include <functional>
@@ -62,10 +64,12 @@ public:
     void terminateNow(QuitCause cause);
     void togglePanel();
 
-    // What the menu panel's callbacks do: its Quit, "allow the permission" and "show the shortcuts".
+    // What the menu panel's callbacks do: its Quit, "allow the permission", "show the shortcuts" and "open
+    // the settings".
     void panelQuit();
     void panelPermission();
     void panelShortcuts();
+    void panelSettings();
 
     TilerController& controller() { return *controller_; }
     Updates& updates() { return *updates_; }
@@ -84,7 +88,7 @@ private:
     bool offerMoveToApplications();
     void installMainMenu();
 
-    // Where the interface's windows attach; those not built yet log what they were asked.
+    // Where the interface's windows attach.
     void showWelcome(bool atPermissionStep);
     void showMenuPanel();
     void showSettingsWindow();
@@ -109,6 +113,8 @@ private:
     std::unique_ptr<FloatHUD> floatHUD_;
     std::unique_ptr<CheatSheetController> cheatSheet_;
     std::unique_ptr<SwitcherController> switcher_;
+    std::unique_ptr<SettingsController> settingsWindow_;
+    std::unique_ptr<WelcomeController> welcome_;
     std::unique_ptr<MenuPanelController> menuPanel_;
     std::unique_ptr<Updates> updates_;
 

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
 
 namespace brivola {
@@ -163,6 +164,7 @@ void HandleView::setOpen(bool open) {
         return;
     }
     open_ = open;
+    reshape();
     update();
     if (onOpenChange_) {
         onOpenChange_(open);
@@ -215,6 +217,22 @@ void HandleView::mouseReleaseEvent(QMouseEvent* event) {
 
 void HandleView::leaveEvent(QEvent*) {
     hover(false);
+}
+
+void HandleView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    reshape();
+}
+
+void HandleView::reshape() {
+    QWidget* panel = window();
+    if (panel == this || size().isEmpty()) {
+        return;
+    }
+    const QRectF pill = capsule();
+    QPainterPath outline;
+    outline.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    panel->setMask(QRegion(outline.toFillPolygon().toPolygon()).translated(mapTo(panel, QPoint(0, 0))));
 }
 
 bool HandleView::event(QEvent* event) {

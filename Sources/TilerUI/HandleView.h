@@ -60,8 +60,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Without a compositor the clear corners of the panel would show black: shape it to the capsule.
+    void reshape();
     double contentWidth() const;
     void setOpen(bool open);
 

@@ -51,7 +51,9 @@ SettingsController::~SettingsController() {
 void SettingsController::show() {
     LookFont::registerFonts();
     if (!window_) {
-        window_ = std::make_unique<QWidget>(nullptr, Qt::Window);
+        // Titled and closable; neither resizable nor minimisable.
+        window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint |
+                                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         window_->setWindowTitle(QStringLiteral("Brivola Settings"));
         window_->setFixedSize(SettingsView::width, SettingsView::height);
         window_->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -3,8 +3,14 @@
 #include "TilerUI/BrandMark.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
+#include "TilerUI/LookMenu.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/LookToggle.h"
+#include "TilerUI/Panel.h"
+#include "TilerUI/PanelRow.h"
 #include "TilerUI/Pill.h"
+#include "TilerUI/PillButton.h"
+#include "TilerUI/PillSegments.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -77,20 +83,6 @@ protected:
 
 private:
     bool selected_;
-};
-
-// A rounded card in the panel colour with a hairline edge.
-class Card final : public QWidget {
-public:
-    explicit Card(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const LookPalette palette = look(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintCard(painter, QRectF(rect()), 12, palette.panel, palette.hairline);
-    }
 };
 
 } // namespace
@@ -196,6 +188,7 @@ void SettingsView::rebuild() {
     rail_->setParent(nullptr);
     rail_->deleteLater();
     rail_ = fresh;
+    fresh->show();
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
@@ -255,64 +248,27 @@ QLabel* SettingsView::text(const std::string& content, const QFont& font, QColor
 
 QWidget* SettingsView::card(const std::string& title, const std::optional<std::string>& footnote,
                             std::vector<Row> rows) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto* heading = text(title, LookFont::font(LookFont::inter, 13, QFont::DemiBold), &LookPalette::text);
-    heading->setObjectName(QStringLiteral("cardTitle"));
-    column->addWidget(heading);
-    auto* plate = new Card(box);
-    auto* lines = new QVBoxLayout(plate);
-    lines->setContentsMargins(16, 4, 16, 4);
-    lines->setSpacing(0);
+    const auto optional = [](const std::optional<std::string>& text) {
+        return text ? std::optional<QString>(qs(*text)) : std::nullopt;
+    };
+    auto* panel = new Panel(qs(title), optional(footnote));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        Row& row = rows[i];
-        auto* line = new QWidget(plate);
+        const Row& row = rows[i];
+        auto* line = new PanelRow(qs(row.title), optional(row.subtitle), optional(row.warning),
+                                  i + 1 == rows.size(), row.trailing, &panel->card());
         line->setObjectName(QStringLiteral("row"));
         line->setAccessibleName(qs(row.title));
-        line->setMinimumHeight(44);
-        auto* across = new QHBoxLayout(line);
-        across->setContentsMargins(0, 8, 0, 8);
-        across->setSpacing(12);
-        auto* words = new QVBoxLayout;
-        words->setSpacing(2);
-        words->addWidget(
-            text(row.title, LookFont::font(LookFont::inter, 13, QFont::Medium), &LookPalette::text));
-        if (row.subtitle) {
-            words->addWidget(
-                text(*row.subtitle, LookFont::font(LookFont::inter, 12), &LookPalette::textSecondary, true));
-        }
-        if (row.warning) {
-            words->addWidget(
-                text(*row.warning, LookFont::font(LookFont::inter, 12), &LookPalette::warning, true));
-        }
-        across->addLayout(words, 1);
-        if (row.trailing != nullptr) {
-            row.trailing->setParent(line);
-            across->addWidget(row.trailing, 0, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        lines->addWidget(line);
-        if (i + 1 < rows.size()) {
-            lines->addWidget(new Hairline(false, plate));
-        }
+        panel->content().addWidget(line);
     }
-    column->addWidget(plate);
-    if (footnote) {
-        auto* note = text(*footnote, LookFont::font(LookFont::inter, 12), &LookPalette::textSecondary, true);
-        note->setObjectName(QStringLiteral("footnote"));
-        column->addWidget(note);
-    }
-    return box;
+    return panel;
 }
 
 QWidget* SettingsView::switchControl(bool on, const std::string& label, std::function<void(bool)> flipped,
                                      bool enabled) {
-    auto* toggle = new QCheckBox;
-    toggle->setChecked(on);
+    auto* toggle = new LookToggle(on);
     toggle->setAccessibleName(qs(label));
     toggle->setEnabled(enabled);
-    connect(toggle, &QCheckBox::toggled, this,
+    connect(toggle, &QAbstractButton::toggled, this,
             [flipped = std::move(flipped)](bool value) { flipped(value); });
     return toggle;
 }
@@ -322,46 +278,47 @@ QWidget* SettingsView::boundSwitch(bool TilerSettings::*field, const std::string
     return switchControl(binding.get(), label, binding.set);
 }
 
-QWidget* SettingsView::menu(const Choices& items, int selected, const std::string& label,
-                            std::function<void(int)> chosen) {
-    auto* box = new QComboBox;
-    box->setAccessibleName(qs(label));
-    for (const auto& [value, title] : items) {
-        box->addItem(qs(title), value);
-        if (value == selected) {
-            box->setCurrentIndex(box->count() - 1);
+namespace {
+
+std::vector<QString> titlesOf(const SettingsView::Choices& items) {
+    std::vector<QString> titles;
+    for (const auto& item : items) {
+        titles.push_back(qs(item.second));
+    }
+    return titles;
+}
+
+std::optional<int> positionOf(const SettingsView::Choices& items, int value) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].first == value) {
+            return static_cast<int>(i);
         }
     }
-    connect(box, &QComboBox::activated, this,
-            [box, chosen = std::move(chosen)](int index) { chosen(box->itemData(index).toInt()); });
-    return box;
+    return std::nullopt;
+}
+
+} // namespace
+
+QWidget* SettingsView::menu(const Choices& items, int selected, const std::string& label,
+                            std::function<void(int)> chosen) {
+    return new LookMenu(titlesOf(items), positionOf(items, selected), qs(label),
+                        [items, chosen = std::move(chosen)](int index) { chosen(items[index].first); });
 }
 
 QWidget* SettingsView::segments(const Choices& items, int selected, const std::string& label,
                                 std::function<void(int)> chosen) {
-    auto* strip = new QWidget;
+    auto* strip =
+        new PillSegments(titlesOf(items), positionOf(items, selected), qs(label), nullptr,
+                         [items, chosen = std::move(chosen)](int index) { chosen(items[index].first); });
     strip->setAccessibleName(qs(label));
-    auto* across = new QHBoxLayout(strip);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->setSpacing(4);
-    for (const auto& [value, title] : items) {
-        auto* button = new QPushButton(qs(title), strip);
-        button->setCheckable(true);
-        button->setChecked(value == selected);
-        button->setFont(LookFont::font(LookFont::inter, 12, QFont::DemiBold));
-        connect(button, &QPushButton::clicked, this, [chosen, value = value] { chosen(value); });
-        across->addWidget(button);
-    }
-    across->addStretch();
     return strip;
 }
 
 QWidget* SettingsView::softButton(const std::string& title, bool compact, std::function<void()> pressed) {
-    auto* button = new QPushButton(qs(title));
-    button->setFont(LookFont::font(LookFont::inter, compact ? 12 : 13, QFont::DemiBold));
-    button->setMinimumHeight(compact ? 26 : 32);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(button, &QPushButton::clicked, this, [pressed = std::move(pressed)] { pressed(); });
+    auto* button =
+        new PillButton(qs(title), PillButtonStyle{.kind = PillButtonStyle::Kind::soft, .compact = compact});
+    button->setAccessibleName(qs(title));
+    connect(button, &QAbstractButton::clicked, this, [pressed = std::move(pressed)] { pressed(); });
     return button;
 }
 

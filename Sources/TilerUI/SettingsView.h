@@ -40,6 +40,9 @@ public:
 
     QScrollArea* pageArea() const { return scroll_; }
 
+    // Choices by number: the pages pass their enumerations' values.
+    using Choices = std::vector<std::pair<int, std::string>>;
+
 private:
     void rebuild();
     QWidget* buildRail();
@@ -66,8 +69,6 @@ private:
     QWidget* switchControl(bool on, const std::string& label, std::function<void(bool)> flipped,
                            bool enabled = true);
     QWidget* boundSwitch(bool TilerSettings::*field, const std::string& label);
-    // Choices by number: the pages pass their enumerations' positions.
-    using Choices = std::vector<std::pair<int, std::string>>;
     QWidget* menu(const Choices& items, int selected, const std::string& label,
                   std::function<void(int)> chosen);
     QWidget* segments(const Choices& items, int selected, const std::string& label,

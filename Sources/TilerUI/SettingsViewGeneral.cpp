@@ -1,13 +1,31 @@
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/Pill.h"
 #include "TilerUI/SettingsTexts.h"
 #include "TilerUI/SettingsView.h"
+#include "TilerUI/TileMap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace brivola {
+namespace {
+
+// The rounded plate the layout picture sits on.
+class PictureFrame final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const LookPalette palette = look(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCard(painter, QRectF(rect()), 16, palette.panel, palette.hairline);
+    }
+};
+
+} // namespace
 
 QWidget* SettingsView::general() {
     const TilerSettings& s = model_.settings();
@@ -22,6 +40,14 @@ QWidget* SettingsView::general() {
 
     auto* layout = new QVBoxLayout;
     layout->setSpacing(12);
+    auto* picture = new PictureFrame;
+    auto* framed = new QVBoxLayout(picture);
+    framed->setContentsMargins(12, 12, 12, 12);
+    auto* map = new TileMap(prefs.style, static_cast<int>(prefs.count), true, 5, true, picture);
+    map->setObjectName(QStringLiteral("tileMap"));
+    map->setMaximumHeight(200);
+    framed->addWidget(map);
+    layout->addWidget(picture);
     Choices styles;
     for (const LayoutStyle style :
          {LayoutStyle::grid, LayoutStyle::columns, LayoutStyle::rows, LayoutStyle::side}) {

@@ -2,6 +2,7 @@
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/KeyChord.h"
 #include "TilerUI/LookFont.h"
+#include "TilerUI/LookLabel.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/Pill.h"
 #include "TilerUI/SettingsTexts.h"
@@ -17,10 +18,10 @@ namespace brivola {
 namespace {
 
 // A capsule button around its content, drawn in the given fill and border.
-class PillButton final : public QAbstractButton {
+class CapsuleButton final : public QAbstractButton {
 public:
-    PillButton(QWidget* content, QColor LookPalette::*fill, QColor LookPalette::*border, int padding,
-               QWidget* parent = nullptr)
+    CapsuleButton(QWidget* content, QColor LookPalette::*fill, QColor LookPalette::*border, int padding,
+                  QWidget* parent = nullptr)
         : QAbstractButton(parent), fill_(fill), border_(border) {
         auto* across = new QHBoxLayout(this);
         across->setContentsMargins(padding, 0, padding, 0);
@@ -73,10 +74,11 @@ QWidget* SettingsView::keyboard() {
     across->setSpacing(6);
     for (const PrefixPill& pill : prefixPills) {
         const bool on = map.prefix.contains(pill.modifier);
-        auto* label = text(pill.title, LookFont::font(LookFont::inter, 12, QFont::DemiBold),
-                           on ? &LookPalette::onSelected : &LookPalette::textSecondary);
-        auto* button = new PillButton(label, on ? &LookPalette::selected : &LookPalette::raised,
-                                      on ? nullptr : &LookPalette::hairline, 12, pills);
+        auto* label =
+            new LookLabel(QString::fromUtf8(pill.title), LookFont::font(LookFont::inter, 12, QFont::DemiBold),
+                          on ? &LookPalette::onSelected : &LookPalette::textSecondary);
+        auto* button = new CapsuleButton(label, on ? &LookPalette::selected : &LookPalette::raised,
+                                         on ? nullptr : &LookPalette::hairline, 12, pills);
         button->setObjectName(QString::fromUtf8(pill.title));
         button->setAccessibleName(QString::fromUtf8(pill.title));
         button->setProperty("selected", on);
@@ -127,12 +129,12 @@ QWidget* SettingsView::shortcutRow(TilerAction action, bool) {
     across->setContentsMargins(0, 0, 0, 0);
     across->setSpacing(8);
     QWidget* label =
-        recording
-            ? static_cast<QWidget*>(text("Press keys…", LookFont::font(LookFont::inter, 12, QFont::DemiBold),
-                                         &LookPalette::accentText))
-            : new KeyChord(combo);
-    auto* chord = new PillButton(label, recording ? &LookPalette::accentSoft : nullptr,
-                                 recording ? &LookPalette::accent : nullptr, 8, strip);
+        recording ? static_cast<QWidget*>(new LookLabel(QStringLiteral("Press keys…"),
+                                                        LookFont::font(LookFont::inter, 12, QFont::DemiBold),
+                                                        &LookPalette::accentText))
+                  : new KeyChord(combo);
+    auto* chord = new CapsuleButton(label, recording ? &LookPalette::accentSoft : nullptr,
+                                    recording ? &LookPalette::accent : nullptr, 8, strip);
     chord->setObjectName(QStringLiteral("chord-") + QString::fromStdString(std::string(toString(action))));
     chord->setAccessibleName(QString::fromStdString(SettingsTexts::chordAccessibility(action, combo)));
     connect(chord, &QAbstractButton::clicked, this, [this, action] {

@@ -83,6 +83,7 @@ class WelcomeMock final : public QWidget {
 public:
     explicit WelcomeMock(WelcomeView& view) : QWidget(&view), view_(view) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName("mock");
     }
 
 protected:
@@ -223,6 +224,7 @@ void WelcomeView::placeMock() {
 void WelcomeView::rebuild() {
     rebuildPending_ = false;
     fades_.clear();
+    home_ = nullptr;
     if (page_) {
         // Out of the tree at once, deleted once the press that may be inside it has finished.
         page_->hide();
@@ -231,6 +233,7 @@ void WelcomeView::rebuild() {
     }
     if (mock_) {
         mock_->hide();
+        mock_->setParent(nullptr);
         mock_->deleteLater();
         mock_ = nullptr;
     }
@@ -333,6 +336,7 @@ QWidget* WelcomeView::introStep() {
     auto* picture = new QWidget;
     QVBoxLayout* pictureColumn = stack(picture, 14);
     auto* home = new HomeSlot([this] { placeMock(); });
+    home->setObjectName("home");
     const int mapHeight = static_cast<int>((pictureWidth - 28) / 1.6);
     home->setFixedSize(pictureWidth, mapHeight + 28);
     home->setAccessibleName(

@@ -41,8 +41,13 @@ struct FakeDialogs final : Dialogs {
     int moveOffers = 0;
     int moveFailures = 0;
     std::optional<std::string> typedName;
+    // Runs while the alert is up, as the loop does under a modal alert.
+    std::function<void()> whileOffering;
     MoveAnswer offerMove() override {
         ++moveOffers;
+        if (whileOffering) {
+            whileOffering();
+        }
         return answer;
     }
     void couldNotMove() override { ++moveFailures; }
@@ -158,8 +163,8 @@ TEST_F(AppDelegateTest, FirstRunSwitchesTilingOffAndOpensTheWelcome) {
     EXPECT_FALSE(saved.isEnabled);
     EXPECT_FALSE(saved.hasCompletedWelcome);
     EXPECT_TRUE(logged("started"));
-    EXPECT_TRUE(logged("welcome requested from its start"));
-    EXPECT_FALSE(logged("welcome requested at its permission step"));
+    EXPECT_TRUE(logged("welcome shown from its start"));
+    EXPECT_FALSE(logged("welcome shown at its permission step"));
 }
 
 TEST_F(AppDelegateTest, MissingPermissionOpensTheWelcomeAtItsStepUnlessNarrowedToBundles) {
@@ -172,7 +177,7 @@ TEST_F(AppDelegateTest, MissingPermissionOpensTheWelcomeAtItsStepUnlessNarrowedT
         markLog();
         launch();
         EXPECT_TRUE(SettingsStore(settingsFile()).load().isEnabled);
-        EXPECT_EQ(logged("welcome requested at its permission step"), !narrowed);
+        EXPECT_EQ(logged("welcome shown at its permission step"), !narrowed);
         delegate_.reset();
     }
 }
@@ -186,9 +191,9 @@ TEST_F(AppDelegateTest, ReopenShowsWhatIsMissing) {
     };
     const Case cases[] = {
         {true, true, false, "(panel)"},
-        {true, false, false, "welcome requested at its permission step"},
+        {true, false, false, "welcome shown at its permission step"},
         {true, false, true, ""},
-        {false, true, false, "welcome requested from its start"},
+        {false, true, false, "welcome shown from its start"},
     };
     for (const Case& c : cases) {
         writeSettings(c.completed);
@@ -202,7 +207,7 @@ TEST_F(AppDelegateTest, ReopenShowsWhatIsMissing) {
         const auto windowsBefore = visibleWindows();
         EXPECT_FALSE(delegate_->applicationShouldHandleReopen());
         const auto lines = lifecycle();
-        EXPECT_EQ(visibleWindows(), windowsBefore + (std::string(c.shown) == "(panel)" ? 1 : 0));
+        EXPECT_EQ(visibleWindows(), windowsBefore + (*c.shown ? 1 : 0));
         if (std::string(c.shown) == "(panel)") {
             EXPECT_TRUE(lines.empty());
         } else if (*c.shown) {
@@ -285,6 +290,11 @@ TEST_F(AppDelegateTest, MenuPanelCallbacks) {
     EXPECT_EQ(shown(), before + 1); // the cheat sheet opened
     app.panelShortcuts();
     EXPECT_EQ(shown(), before);
+    app.panelSettings();
+    const auto windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return w->isVisible() && w->windowTitle() == "Brivola Settings";
+    }));
     app.panelQuit();
     desk_.runDue();
     EXPECT_EQ(exits_, 1);
@@ -460,6 +470,22 @@ TEST_F(AppDelegateTest, OffersTheMoveIntoApplications) {
     dialogs_ = FakeDialogs{};
     launch();
     EXPECT_EQ(dialogs_.moveOffers, 0);
+}
+
+TEST_F(AppDelegateTest, AQuitDuringTheMoveOfferEndsTheLaunch) {
+    writeSettings(true);
+    const fs::path downloads = temp() / "home" / "Downloads" / "Brivola.app";
+    fs::create_directories(downloads);
+    desk_.system().facts().bundlePath = downloads.string();
+    dialogs_.whileOffering = [this] {
+        quit_.reason = Quit::terminationSignal;
+        delegate_->requestTerminate();
+        desk_.runDue();
+    };
+    launch();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_FALSE(launched());
+    EXPECT_TRUE(lastQuit().starts_with("termination signal (SIGTERM), ")) << lastQuit();
 }
 
 TEST_F(AppDelegateTest, RefusesARelativeDataFolder) {

@@ -206,11 +206,11 @@ TEST_F(AppRun, FirstRunLeavesWindowsAloneUntilTheWelcomeIsDone) {
         [&] {
             const auto settings = readJson(data() / "settings.json");
             return settings && settings->value("isEnabled", true) == false &&
-                   settings->value("hasCompletedWelcome", true) == false && logHas(log, "welcome requested");
+                   settings->value("hasCompletedWelcome", true) == false && logHas(log, "welcome shown");
         },
         20s))
         << readFile(log);
-    EXPECT_TRUE(logHas(log, "welcome requested from its start"));
+    EXPECT_TRUE(logHas(log, "welcome shown from its start"));
     const auto frame = frameOf(server, clientOf(server, "XTerm"));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->x, 30 + 1); // where it opened, inside its border
@@ -253,7 +253,8 @@ TEST_F(AppRun, TilesRealClientsAndASecondCopyStepsAside) {
     const pid_t second = startApp(server, secondLog);
     EXPECT_EQ(waitExit(server, second), 0) << readFile(secondLog);
     EXPECT_TRUE(logHas(secondLog, "another copy is running: stepping aside")) << readFile(secondLog);
-    EXPECT_TRUE(server.waitUntil([&] { return logHas(log, "opened again by a later copy"); })) << readFile(log);
+    EXPECT_TRUE(server.waitUntil([&] { return logHas(log, "opened again by a later copy"); }))
+        << readFile(log);
     EXPECT_FALSE(waitExit(server, first, 10ms)); // the first copy keeps tiling
 
     ::kill(first, SIGTERM);

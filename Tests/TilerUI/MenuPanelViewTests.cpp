@@ -1,5 +1,6 @@
 #include "TilerSystem/ControllerFixture.h"
 #include "TilerUI/LookPalette.h"
+#include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
 #include "TilerUI/MenuPanelController.h"
 #include "TilerUI/MenuPanelTexts.h"
@@ -167,6 +168,64 @@ TEST_F(MenuPanelViewTest, SevenAppsScrollAndTheirSwitchesGoToTheController) {
     QApplication::processEvents();
     EXPECT_TRUE(controller().settings().policy.excludedApps.contains("com.example.app0"));
     EXPECT_FALSE(panels.model().apps().front().tiled);
+}
+
+TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {
+    open();
+    const auto quick = [this](const char* title) {
+        for (PillButton* button : part("quick")->findChildren<PillButton*>()) {
+            if (button->toolTip() == title) {
+                return button;
+            }
+        }
+        return static_cast<PillButton*>(nullptr);
+    };
+    EXPECT_EQ(quick("Dim")->accessibleName(), "Dim");
+    quick("Dim")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(controller().settings().dimOthers);
+    EXPECT_EQ(quick("Dim")->accessibleName(), "Dim, on");
+    EXPECT_EQ(look(quick("Dim")).text, LookPalette::dark().accentText);
+    EXPECT_EQ(look(quick("Focus")).text, LookPalette::dark().text);
+
+    part<PillButton>("restore")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(controller().settings().dimOthers);
+    EXPECT_EQ(quick("Dim")->accessibleName(), "Dim");
+}
+
+TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
+    controller().addWorkspace("Mail");
+    controller().switchWorkspace(0);
+    open();
+    const auto entries = [this] {
+        std::vector<std::string> titles;
+        for (QAction* action : part("moreMenu")->findChild<QMenu*>()->actions()) {
+            titles.push_back(action->text().toStdString());
+        }
+        return titles;
+    };
+    EXPECT_EQ(entries(), (std::vector<std::string>{"New workspace", "Rename this workspace\u2026",
+                                                   "Delete this workspace", "Send this window to"}));
+    QMenu* send = part("moreMenu")->findChild<QMenu*>()->actions().back()->menu();
+    ASSERT_EQ(send->actions().size(), 1);
+    EXPECT_EQ(send->actions().front()->text(), "Mail") << "only the other workspace";
+
+    while (controller().canAddWorkspace()) {
+        controller().addWorkspace("More");
+    }
+    panels.refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(entries().front(), "Rename this workspace\u2026") << "the limit is reached";
+    EXPECT_EQ(part("footerMenu"), nullptr);
+
+    // The copy here is behind: delete goes by the controller's own current workspace.
+    controller().switchWorkspace(1);
+    part("moreMenu")->findChild<QMenu*>()->actions()[1]->trigger();
+    QApplication::processEvents();
+    const auto names = controller().workspaceNames();
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Mail"), names.end());
+    EXPECT_EQ(panels.model().workspaces(), names);
 }
 
 } // namespace

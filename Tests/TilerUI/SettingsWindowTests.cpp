@@ -1,15 +1,18 @@
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
+#include "TilerUI/LookLabel.h"
+#include "TilerUI/LookToggle.h"
+#include "TilerUI/PillSegments.h"
 #include "TilerUI/SettingsController.h"
 #include "TilerUI/SettingsView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 
 namespace brivola {
 namespace {
@@ -34,9 +37,26 @@ protected:
     }
     QWidget* page() const { return settings->view()->pageArea()->widget(); }
     template <typename W = QWidget> W* find(const QString& name) const { return page()->findChild<W*>(name); }
+    // The interface's widgets carry no meta-object of their own, so they are told apart by their C++ type.
+    template <typename W> QList<W*> every() const {
+        QList<W*> found;
+        for (QWidget* widget : page()->findChildren<QWidget*>()) {
+            if (auto* typed = dynamic_cast<W*>(widget)) {
+                found << typed;
+            }
+        }
+        return found;
+    }
+    template <typename W> W* first() const {
+        const auto found = every<W>();
+        return found.isEmpty() ? nullptr : found.front();
+    }
     QStringList labels() const {
         QStringList all;
         for (const QLabel* label : page()->findChildren<QLabel*>()) {
+            all << label->text();
+        }
+        for (const LookLabel* label : every<LookLabel>()) {
             all << label->text();
         }
         return all;
@@ -101,22 +121,56 @@ TEST_F(SettingsWindow, GeneralPageEditsThroughTheControllerAndFollowsTheScreen) 
                   std::to_string(controller->capacity(LayoutStyle::grid, s.model().displayKey())) +
                   " windows on this screen. Each screen keeps its own layout; this is the screen this window "
                   "is on.");
-    click(button("Columns"));
+    auto* styles = first<PillSegments>();
+    ASSERT_EQ(styles->accessibleName(), "Layout");
+    styles->choose(1);
+    settle();
     EXPECT_TRUE(find<QLabel>("capacity")->text().startsWith("Columns holds up to"));
     EXPECT_EQ(controller->prefs(s.model().displayKey()).style, LayoutStyle::columns);
 
-    auto* tiling = page()->findChild<QCheckBox*>();
+    auto* tiling = first<LookToggle>();
     ASSERT_NE(tiling, nullptr);
     EXPECT_EQ(tiling->accessibleName(), "Arrange windows automatically");
     tiling->click();
     settle();
     EXPECT_FALSE(controller->settings().isEnabled);
-    EXPECT_FALSE(page()->findChild<QCheckBox*>()->isChecked());
+    EXPECT_FALSE(first<LookToggle>()->isChecked());
 
     // A change made elsewhere shows at once.
     controller->update([](TilerSettings& t) { t.gap = 7.5; });
     settle();
     EXPECT_TRUE(labels().contains("7 pt"));
+}
+
+TEST_F(SettingsWindow, FocusPageSlidersFollowTheirSwitches) {
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-focus"));
+    EXPECT_TRUE(labels().contains("35%"));
+    EXPECT_TRUE(labels().contains("0.3 s"));
+    auto sliders = page()->findChildren<QSlider*>("slider");
+    ASSERT_EQ(sliders.size(), 2);
+    EXPECT_FALSE(sliders[0]->isEnabled() || sliders[1]->isEnabled());
+    QList<LookToggle*> toggles = every<LookToggle>();
+    ASSERT_EQ(toggles.size(), 6);
+    const std::vector<bool> defaults{false, false, false, true, true, true};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(toggles[i]->isChecked(), defaults[i]) << i;
+    }
+
+    toggles[0]->click(); // Dim the other windows
+    settle();
+    sliders = page()->findChildren<QSlider*>("slider");
+    EXPECT_TRUE(sliders[0]->isEnabled());
+    // A drag writes every value it passes through; the page waits for the release to rebuild.
+    emit sliders[0]->sliderPressed();
+    sliders[0]->setValue(sliders[0]->maximum());
+    settle();
+    EXPECT_DOUBLE_EQ(controller->settings().dimAmount, 0.8);
+    EXPECT_EQ(page()->findChildren<QSlider*>("slider")[0], sliders[0]) << "not rebuilt under the pointer";
+    emit sliders[0]->sliderReleased();
+    settle();
+    EXPECT_TRUE(labels().contains("80%"));
 }
 
 TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
@@ -169,7 +223,7 @@ TEST_F(SettingsWindow, AboutPageShowsUpdatesAndTheReportInItsBox) {
     EXPECT_TRUE(labels().contains("You are on the beta channel"));
     EXPECT_TRUE(labels().contains("Updates are off in this build"));
     EXPECT_FALSE(button("Check now")->isEnabled());
-    auto* automatic = page()->findChild<QCheckBox*>();
+    auto* automatic = first<LookToggle>();
     EXPECT_TRUE(automatic->isChecked() && !automatic->isEnabled());
     EXPECT_EQ(find<QLabel>("version")->text(), "2.1.0 beta 3");
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -105,6 +106,25 @@ TEST_F(WelcomeControllerTest, AFailedRelaunchLeavesTheWelcomeAsItWas) {
     settle();
     EXPECT_TRUE(welcome.window()->isVisible());
     EXPECT_EQ(welcome.window()->flow().step(), WelcomeFlow::Step::access);
+}
+
+TEST_F(WelcomeControllerTest, TheOpeningShowsTheMockScreenEnlargedInTheMiddle) {
+    welcome.show(false);
+    settle();
+    QWidget* mock = part("mock");
+    QWidget* home = part("home");
+    ASSERT_TRUE(mock && home);
+    EXPECT_TRUE(mock->isVisible());
+    EXPECT_NEAR(mock->geometry().center().x(), 320, 1);
+    EXPECT_NEAR(mock->geometry().center().y(), 270, 1);
+    EXPECT_NEAR(mock->width(), home->width() * 1.4, 1);
+    EXPECT_DOUBLE_EQ(welcome.window()->openingProgress(), 1);
+
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(welcome.window(), &click);
+    EXPECT_FALSE(welcome.window()->flow().opening()) << "a click on the page ends the opening";
+    EXPECT_EQ(welcome.window()->flow().step(), WelcomeFlow::Step::intro);
 }
 
 } // namespace

@@ -24,6 +24,8 @@ public:
 
     // Waits at most `wait` for a descriptor or a timer, then runs what is ready and what fell due.
     void runOnce(std::chrono::milliseconds wait);
+    // How many descriptors are watched now.
+    std::size_t watchedDescriptors() const { return state_->watches.size(); }
 
 private:
     struct Timer {

@@ -131,6 +131,27 @@ TEST_P(X11Accessibility, AVanishedWindowGivesStatusesNotCrashes) {
     EXPECT_EQ(ax.copyAttribute(AXElement{}, axname::role).status, AXStatus::invalidElement);
 }
 
+TEST_P(X11Accessibility, AServerThatGoesAwayEndsTrustButNothingElse) {
+    pid_t pid = x.startTestClient({"--title", "orphan"});
+    AXElement window = x.windowsOf(pid).at(0);
+    int ticks = 0;
+    Registration tick = x.loop.every(std::chrono::milliseconds(1), [&] { ++ticks; });
+    x.server.stopServer();
+    // The loop goes on without spinning on the dead connection, and every call answers.
+    const std::size_t watched = x.loop.watchedDescriptors();
+    x.loop.runFor(std::chrono::milliseconds(30));
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(x.loop.watchedDescriptors(), watched - 1);
+    EXPECT_FALSE(ax.isTrusted());
+    EXPECT_FALSE(ax.copyAttribute(window, axname::position).isSuccess());
+    EXPECT_NE(ax.setAttribute(window, axname::size, PlatformSize{100, 100}), AXStatus::success);
+    EXPECT_EQ(x.backend->windowList().onScreenWindows(), std::nullopt);
+    EXPECT_EQ(x.backend->hotKeys().registerHotKey(47, 0x1800, {0, 1}).status == hotKeyStatus::success, false);
+    x.backend->workspace().runningApps();
+    x.backend->screens().screens();
+    x.backend->input().pointerLocation();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Accessibility, testing::Bool(),
                          [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
 

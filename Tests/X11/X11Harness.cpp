@@ -47,6 +47,19 @@ pid_t X11Harness::start(const std::vector<std::string>& argv, std::size_t window
                                  std::to_string(::kill(pid, 0) == 0) + "; wm " +
                                  std::to_string(backend->desktop().hasWindowManager()));
     }
+    // A manager names the window before it shows it: wait until it is on screen.
+    auto& c = server.connection();
+    server.waitUntil([&] {
+        for (const AXElement& window : windowsOf(pid)) {
+            auto attributes =
+                c.reply(xcb_get_window_attributes_reply,
+                        xcb_get_window_attributes(c.xcb(), static_cast<xcb_window_t>(window.token)));
+            if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+                return false;
+            }
+        }
+        return true;
+    });
     return pid;
 }
 

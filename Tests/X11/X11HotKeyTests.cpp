@@ -72,6 +72,37 @@ TEST_F(X11HotKeys, APressReachesTheHandlerWhateverTheLockKeys) {
     EXPECT_EQ(keys.unregisterHotKey(*retile.ref), hotKeyStatus::invalid);
 }
 
+TEST_F(X11HotKeys, AGrabFollowsItsKeyToAnotherKeyCode) {
+    ASSERT_EQ(keys.registerHotKey(47, controlOption, {0, 3}).status, hotKeyStatus::success);
+    auto& c = x.server.connection();
+    auto keycodeOf = [&](std::uint32_t keysym) {
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.xcb());
+        XcbPtr<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
+        xcb_key_symbols_free(symbols);
+        return codes != nullptr ? int{codes.get()[0]} : 0;
+    };
+    const int periodKey = keycodeOf(period), commaKey = keycodeOf(',');
+    ASSERT_TRUE(periodKey != 0 && commaKey != 0);
+    // Swap the period and the comma.
+    ASSERT_EQ(x.server.run({"xmodmap", "-e", "keycode " + std::to_string(commaKey) + " = period greater",
+                            "-e", "keycode " + std::to_string(periodKey) + " = comma less"}),
+              0);
+    // The backend holds the key once another client can no longer grab it.
+    ASSERT_TRUE(x.waitUntil([&] {
+        auto failure = c.check(xcb_grab_key_checked(
+            c.xcb(), 1, c.root(), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, static_cast<xcb_keycode_t>(commaKey),
+            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        if (!failure) {
+            xcb_ungrab_key(c.xcb(), static_cast<xcb_keycode_t>(commaKey), c.root(),
+                           XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+        }
+        return failure.has_value();
+    }));
+    x.pressKey(period, {controlL, altL});
+    ASSERT_TRUE(x.waitUntil([&] { return !pressed.empty(); }));
+    EXPECT_EQ(pressed, (std::vector<std::uint32_t>{3}));
+}
+
 TEST_F(X11HotKeys, AKeyAnotherClientHoldsIsReportedTaken) {
     // Another client (the fixture's connection) grabs control-option-right first.
     auto& c = x.server.connection();

@@ -93,6 +93,19 @@ TEST_P(X11Notifications, ReportsMapUnmapDestroyMoveAndResizeOfObservedProcessesO
     }
 }
 
+TEST_P(X11Notifications, ReportsAFocusChangeToTheProcessThatGotTheFocus) {
+    pid_t first = x.startTestClient({"--title", "first"});
+    pid_t second = x.startTestClient({"--title", "second", "--geometry", "300x200+500+300"});
+    auto observer = observe(first);
+    AXElement firstWindow = x.windowsOf(first).front();
+    ASSERT_EQ(ax.setAttribute(x.windowsOf(second).front(), axname::focused, true), AXStatus::success);
+    ASSERT_EQ(ax.setAttribute(firstWindow, axname::focused, true), AXStatus::success);
+    EXPECT_TRUE(x.waitUntil([&] {
+        return std::any_of(received.begin(), received.end(),
+                           [](const auto& entry) { return entry.second == axname::focusedWindowChanged; });
+    }));
+}
+
 TEST_P(X11Notifications, ReportsAppsLaunchedAndTerminated) {
     int launched = 0, terminated = 0;
     Registration a = x.backend->workspace().observe(WorkspaceEvent::appLaunched, [&] { ++launched; });

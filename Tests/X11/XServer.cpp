@@ -7,8 +7,8 @@
 #include <fstream>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -136,17 +136,27 @@ pid_t XServer::launch(const std::vector<std::string>& argv, int keepFd) {
         env.push_back(entry.data());
     }
     env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     (void)keepFd;
-    pid_t pid = -1;
-    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
         throw std::runtime_error("cannot start " + argv[0]);
+    }
+    if (pid == 0) {
+        // A test process that is killed (a time-out, a crash) runs no destructor: the server and its
+        // clients must not outlive it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) {
+            ::_exit(127);
+        }
+        const int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            ::dup2(devnull, 0);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+        }
+        ::execvpe(args[0], args.data(), env.data());
+        ::_exit(127);
     }
     return pid;
 }
@@ -239,6 +249,14 @@ void XServer::stopWindowManager() {
         ::waitpid(openbox_, nullptr, 0);
         openbox_ = -1;
         connection_->sync();
+    }
+}
+
+void XServer::stopServer() {
+    if (xvfb_ > 0) {
+        ::kill(xvfb_, SIGTERM);
+        ::waitpid(xvfb_, nullptr, 0);
+        xvfb_ = -1;
     }
 }
 

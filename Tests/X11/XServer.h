@@ -36,6 +36,8 @@ public:
     void stop(pid_t pid);
     void startWindowManager();
     void stopWindowManager();
+    // Ends the server itself, as when the session goes away under its clients.
+    void stopServer();
 
     // Another connection (for example the backend's) whose events must be handled while waiting.
     void addPump(int fd, std::function<void()> pump);

@@ -31,6 +31,7 @@ struct X11Backend::Parts {
     X11InputState input;
     Registration readable;
     bool pumpPosted = false;
+    bool closing = false;
 };
 
 std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& display) {
@@ -53,7 +54,13 @@ std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& d
     });
     auto backend = std::unique_ptr<X11Backend>(new X11Backend(std::move(parts)));
     X11Backend* self = backend.get();
-    p->readable = loop.watchReadable(p->desktop->connection().fd(), [self] { self->processPendingEvents(); });
+    p->readable = loop.watchReadable(p->desktop->connection().fd(), [p, self] {
+        self->processPendingEvents();
+        // A connection the server closed stays readable for ever: stop watching it.
+        if (p->desktop->connection().isBroken() && !std::exchange(p->closing, true)) {
+            p->callbacks.post([p] { p->readable.cancel(); });
+        }
+    });
     // Events read while waiting for a reply sit in the queue, and the socket says nothing more about them.
     p->desktop->connection().setQueuedHandler([p, self] {
         if (!std::exchange(p->pumpPosted, true)) {

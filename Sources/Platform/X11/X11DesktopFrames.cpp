@@ -229,6 +229,8 @@ std::optional<X11Failure> X11Desktop::setMinimized(xcb_window_t client, bool min
     }
     if (!minimized) {
         if (hasWindowManager()) {
+            // Mapping an iconic window asks its manager to restore it; activating it also brings it forward.
+            xcb_map_window(c.xcb(), client);
             return activate(client);
         }
         return c.check(xcb_map_window_checked(c.xcb(), client));

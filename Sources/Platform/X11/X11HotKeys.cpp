@@ -58,11 +58,26 @@ void X11HotKeys::readModifierMapping() {
 }
 
 void X11HotKeys::keyboardMappingChanged() {
+    // The keys may sit on other key codes now: let go of the old ones and take the new.
+    for (const auto& [ref, held] : grabs_) {
+        ungrab(held);
+    }
     if (symbols_ != nullptr) {
         xcb_key_symbols_free(symbols_);
     }
     symbols_ = xcb_key_symbols_alloc(desktop_.connection().xcb());
     readModifierMapping();
+    for (auto& [ref, held] : grabs_) {
+        XcbPtr<xcb_keycode_t> keycodes(
+            symbols_ != nullptr ? xcb_key_symbols_get_keycode(symbols_, held.keysym) : nullptr);
+        auto mask = X11Keys::maskFor(held.flags, masks_);
+        held.keycode = keycodes != nullptr && mask ? keycodes.get()[0] : xcb_keycode_t{0};
+        held.modifiers = mask.value_or(0);
+        if (held.keycode != 0 && grab(held)) {
+            ungrab(held);
+            held.keycode = 0;
+        }
+    }
 }
 
 std::vector<std::uint16_t> X11HotKeys::lockVariants() const {
@@ -75,7 +90,6 @@ std::vector<std::uint16_t> X11HotKeys::lockVariants() const {
 }
 
 HotKeyRegistration X11HotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) {
-    auto& c = desktop_.connection();
     auto keysym = X11Keys::keysymFor(static_cast<std::uint16_t>(keyCode));
     auto mask = X11Keys::maskFor(modifiers, masks_);
     if (!keysym || !mask || symbols_ == nullptr || keyCode > 0xffff) {
@@ -85,38 +99,45 @@ HotKeyRegistration X11HotKeys::registerHotKey(std::uint32_t keyCode, std::uint32
     if (keycodes == nullptr || keycodes.get()[0] == XCB_NO_SYMBOL) {
         return {hotKeyStatus::invalid, std::nullopt};
     }
-    Grab grab{keycodes.get()[0], *mask, id};
+    Grab grab{keycodes.get()[0], *mask, id, *keysym, modifiers};
     for (const auto& [ref, held] : grabs_) {
         if (held.keycode == grab.keycode && held.modifiers == grab.modifiers) {
             return {hotKeyStatus::alreadyTaken, std::nullopt};
         }
     }
-    std::vector<xcb_void_cookie_t> cookies;
-    for (std::uint16_t variant : lockVariants()) {
-        cookies.push_back(xcb_grab_key_checked(c.xcb(), 1, c.root(),
-                                               static_cast<std::uint16_t>(grab.modifiers | variant),
-                                               grab.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    }
-    bool taken = false;
-    bool failed = false;
-    for (auto cookie : cookies) {
-        if (auto failure = c.check(cookie)) {
-            taken = taken || failure->errorCode == XCB_ACCESS;
-            failed = true;
-        }
-    }
-    if (failed) {
+    if (auto failure = this->grab(grab)) {
         // Another client holds this key (or a lock variant of it): give back what we took.
         ungrab(grab);
-        return {taken ? hotKeyStatus::alreadyTaken : hotKeyStatus::invalid, std::nullopt};
+        return {failure->errorCode == XCB_ACCESS ? hotKeyStatus::alreadyTaken : hotKeyStatus::invalid,
+                std::nullopt};
     }
     std::uint64_t ref = nextRef_++;
     grabs_[ref] = grab;
     return {hotKeyStatus::success, HotKeyRef{ref}};
 }
 
+std::optional<X11Failure> X11HotKeys::grab(const Grab& grab) {
+    auto& c = desktop_.connection();
+    std::vector<xcb_void_cookie_t> cookies;
+    for (std::uint16_t variant : lockVariants()) {
+        cookies.push_back(xcb_grab_key_checked(c.xcb(), 1, c.root(),
+                                               static_cast<std::uint16_t>(grab.modifiers | variant),
+                                               grab.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    std::optional<X11Failure> first;
+    for (auto cookie : cookies) {
+        if (auto failure = c.check(cookie); failure && !first) {
+            first = failure;
+        }
+    }
+    return first;
+}
+
 void X11HotKeys::ungrab(const Grab& grab) {
     auto& c = desktop_.connection();
+    if (grab.keycode == 0) {
+        return; // key code 0 would let go of every key
+    }
     for (std::uint16_t variant : lockVariants()) {
         xcb_ungrab_key(c.xcb(), grab.keycode, c.root(), static_cast<std::uint16_t>(grab.modifiers | variant));
     }
@@ -141,7 +162,7 @@ void X11HotKeys::keyPressed(const xcb_key_press_event_t& event) {
     const auto locks = static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | masks_.numLock);
     const auto state = static_cast<std::uint16_t>(event.state & ~locks & 0xff);
     for (const auto& [ref, grab] : grabs_) {
-        if (grab.keycode == event.detail && grab.modifiers == state) {
+        if (grab.keycode != 0 && grab.keycode == event.detail && grab.modifiers == state) {
             HotKeyID id = grab.id;
             auto handlers = handlers_;
             callbacks_.post([handlers, id] { handlers.call(id); });

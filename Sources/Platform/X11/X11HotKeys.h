@@ -27,12 +27,16 @@ public:
 
 private:
     struct Grab {
-        xcb_keycode_t keycode = 0;
+        xcb_keycode_t keycode = 0; // 0 while the keymap has no key for the keysym
         std::uint16_t modifiers = 0;
         HotKeyID id;
+        std::uint32_t keysym = 0;
+        std::uint32_t flags = 0;
     };
     std::vector<std::uint16_t> lockVariants() const;
     void ungrab(const Grab& grab);
+    // Grabs every lock variant; the X error of the first that failed.
+    std::optional<X11Failure> grab(const Grab& grab);
     void readModifierMapping();
 
     X11Desktop& desktop_;
