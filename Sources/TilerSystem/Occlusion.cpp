@@ -32,7 +32,12 @@ std::optional<Seen> topWindow(const Platform& platform, const PlatformPoint& poi
     if (!list) {
         return std::nullopt;
     }
-    for (const WindowListEntry& entry : *list) {
+    return topWindow(*list, point, excludingPid);
+}
+
+std::optional<Seen> topWindow(const std::vector<WindowListEntry>& list, const PlatformPoint& point,
+                              std::int32_t excludingPid) {
+    for (const WindowListEntry& entry : list) {
         if (entry.layer != normalLayer || !entry.ownerPid || *entry.ownerPid == excludingPid) {
             continue;
         }

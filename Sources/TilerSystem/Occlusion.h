@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Which window is on top at a point, from the system's list of on-screen windows (top-left coordinates).
 namespace brivola::Occlusion {
@@ -21,6 +22,10 @@ struct Seen {
 // The frontmost ordinary window that covers the point, passing over the given process's windows and
 // nearly transparent ones; a point on a window's right or bottom edge is outside it.
 std::optional<Seen> topWindow(const Platform& platform, const PlatformPoint& point,
+                              std::int32_t excludingPid);
+// The same in a list read once, for a caller that looks at several points: each reading of the list costs
+// a request for every window on X11.
+std::optional<Seen> topWindow(const std::vector<WindowListEntry>& list, const PlatformPoint& point,
                               std::int32_t excludingPid);
 
 // The system window number of the process's ordinary window whose frame is within `slack` of `frame`.

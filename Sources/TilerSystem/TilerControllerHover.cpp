@@ -7,9 +7,14 @@
 namespace brivola {
 
 void TilerController::hoverTick() {
+    // The tick comes eight times a second: with hovering off it must not ask the desktop for anything (on
+    // X11 the screens cost round trips to the server).
+    if (!settings_.isEnabled || !settings_.activateOnHover || platform_.input.pressedMouseButtons() != 0) {
+        hoverCandidate_.reset();
+        return;
+    }
     const std::vector<ScreenRecord> screens = platform_.screens.screens();
-    if (!settings_.isEnabled || !settings_.activateOnHover || platform_.input.pressedMouseButtons() != 0 ||
-        screens.empty()) {
+    if (screens.empty()) {
         hoverCandidate_.reset();
         return;
     }

@@ -137,13 +137,19 @@ void TileControlsManager::hide() {
 
 void TileControlsManager::showOnlyWhereTheWindowIsOnTop() {
     const std::int32_t self = platform_.process.pid();
+    // One reading of the window list for every handle: this runs twice a second.
+    std::optional<std::optional<std::vector<WindowListEntry>>> list;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         QWidget& panel = *panels_[i]->panel;
         if (i >= placed_.size() || !placed_[i].front) {
             panel.hide();
             continue;
         }
-        const std::optional<Occlusion::Seen> seen = Occlusion::topWindow(platform_, placed_[i].point, self);
+        if (!list) {
+            list = platform_.windowList.onScreenWindows();
+        }
+        const std::optional<Occlusion::Seen> seen =
+            *list ? Occlusion::topWindow(**list, placed_[i].point, self) : std::nullopt;
         if (TileHandlePlan::isOnTop(placed_[i], seen)) {
             if (!panel.isVisible()) {
                 panel.show();

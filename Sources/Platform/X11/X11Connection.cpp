@@ -92,7 +92,10 @@ void X11Connection::noteFailure(xcb_generic_error_t* error, X11Failure* failure)
 
 // Waiting for a reply may have pulled events off the socket into the library's queue.
 void X11Connection::afterRoundTrip() {
-    readAvailable();
+    // The wait read what had arrived; the events libxcb queued meanwhile are taken over without reading
+    // the socket again, which would cost a failed read for every pipelined reply. Whatever is still in the
+    // socket makes it readable for the loop.
+    takeEvents(xcb_poll_for_queued_event);
 }
 
 std::optional<X11Failure> X11Connection::check(xcb_void_cookie_t cookie) {
@@ -133,8 +136,12 @@ void X11Connection::removeListener(int id) {
 }
 
 void X11Connection::readAvailable() {
+    takeEvents(xcb_poll_for_event);
+}
+
+void X11Connection::takeEvents(xcb_generic_event_t* (*next)(xcb_connection_t*)) {
     bool added = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    while (xcb_generic_event_t* event = next(connection_)) {
         if (inspector_ && event->response_type != 0) {
             inspector_(*event);
         }

@@ -101,6 +101,7 @@ private:
     X11Connection(xcb_connection_t* connection, xcb_screen_t* screen);
     void noteFailure(xcb_generic_error_t* error, X11Failure* failure);
     void afterRoundTrip();
+    void takeEvents(xcb_generic_event_t* (*next)(xcb_connection_t*));
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
