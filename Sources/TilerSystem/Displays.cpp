@@ -46,4 +46,13 @@ std::optional<DisplayInfo> underPointer(const Platform& platform, const std::vec
     return std::nullopt;
 }
 
+std::vector<ScreenGeometry::DisplayFrame> fullFrames(const std::vector<DisplayInfo>& displays) {
+    std::vector<ScreenGeometry::DisplayFrame> frames;
+    frames.reserve(displays.size());
+    for (const DisplayInfo& display : displays) {
+        frames.push_back({display.key, display.full});
+    }
+    return frames;
+}
+
 } // namespace brivola::Displays

@@ -2,6 +2,7 @@
 
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
+#include "TilerCore/ScreenGeometry.h"
 #include "TilerCore/TileRect.h"
 #include "TilerSystem/DisplayInfo.h"
 
@@ -18,6 +19,9 @@ TileRect flipped(const PlatformRect& frame, double firstScreenHeight);
 // One record a screen, in the system's order (the first has the menu bar); a screen without a display
 // key is left out.
 std::vector<DisplayInfo> all(const Platform& platform);
+
+// The displays' keys with their full frames, the form that places a window on a screen.
+std::vector<ScreenGeometry::DisplayFrame> fullFrames(const std::vector<DisplayInfo>& displays);
 
 // The display's UUID text; none when the screen has no display number or its display no UUID.
 std::optional<std::string> key(const Platform& platform, const ScreenRecord& screen);

@@ -16,15 +16,6 @@ constexpr Duration missingWindowDelay = std::chrono::milliseconds(200);
 constexpr Duration elementTimeout = std::chrono::milliseconds(800);
 constexpr std::size_t recencyLimit = 200;
 
-std::vector<ScreenGeometry::DisplayFrame> fullFrames(const std::vector<DisplayInfo>& displays) {
-    std::vector<ScreenGeometry::DisplayFrame> frames;
-    frames.reserve(displays.size());
-    for (const DisplayInfo& display : displays) {
-        frames.push_back({display.key, display.full});
-    }
-    return frames;
-}
-
 std::string identityOf(const RunningApp& app) {
     if (app.bundleIdentifier) {
         return *app.bundleIdentifier;
@@ -68,7 +59,7 @@ void TilerController::runPass() {
     }
 
     handleDisplayChanges(displays);
-    const std::vector<ScreenGeometry::DisplayFrame> screens = fullFrames(displays);
+    const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(displays);
     PassState pass;
     const std::optional<AXElement> focusedElement = WindowCatalog::focusedWindow(platform_);
     const std::int64_t currentWorkspace = workspaces_.current();

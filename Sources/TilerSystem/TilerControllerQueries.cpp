@@ -13,15 +13,6 @@ namespace brivola {
 
 namespace {
 
-std::vector<ScreenGeometry::DisplayFrame> fullFrames(const std::vector<DisplayInfo>& displays) {
-    std::vector<ScreenGeometry::DisplayFrame> frames;
-    frames.reserve(displays.size());
-    for (const DisplayInfo& display : displays) {
-        frames.push_back({display.key, display.full});
-    }
-    return frames;
-}
-
 // Names as the user's language sorts them, capitals and small letters alike. Case is folded first: some
 // locales (the POSIX one among them) sort every capital before every small letter.
 void sortByName(std::vector<ScreenApp>& rows) {
@@ -112,7 +103,7 @@ TilerController::apps(const std::optional<std::string>& displayKey) const {
     if (!key) {
         return {};
     }
-    const std::vector<ScreenGeometry::DisplayFrame> screens = fullFrames(Displays::all(platform_));
+    const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(Displays::all(platform_));
 
     struct Count {
         int windows = 0;
@@ -203,7 +194,7 @@ std::optional<SwitcherModel> TilerController::makeSwitcher(bool forward) const {
     std::vector<DisplayInfo> displays = Displays::all(platform_);
     std::stable_sort(displays.begin(), displays.end(),
                      [](const DisplayInfo& a, const DisplayInfo& b) { return a.full.x < b.full.x; });
-    const std::vector<ScreenGeometry::DisplayFrame> screens = fullFrames(displays);
+    const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(displays);
     std::vector<std::string> order;
     for (const DisplayInfo& display : displays) {
         order.push_back(display.key);

@@ -1,6 +1,7 @@
 // The menu panel's sections below the header: the layout of the panel's screen, the quick row, the apps
 // on the screen, the workspaces and the footer.
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/LayoutChoice.h"
 #include "TilerUI/LookMenu.h"
 #include "TilerUI/LookRoot.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr int contentWidth = MenuPanelView::width - 36;
 constexpr std::size_t appsBeforeScrolling = 7;
 constexpr int appsScrollHeight = 228;
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // A menu shown as a square pill with an ellipsis; the menu opens under it.
 class EllipsisMenu final : public QWidget {

@@ -1,5 +1,6 @@
 #include "TilerUI/SettingsView.h"
 
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/BrandMark.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
@@ -29,10 +30,6 @@
 
 namespace brivola {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // A 1-point line in a palette colour.
 class Hairline final : public QWidget {

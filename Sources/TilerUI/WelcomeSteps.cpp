@@ -1,5 +1,6 @@
 // The welcome's permission, layout and last pages, and the small pieces they share.
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/BrandMark.h"
 #include "TilerUI/KeyChord.h"
 #include "TilerUI/LayoutChoice.h"
@@ -23,25 +24,6 @@ namespace brivola {
 namespace {
 
 constexpr int contentWidth = WelcomeView::width - 80;
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-QVBoxLayout* stack(QWidget* widget, int spacing) {
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return column;
-}
-
-QHBoxLayout* line(QWidget* widget, int spacing) {
-    auto* row = new QHBoxLayout(widget);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
-}
 
 // A number on a small ringed capsule.
 class Badge final : public QWidget {

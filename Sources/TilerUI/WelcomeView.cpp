@@ -1,5 +1,6 @@
 #include "TilerUI/WelcomeView.h"
 
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
@@ -68,14 +69,6 @@ protected:
 private:
     std::function<void()> moved_;
 };
-
-QVBoxLayout* stack(QWidget* widget, int spacing) {
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return column;
-}
 
 } // namespace
 
