@@ -355,7 +355,8 @@ QWidget* MenuPanelView::workspacesRow() {
         if (index == model_.currentWorkspace()) {
             continue;
         }
-        send->addAction(qs(names[i]), [this, &controller, index] {
+        // A menu would take an ampersand of the name as a shortcut mark.
+        send->addAction(qs(names[i]).replace('&', "&&"), [this, &controller, index] {
             controller.sendFocusedToWorkspace(index);
             model_.refresh();
         });

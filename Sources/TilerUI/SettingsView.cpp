@@ -235,6 +235,8 @@ void SettingsView::rebuild() {
 QLabel* SettingsView::text(const std::string& content, const QFont& font, QColor LookPalette::*colour,
                            bool wraps) {
     auto* label = new QLabel(qs(content));
+    // App names, versions and notes come from outside: markup in them is shown, never followed.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setWordWrap(wraps);
     QPalette colours = label->palette();

@@ -195,7 +195,7 @@ TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {
 }
 
 TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
-    controller().addWorkspace("Mail");
+    controller().addWorkspace("Mail & Chat");
     controller().switchWorkspace(0);
     open();
     const auto entries = [this] {
@@ -209,7 +209,7 @@ TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
                                                    "Delete this workspace", "Send this window to"}));
     QMenu* send = part("moreMenu")->findChild<QMenu*>()->actions().back()->menu();
     ASSERT_EQ(send->actions().size(), 1);
-    EXPECT_EQ(send->actions().front()->text(), "Mail") << "only the other workspace";
+    EXPECT_EQ(send->actions().front()->iconText(), "Mail & Chat") << "only the other workspace, as named";
 
     while (controller().canAddWorkspace()) {
         controller().addWorkspace("More");
@@ -224,7 +224,7 @@ TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
     part("moreMenu")->findChild<QMenu*>()->actions()[1]->trigger();
     QApplication::processEvents();
     const auto names = controller().workspaceNames();
-    EXPECT_EQ(std::find(names.begin(), names.end(), "Mail"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Mail & Chat"), names.end());
     EXPECT_EQ(panels.model().workspaces(), names);
 }
 

@@ -275,5 +275,16 @@ TEST_F(SettingsWindow, ActivityAndAppsPagesListAndResetThroughTheController) {
     EXPECT_TRUE(labels().contains("None yet"));
 }
 
+TEST_F(SettingsWindow, TextsFromOutsideShowAsTypedNotAsMarkup) {
+    desk.system().facts().bundleInfo["CFBundleShortVersionString"] = "<b>2.0</b>";
+    SettingsController& s = make();
+    s.showAbout();
+    settle();
+    auto* version = find<QLabel>("version");
+    ASSERT_NE(version, nullptr);
+    // Drawn as markup, the label would need only the room of a bold "2.0".
+    EXPECT_GE(version->sizeHint().width(), QFontMetrics(version->font()).horizontalAdvance("<b>2.0</b>"));
+}
+
 } // namespace
 } // namespace brivola
