@@ -15,6 +15,7 @@
 #include "TilerUI/PillSegments.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -191,8 +192,31 @@ QWidget* SettingsView::buildRail() {
     return rail;
 }
 
+namespace {
+
+// The controls that can take the keyboard focus, named as assistive technology names them.
+std::vector<QWidget*> focusable(const QWidget& root, const QString& name) {
+    std::vector<QWidget*> found;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (widget->focusPolicy() != Qt::NoFocus && widget->accessibleName() == name) {
+            found.push_back(widget);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 void SettingsView::rebuild() {
     dirty_ = false;
+    // A control used from the keyboard keeps the focus across the rebuild its own change causes.
+    QString focusName;
+    std::size_t focusIndex = 0;
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) {
+        focusName = focus->accessibleName();
+        const std::vector<QWidget*> named = focusable(*this, focusName);
+        focusIndex = static_cast<std::size_t>(std::find(named.begin(), named.end(), focus) - named.begin());
+    }
     // The rail shows the selection, so it is rebuilt with the page.
     auto* fresh = buildRail();
     delete layout()->replaceWidget(rail_, fresh);
@@ -240,7 +264,14 @@ void SettingsView::rebuild() {
     scroll_->setWidget(page);
     scroll_->verticalScrollBar()->setValue(scrolled);
     if (old != nullptr) {
+        old->hide();
         old->deleteLater();
+    }
+    if (!focusName.isEmpty()) {
+        const std::vector<QWidget*> named = focusable(*this, focusName);
+        if (focusIndex < named.size()) {
+            named[focusIndex]->setFocus(Qt::OtherFocusReason);
+        }
     }
 }
 

@@ -311,5 +311,24 @@ TEST_F(SettingsWindow, TheRailCarriesTheMarkInTheAccentsTextColour) {
     EXPECT_NEAR(left + right, image.width() - 1, 3) << "centred in its place";
 }
 
+TEST_F(SettingsWindow, AControlUsedFromTheKeyboardKeepsTheFocusAcrossItsOwnChange) {
+    SettingsController& s = make();
+    s.show();
+    settle();
+    QApplication::setActiveWindow(s.window());
+    auto* gap = find<QSlider>("slider");
+    ASSERT_NE(gap, nullptr);
+    gap->setFocus();
+    for (const double expected : {10.0, 12.0}) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &right);
+        settle();
+        EXPECT_EQ(controller->settings().gap, expected);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Space between windows");
+        EXPECT_NE(QApplication::focusWidget(), gap) << "the page was built afresh";
+    }
+}
+
 } // namespace
 } // namespace brivola
