@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -168,6 +169,18 @@ TEST_F(MenuPanelViewTest, SevenAppsScrollAndTheirSwitchesGoToTheController) {
     QApplication::processEvents();
     EXPECT_TRUE(controller().settings().policy.excludedApps.contains("com.example.app0"));
     EXPECT_FALSE(panels.model().apps().front().tiled);
+
+    QScrollBar* bar = part<QScrollArea>("appsScroller")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int bottom = bar->value();
+    auto* last = part("apps")->findChildren<LookToggle*>().back();
+    EXPECT_EQ(last->accessibleName(), "Tile App 6");
+    last->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(panels.model().apps().back().tiled);
+    EXPECT_EQ(part<QScrollArea>("appsScroller")->verticalScrollBar()->value(), bottom)
+        << "the list stays where it was scrolled";
 }
 
 TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {
