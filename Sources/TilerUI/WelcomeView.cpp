@@ -1,6 +1,7 @@
 #include "TilerUI/WelcomeView.h"
 
 #include "TilerUI/BoxLayouts.h"
+#include "TilerUI/KeptFocus.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
@@ -284,6 +285,8 @@ void WelcomeView::placeMock() {
 
 void WelcomeView::rebuild() {
     rebuildPending_ = false;
+    // The page is built afresh every second while it waits for the permission: the focus stays put.
+    const KeptFocus kept = KeptFocus::take(*this);
     fades_.clear();
     home_ = nullptr;
     if (page_) {
@@ -327,6 +330,7 @@ void WelcomeView::rebuild() {
 
     layout()->addWidget(page_);
     page_->show();
+    kept.restore(*this);
     applyFades();
     if (flow_.step() == WelcomeFlow::Step::intro) {
         mock_ = new WelcomeMock(*this);

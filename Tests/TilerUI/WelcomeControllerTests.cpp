@@ -5,6 +5,7 @@
 #include "TilerUI/WelcomeController.h"
 #include "TilerUI/WelcomeView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -176,6 +177,26 @@ TEST_F(WelcomeControllerTest, TheIntroPictureMovesItsTilesToEachNewCount) {
     view.flow().pressBack();
     EXPECT_NE(motion.state(), QAbstractAnimation::Running);
     EXPECT_EQ(view.mockTiles(), rest(3));
+}
+
+TEST_F(WelcomeControllerTest, TheFocusStaysOnItsButtonWhileThePageWaitsForThePermission) {
+    desk().setTrusted(false);
+    welcome.show(true);
+    settle();
+    QApplication::setActiveWindow(welcome.window());
+    QAbstractButton* open = nullptr;
+    for (auto* button : welcome.window()->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Open System Settings") {
+            open = button;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    open->setFocus();
+    advance(2); // two ticks, each building the page afresh
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), open);
+    EXPECT_EQ(static_cast<QAbstractButton*>(QApplication::focusWidget())->text(), "Open System Settings");
 }
 
 } // namespace
