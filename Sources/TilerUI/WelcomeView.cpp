@@ -125,7 +125,8 @@ WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks cal
       flow_(controller, std::move(callbacks), startStep, playsOpening, asksForPermission),
       wasOpening_(playsOpening), openingProgress_(playsOpening ? 1 : 0) {
     setFixedSize(width, height);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Titled and closable only: without the customise hint the desktop adds its minimise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     flow_.onChange = [this] { flowChanged(); };

@@ -34,6 +34,10 @@ TEST_F(WelcomeControllerTest, ALaterShowBringsTheSameWelcomeBackWhereItWas) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Welcome to Brivola");
     EXPECT_EQ(first->size(), QSize(640, 540));
+    const Qt::WindowFlags flags = first->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowCloseButtonHint) &&
+                !flags.testFlag(Qt::WindowMinimizeButtonHint))
+        << "titled and closable, nothing more";
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->flow().step(), WelcomeFlow::Step::intro);
     EXPECT_TRUE(first->flow().opening());
