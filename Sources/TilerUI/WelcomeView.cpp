@@ -1,6 +1,7 @@
 #include "TilerUI/WelcomeView.h"
 
 #include "TilerUI/BoxLayouts.h"
+#include "TilerUI/KeptFocus.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
@@ -124,7 +125,8 @@ WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks cal
       flow_(controller, std::move(callbacks), startStep, playsOpening, asksForPermission),
       wasOpening_(playsOpening), openingProgress_(playsOpening ? 1 : 0) {
     setFixedSize(width, height);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Titled and closable only: without the customise hint the desktop adds its minimise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     flow_.onChange = [this] { flowChanged(); };
@@ -284,6 +286,8 @@ void WelcomeView::placeMock() {
 
 void WelcomeView::rebuild() {
     rebuildPending_ = false;
+    // The page is built afresh every second while it waits for the permission: the focus stays put.
+    const KeptFocus kept = KeptFocus::take(*this);
     fades_.clear();
     home_ = nullptr;
     if (page_) {
@@ -327,6 +331,7 @@ void WelcomeView::rebuild() {
 
     layout()->addWidget(page_);
     page_->show();
+    kept.restore(*this);
     applyFades();
     if (flow_.step() == WelcomeFlow::Step::intro) {
         mock_ = new WelcomeMock(*this);
