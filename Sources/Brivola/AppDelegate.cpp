@@ -393,11 +393,17 @@ bool AppDelegate::offerMoveToApplications() {
     if (!answer.move) {
         return false;
     }
+    // The autostart entry names the program by its path, which the move changes: the copy in its new place
+    // registers itself again.
+    const LoginItemStatus loginStatus = platform.loginItem.status();
     try {
         std::error_code ignored; // a folder that cannot be made fails the copy below
         fs::create_directories(applications, ignored);
         const fs::path moved =
             InstallLocation::move(platform.process.bundlePath(), applications, services_.files);
+        if (loginStatus == LoginItemStatus::enabled) {
+            platform.defaults.setValue(restoreOpenAtLoginKey, true);
+        }
         InstallLocation::reopen(moved, environment, platform.process);
     } catch (const std::exception&) {
         services_.dialogs.couldNotMove();

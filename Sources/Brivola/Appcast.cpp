@@ -1,5 +1,6 @@
 #include "Brivola/Appcast.h"
 
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <cctype>
 
@@ -41,6 +42,14 @@ int comparePart(std::string_view a, std::string_view b) {
     }
     const int order = a.compare(b);
     return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// The person opens the link with a click: only a web address is kept, never a file or a program's scheme.
+std::string webAddress(const std::string& text) {
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    const bool web = url.isValid() && !url.host().isEmpty() &&
+                     (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http"));
+    return web ? text : std::string();
 }
 
 } // namespace
@@ -101,6 +110,7 @@ std::optional<std::vector<AppcastItem>> parse(std::string_view xml) {
             }
         } else if (reader.isEndElement() && reader.name() == QStringLiteral("item") && item) {
             if (!item->version.empty()) {
+                item->link = webAddress(item->link);
                 if (item->shortVersion.empty()) {
                     item->shortVersion = item->version;
                 }

@@ -17,7 +17,7 @@ struct AppcastItem {
     std::string shortVersion;
     // Empty for an item offered on every channel.
     std::string channel;
-    // Where to read about it or fetch it.
+    // Where to read about it or fetch it: a web address, empty when the feed gave none.
     std::string link;
 
     bool operator==(const AppcastItem&) const = default;

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <utility>
 
 namespace brivola {
 
@@ -87,10 +88,16 @@ UpdateNews FeedUpdater::judge(const std::string& body, const std::string& error,
 }
 
 void FeedUpdater::check(bool userInitiated) {
-    if (checking_ || !network_) {
+    if (!network_) {
+        return;
+    }
+    if (checking_) {
+        // The check under way answers this one too: the person who asked is told its outcome.
+        userWaiting_ = userWaiting_ || userInitiated;
         return;
     }
     checking_ = true;
+    userWaiting_ = userInitiated;
     QNetworkRequest request(QUrl(QString::fromStdString(feed_)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);
@@ -100,9 +107,10 @@ void FeedUpdater::check(bool userInitiated) {
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, userInitiated] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
         reply->deleteLater();
         checking_ = false;
+        const bool userInitiated = std::exchange(userWaiting_, false);
         const std::string error =
             reply->error() == QNetworkReply::NoError ? "" : reply->errorString().toStdString();
         const std::string body = error.empty() ? reply->readAll().toStdString() : "";

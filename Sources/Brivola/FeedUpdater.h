@@ -61,6 +61,8 @@ private:
     Tell tell_;
     bool started_ = false;
     bool checking_ = false;
+    // The person asked for the check under way, or for one while it ran.
+    bool userWaiting_ = false;
     std::unique_ptr<QNetworkAccessManager> network_;
     Registration firstCheck_;
     Registration dailyCheck_;

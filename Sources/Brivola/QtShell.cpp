@@ -101,9 +101,13 @@ void QtDialogs::tellUpdate(const UpdateNews& news, const std::string& current) {
     case UpdateNews::Kind::newer: {
         box->setText("A new version of Brivola is available");
         const QString link = QString::fromStdString(news.item->link).toHtmlEscaped();
-        box->setInformativeText(QString("Brivola %1 is out; you have %2.<br><a href=\"%3\">%3</a>")
-                                    .arg(QString::fromStdString(news.item->shortVersion).toHtmlEscaped(),
-                                         QString::fromStdString(current).toHtmlEscaped(), link));
+        QString text = QString("Brivola %1 is out; you have %2.")
+                           .arg(QString::fromStdString(news.item->shortVersion).toHtmlEscaped(),
+                                QString::fromStdString(current).toHtmlEscaped());
+        if (!link.isEmpty()) {
+            text += QString("<br><a href=\"%1\">%1</a>").arg(link);
+        }
+        box->setInformativeText(text);
         box->setTextInteractionFlags(Qt::TextBrowserInteraction);
         break;
     }

@@ -12,24 +12,30 @@
 #include "TilerSystem/InstallLocation.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 using namespace brivola;
 
-int main(int argc, char** argv) {
-    // Before any thread exists, so that every thread inherits it: the two quit signals arrive through a
-    // descriptor on the main loop and take the normal way out, which puts parked windows back.
-    sigset_t quitSignals;
-    sigemptyset(&quitSignals);
-    sigaddset(&quitSignals, SIGTERM);
-    sigaddset(&quitSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
-    const int signalFd = ::signalfd(-1, &quitSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+namespace {
 
+// The write end of the quit signals' pipe: a signal handler can reach nothing but a process-wide value.
+int quitSignalPipe = -1;
+
+void onQuitSignal(int signal) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(quitSignalPipe, &number, 1);
+    errno = saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brivola");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -41,7 +47,8 @@ int main(int argc, char** argv) {
         process.bundleIdentifier().value_or(std::string(InstallLocation::releaseBundleID));
     const std::filesystem::path config = DataFolder::configHome(environment, home);
     HostLog log;
-    const Logger lifecycle(log, bundleID, "lifecycle");
+    // The same subsystem as the controller's logger, which the problem report reads back.
+    const Logger lifecycle(log, process.bundleIdentifier().value_or("Brivola"), "lifecycle");
 
     QtRunLoop loop;
     auto x11 = X11Backend::open(loop);
@@ -96,12 +103,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // From here on the two quit signals take the normal way out, which puts parked windows back: their
+    // handler hands them to the main loop through a pipe. They are caught, not blocked, because a blocked
+    // signal stays blocked in every program this one starts (the relaunch, a browser for a link).
     Registration signalWatch;
-    if (signalFd >= 0) {
+    int quitPipe[2] = {-1, -1};
+    if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        const int signalFd = quitPipe[0];
+        quitSignalPipe = quitPipe[1];
+        struct sigaction action {};
+        action.sa_handler = onQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGINT, &action, nullptr);
         signalWatch = loop.watchReadable(signalFd, [&] {
-            signalfd_siginfo info{};
-            while (::read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-                quit.reason = info.ssi_signo == SIGTERM ? Quit::terminationSignal : Quit::interruptSignal;
+            unsigned char signal = 0;
+            while (::read(signalFd, &signal, 1) == 1) {
+                quit.reason = signal == SIGTERM ? Quit::terminationSignal : Quit::interruptSignal;
                 delegate->requestTerminate();
             }
         });

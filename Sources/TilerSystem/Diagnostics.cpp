@@ -46,14 +46,15 @@ std::string hardwareModel(const Platform& platform) {
 }
 
 std::vector<std::string> recentLog(const Platform& platform) {
-    const auto subsystem = platform.process.bundleIdentifier();
+    // The program's loggers write under its name when it has no bundle identifier.
+    const std::string subsystem = platform.process.bundleIdentifier().value_or("Brivola");
     const auto entries = platform.logStore.entries(platform.runLoop.wallNow() - std::chrono::seconds(3600));
     std::vector<std::string> lines;
-    if (!entries || !subsystem) {
+    if (!entries) {
         return lines;
     }
     for (const LogEntry& entry : *entries) {
-        if (entry.subsystem == *subsystem) {
+        if (entry.subsystem == subsystem) {
             lines.push_back(clockTime(entry.date) + " [" + entry.category + "] " + entry.message);
         }
     }

@@ -46,12 +46,24 @@ void removeQuietly(FileManager& fileManager, const fs::path& path) {
     }
 }
 
+// With links followed: a linked Applications folder holds what its target holds.
+std::string resolved(const fs::path& path) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(fs::absolute(path), error);
+    return error ? standardised(path) : real.string();
+}
+
 } // namespace
 
 bool isInApplications(const fs::path& url, const fs::path& home, const fs::path& applications) {
     const std::string path = standardised(url);
-    return path.starts_with("/Applications/") || isBelow(path, applications) ||
-           isBelow(path, home / "Applications");
+    if (path.starts_with("/Applications/") || isBelow(path, applications) ||
+        isBelow(path, home / "Applications")) {
+        return true;
+    }
+    const std::string real = resolved(url);
+    return isBelow(real, resolved("/Applications")) || isBelow(real, resolved(applications)) ||
+           isBelow(real, resolved(home / "Applications"));
 }
 
 bool shouldOfferMove(const fs::path& bundle, const std::optional<std::string>& bundleID,
@@ -91,6 +103,10 @@ fs::path move(const fs::path& bundle, const fs::path& folder, FileManager& fileM
     const std::string name = source.filename().string();
     const fs::path target = folder / name;
     const fs::path staging = folder / ("." + name + ".moving");
+    // Reached through a link, the target can be the bundle itself, which the steps below would trash.
+    if (std::error_code error; fs::equivalent(source, target, error)) {
+        throw MoveError::copyFailed(source.string() + " is already in " + folder.string());
+    }
     if (fileManager.exists(staging)) {
         removeQuietly(fileManager, staging);
     }

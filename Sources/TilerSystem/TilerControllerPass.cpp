@@ -223,6 +223,8 @@ void TilerController::runPass() {
             continue;
         }
         board->second.open(id, pass.focused);
+        // Two returning screens may both claim one window: it opens, and counts, once.
+        onBoard[key].insert(id);
         pending_.insert(key);
         if (forced != forcedHome_.end()) {
             forcedHome_.erase(forced);

@@ -51,7 +51,9 @@ void LookMenu::choose(int index) {
 void LookMenu::popUp() {
     QMenu menu(this);
     for (std::size_t i = 0; i < titles_.size(); ++i) {
-        menu.addAction(titles_[i], this, [this, i] { choose(static_cast<int>(i)); });
+        // Titles show as they are: a menu would take an ampersand as a shortcut mark.
+        menu.addAction(QString(titles_[i]).replace('&', "&&"), this,
+                       [this, i] { choose(static_cast<int>(i)); });
     }
     menu.exec(mapToGlobal(QPoint(0, height())));
 }

@@ -1,5 +1,6 @@
 #include "TilerUI/MenuPanel.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainterPath>
 
@@ -16,6 +17,9 @@ MenuPanel::MenuPanel() {
                    Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The program watches every window for its quit key; while the panel lives, its close keys reach it
+    // first, since the filter installed last runs first.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 bool MenuPanel::closesOn(int key, Qt::KeyboardModifiers modifiers) {
@@ -26,15 +30,18 @@ bool MenuPanel::closesOn(int key, Qt::KeyboardModifiers modifiers) {
     return held == Qt::ControlModifier && (key == Qt::Key_Q || key == Qt::Key_W);
 }
 
-void MenuPanel::keyPressEvent(QKeyEvent* event) {
-    if (closesOn(event->key(), event->modifiers())) {
-        if (onEscape) {
-            onEscape();
+bool MenuPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (closesOn(key->key(), key->modifiers())) {
+            if (onEscape) {
+                onEscape();
+            }
+            return true;
         }
-        event->accept();
-        return;
     }
-    QWidget::keyPressEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void MenuPanel::resizeEvent(QResizeEvent* event) {

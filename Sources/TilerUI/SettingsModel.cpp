@@ -14,8 +14,7 @@ namespace {
 constexpr std::uint16_t deleteKey = 51;
 constexpr std::uint16_t escapeKey = 53;
 
-// Everything but the unreserved characters is escaped, so "&", "=" and "#" in a report cannot end the
-// body early.
+// Everything but the unreserved characters is escaped.
 std::string percentEncoded(const std::string& text) {
     return QByteArray::fromStdString(text).toPercentEncoding().toStdString();
 }
@@ -130,15 +129,9 @@ void SettingsModel::toggleReport() {
     }
 }
 
-std::string SettingsModel::mailURL(const std::string& report) {
-    const std::string start =
-        "mailto:" + supportAddress + "?subject=" + percentEncoded("Brivola problem") + "&body=";
-    std::string url = start + percentEncoded("What happened?\n\n\n" + report);
-    if (url.size() > mailURLLimit) {
-        url = start +
-              percentEncoded("What happened?\n\n\n(Paste the report here: it is already on your clipboard.)");
-    }
-    return url;
+std::string SettingsModel::mailURL() {
+    return "mailto:" + supportAddress + "?subject=" + percentEncoded("Brivola problem") + "&body=" +
+           percentEncoded("What happened?\n\n\n(Paste the report here: it is already on your clipboard.)");
 }
 
 void SettingsModel::emailSupport() {
@@ -149,7 +142,7 @@ void SettingsModel::emailSupport() {
     }
     store(reportCopied_, true);
     if (outlets_.openURL) {
-        outlets_.openURL(mailURL(text));
+        outlets_.openURL(mailURL());
     }
 }
 

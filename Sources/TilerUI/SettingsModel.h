@@ -93,14 +93,13 @@ public:
 
     // The clash message for a combination recorded for `action`; none when it is free.
     std::optional<std::string> clashMessage(const KeyCombo& combo, TilerAction action) const;
-    // The new mail to support, with the report in its body when the address stays short enough for the
-    // desktop to pass it on; otherwise the body asks for the report from the clipboard.
-    static std::string mailURL(const std::string& report);
+    // The new mail to support. The report stays out of the address: the body asks for it from the
+    // clipboard, so the person sends only what they chose to paste.
+    static std::string mailURL();
 
     static constexpr std::string_view loginFailure =
         "Opening at login only works when Brivola is installed as an app.";
     static constexpr std::string_view modifierHint = "Hold at least one modifier key (⌃ ⌥ ⇧ ⌘) as well.";
-    static constexpr std::size_t mailURLLimit = 32000;
 
 private:
     template <typename T> void store(T& field, T value) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <variant>
 
 namespace brivola::SettingsTexts {
@@ -53,7 +54,11 @@ std::string delay(double seconds) {
 std::string saved(const ActivityStats::Day& day) {
     const double seconds = static_cast<double>(day.windowsTiled) * 6;
     if (seconds < 90) {
-        return std::to_string(static_cast<std::int64_t>(seconds)) + " s";
+        // A count edited far below zero in the file would not fit a whole number of seconds.
+        constexpr double lowest = static_cast<double>(std::numeric_limits<std::int64_t>::min());
+        return std::to_string(seconds > lowest ? static_cast<std::int64_t>(seconds)
+                                               : std::numeric_limits<std::int64_t>::min()) +
+               " s";
     }
     return std::to_string(static_cast<std::int64_t>(seconds / 60)) + " min";
 }

@@ -2,6 +2,7 @@
 
 #include "TilerUI/BoxLayouts.h"
 #include "TilerUI/BrandMark.h"
+#include "TilerUI/KeptFocus.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
@@ -9,11 +10,13 @@
 #include "TilerUI/LookToggle.h"
 #include "TilerUI/Panel.h"
 #include "TilerUI/PanelRow.h"
+#include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
 #include "TilerUI/PillButton.h"
 #include "TilerUI/PillSegments.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -44,6 +47,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), look(this).hairline); }
+};
+
+// The mark at the top of the rail, in the accent's text colour, centred in its 30-point place.
+class RailMark final : public QWidget {
+public:
+    explicit RailMark(QWidget* parent) : QWidget(parent) {
+        setFixedSize(30, 22);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        BrandMark::paint(painter, QRectF((width() - 22) / 2.0, 0, 22, 22), look(this).accentText);
+    }
 };
 
 // One entry of the rail: a capsule plate behind the selected tab.
@@ -157,12 +175,11 @@ QWidget* SettingsView::buildRail() {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 0, 12, 14);
     header->setSpacing(10);
-    auto* mark = new BrandMarkView(22, rail);
-    mark->setFixedWidth(30);
+    auto* mark = new RailMark(rail);
+    mark->setObjectName(QStringLiteral("railMark"));
     header->addWidget(mark);
-    auto* name =
-        new LookLabel(QStringLiteral("Brivola"), LookFont::font(LookFont::inter, 15, QFont::DemiBold),
-                      &LookPalette::text, rail);
+    auto* name = new LookLabel(QStringLiteral("Brivola"), PanelText::inter(15, QFont::DemiBold, -0.2),
+                               &LookPalette::text, rail);
     header->addWidget(name);
     header->addStretch();
     column->addLayout(header);
@@ -178,6 +195,8 @@ QWidget* SettingsView::buildRail() {
 
 void SettingsView::rebuild() {
     dirty_ = false;
+    // A control used from the keyboard keeps the focus across the rebuild its own change causes.
+    const KeptFocus kept = KeptFocus::take(*this);
     // The rail shows the selection, so it is rebuilt with the page.
     auto* fresh = buildRail();
     delete layout()->replaceWidget(rail_, fresh);
@@ -192,9 +211,8 @@ void SettingsView::rebuild() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(28, 44, 28, 28);
     column->setSpacing(22);
-    auto* heading =
-        new LookLabel(qs(std::string(title(tab_))), LookFont::font(LookFont::inter, 22, QFont::DemiBold),
-                      &LookPalette::text, page);
+    auto* heading = new LookLabel(qs(std::string(title(tab_))), PanelText::inter(22, QFont::DemiBold, -0.3),
+                                  &LookPalette::text, page);
     heading->setObjectName(QStringLiteral("pageTitle"));
     column->addWidget(heading);
     QWidget* content = nullptr;
@@ -226,8 +244,10 @@ void SettingsView::rebuild() {
     scroll_->setWidget(page);
     scroll_->verticalScrollBar()->setValue(scrolled);
     if (old != nullptr) {
+        old->hide();
         old->deleteLater();
     }
+    kept.restore(*this);
 }
 
 // ---- Cards and controls
@@ -235,6 +255,8 @@ void SettingsView::rebuild() {
 QLabel* SettingsView::text(const std::string& content, const QFont& font, QColor LookPalette::*colour,
                            bool wraps) {
     auto* label = new QLabel(qs(content));
+    // App names, versions and notes come from outside: markup in them is shown, never followed.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setWordWrap(wraps);
     QPalette colours = label->palette();

@@ -68,16 +68,26 @@ QRectF TileMap::picture(const QRectF& bounds) {
 
 void TileMap::paint(QPainter& painter, const QRectF& bounds, const LookPalette& palette, LayoutStyle style,
                     int count, bool numbers, double corner, bool emphasised) {
+    std::vector<DrawnTile> drawn;
+    for (const TileRect& rect : tiles(style, count)) {
+        drawn.push_back({rect, 1});
+    }
+    paintTiles(painter, bounds, palette, drawn, numbers, corner, emphasised);
+}
+
+void TileMap::paintTiles(QPainter& painter, const QRectF& bounds, const LookPalette& palette,
+                         const std::vector<DrawnTile>& tiles, bool numbers, double corner, bool emphasised) {
     const QRectF area = picture(bounds);
     const double sx = area.width() / modelWidth;
     const double sy = area.height() / modelHeight;
     painter.save();
+    const double opacity = painter.opacity();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setFont(LookFont::font(LookFont::mono, 10, QFont::DemiBold));
-    const std::vector<TileRect> rects = tiles(style, count);
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        const TileRect& r = rects[i];
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const TileRect& r = tiles[i].rect;
+        painter.setOpacity(opacity * tiles[i].opacity);
         const QRectF drawn(area.x() + r.x * sx, area.y() + r.y * sy, r.width * sx, r.height * sy);
         const bool accented = i == 0 && emphasised;
         painter.setBrush(accented ? palette.accent : i == 0 ? palette.tileMain : palette.tile);

@@ -36,6 +36,15 @@ public:
     static void paint(QPainter& painter, const QRectF& bounds, const LookPalette& palette, LayoutStyle style,
                       int count, bool numbers, double corner, bool emphasised);
 
+    // A tile on the model screen as a picture in motion draws it: tile 0 is the main tile.
+    struct DrawnTile {
+        TileRect rect;
+        double opacity = 1;
+        bool operator==(const DrawnTile&) const = default;
+    };
+    static void paintTiles(QPainter& painter, const QRectF& bounds, const LookPalette& palette,
+                           const std::vector<DrawnTile>& tiles, bool numbers, double corner, bool emphasised);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -1,6 +1,7 @@
 #include "TilerUI/WelcomeView.h"
 
 #include "TilerUI/BoxLayouts.h"
+#include "TilerUI/KeptFocus.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
@@ -25,6 +26,25 @@ constexpr int textColumnWidth = 260;
 constexpr int introSpacing = 36;
 constexpr int pictureWidth = WelcomeView::width - 2 * sidePadding - textColumnWidth - introSpacing;
 constexpr double openingScale = 1.4;
+constexpr int openingTileMs = 200;
+constexpr int sceneTileMs = 400;
+
+// The opening settles like a well-damped spring, without a visible overshoot; with reduced motion it
+// only fades, briefly.
+void settleCurve(QVariantAnimation& animation, bool reduceMotion) {
+    if (reduceMotion) {
+        animation.setDuration(200);
+        animation.setEasingCurve(QEasingCurve::OutQuad);
+    } else {
+        animation.setDuration(450);
+        animation.setEasingCurve(QEasingCurve::OutCubic);
+    }
+}
+
+TileRect between(const TileRect& from, const TileRect& to, double p) {
+    return {from.x + (to.x - from.x) * p, from.y + (to.y - from.y) * p,
+            from.width + (to.width - from.width) * p, from.height + (to.height - from.height) * p};
+}
 
 // One capsule a step, filled up to the current one, and "2 of 4" at the right end.
 class ProgressRow final : public QWidget {
@@ -91,8 +111,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(width() / home.width(), height() / home.height());
         paintCard(painter, QRectF(QPointF(0, 0), home), 16, palette.panel, palette.hairline);
-        TileMap::paint(painter, QRectF(14, 14, home.width() - 28, home.height() - 28), palette,
-                       LayoutStyle::grid, static_cast<int>(view_.flow_.introWindows()), true, 6, true);
+        TileMap::paintTiles(painter, QRectF(14, 14, home.width() - 28, home.height() - 28), palette,
+                            view_.mockTiles(), true, 6, true);
     }
 
 private:
@@ -105,7 +125,8 @@ WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks cal
       flow_(controller, std::move(callbacks), startStep, playsOpening, asksForPermission),
       wasOpening_(playsOpening), openingProgress_(playsOpening ? 1 : 0) {
     setFixedSize(width, height);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Titled and closable only: without the customise hint the desktop adds its minimise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     flow_.onChange = [this] { flowChanged(); };
@@ -114,6 +135,16 @@ WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks cal
         applyFades();
         placeMock();
     });
+    connect(&tileMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        tileProgress_ = value.toDouble();
+        if (mock_) {
+            mock_->update();
+        }
+    });
+    if (flow_.step() == WelcomeFlow::Step::intro) {
+        shownWindows_ = flow_.introWindows();
+        tilesFrom_ = tilesTo_ = TileMap::tiles(LayoutStyle::grid, static_cast<int>(*shownWindows_));
+    }
     rebuild();
 }
 
@@ -144,10 +175,12 @@ void WelcomeView::mousePressEvent(QMouseEvent* event) {
 }
 
 void WelcomeView::flowChanged() {
-    if (wasOpening_ && !flow_.opening()) {
+    const bool settling = wasOpening_ && !flow_.opening();
+    if (settling) {
         wasOpening_ = false;
         settle();
     }
+    moveTiles(settling);
     scheduleRebuild();
 }
 
@@ -155,15 +188,62 @@ void WelcomeView::settle() {
     settling_.stop();
     settling_.setStartValue(openingProgress_);
     settling_.setEndValue(0.0);
-    if (flow_.reduceMotion()) {
-        settling_.setDuration(200);
-        settling_.setEasingCurve(QEasingCurve::OutQuad);
-    } else {
-        // A well-damped spring: it settles without a visible overshoot.
-        settling_.setDuration(450);
-        settling_.setEasingCurve(QEasingCurve::OutCubic);
-    }
+    settleCurve(settling_, flow_.reduceMotion());
     settling_.start();
+}
+
+void WelcomeView::moveTiles(bool settling) {
+    if (flow_.step() != WelcomeFlow::Step::intro) {
+        shownWindows_.reset();
+        return;
+    }
+    const std::int64_t windows = flow_.introWindows();
+    if (shownWindows_ == windows) {
+        return;
+    }
+    const std::vector<TileRect> target = TileMap::tiles(LayoutStyle::grid, static_cast<int>(windows));
+    const bool arriving = !shownWindows_;
+    shownWindows_ = windows;
+    tileMotion_.stop();
+    if (arriving || (flow_.reduceMotion() && !settling)) {
+        // Back on the intro the picture starts at rest; with reduced motion the scenes do not move.
+        tilesFrom_ = tilesTo_ = target;
+        tileProgress_ = 1;
+        return;
+    }
+    // From where the tiles are now, so that a change during a change does not jump.
+    tilesFrom_.clear();
+    for (const TileMap::DrawnTile& tile : mockTiles()) {
+        if (tilesFrom_.size() < tilesTo_.size()) {
+            tilesFrom_.push_back(tile.rect);
+        }
+    }
+    tilesTo_ = target;
+    tileProgress_ = 0;
+    tileMotion_.setStartValue(0.0);
+    tileMotion_.setEndValue(1.0);
+    if (settling) {
+        settleCurve(tileMotion_, flow_.reduceMotion());
+    } else {
+        tileMotion_.setDuration(flow_.opening() ? openingTileMs : sceneTileMs);
+        tileMotion_.setEasingCurve(QEasingCurve::InOutQuad);
+    }
+    tileMotion_.start();
+}
+
+std::vector<TileMap::DrawnTile> WelcomeView::mockTiles() const {
+    const double p = tileProgress_;
+    std::vector<TileMap::DrawnTile> drawn;
+    for (std::size_t i = 0; i < std::max(tilesFrom_.size(), tilesTo_.size()); ++i) {
+        if (i < tilesFrom_.size() && i < tilesTo_.size()) {
+            drawn.push_back({between(tilesFrom_[i], tilesTo_[i], p), 1});
+        } else if (i < tilesTo_.size()) {
+            drawn.push_back({tilesTo_[i], p});
+        } else if (p < 1) {
+            drawn.push_back({tilesFrom_[i], 1 - p});
+        }
+    }
+    return drawn;
 }
 
 void WelcomeView::scheduleRebuild() {
@@ -206,6 +286,8 @@ void WelcomeView::placeMock() {
 
 void WelcomeView::rebuild() {
     rebuildPending_ = false;
+    // The page is built afresh every second while it waits for the permission: the focus stays put.
+    const KeptFocus kept = KeptFocus::take(*this);
     fades_.clear();
     home_ = nullptr;
     if (page_) {
@@ -249,6 +331,7 @@ void WelcomeView::rebuild() {
 
     layout()->addWidget(page_);
     page_->show();
+    kept.restore(*this);
     applyFades();
     if (flow_.step() == WelcomeFlow::Step::intro) {
         mock_ = new WelcomeMock(*this);

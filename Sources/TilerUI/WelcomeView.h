@@ -1,10 +1,12 @@
 #pragma once
 
+#include "TilerUI/TileMap.h"
 #include "TilerUI/WelcomeFlow.h"
 
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QGraphicsOpacityEffect;
@@ -32,6 +34,11 @@ public:
 
     // 1 while the opening runs, 0 once it has settled, between the two while it settles.
     double openingProgress() const { return openingProgress_; }
+    // The intro picture's change from one window count to the next; at its end the picture is at rest.
+    QVariantAnimation& tileMotion() { return tileMotion_; }
+    // The intro picture's tiles as drawn now, on the model screen of the layout pictures: tiles in both
+    // counts move, tiles that come or go fade.
+    std::vector<TileMap::DrawnTile> mockTiles() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +51,8 @@ private:
     void scheduleRebuild();
     void flowChanged();
     void settle();
+    // Starts the picture towards the flow's window count; `settling` when the opening has just ended.
+    void moveTiles(bool settling);
     // The parts that fade in as the opening settles.
     void fades(QWidget* widget);
     void applyFades();
@@ -71,6 +80,13 @@ private:
     // The intro picture's place in the page, and the picture drawn over it, enlarged while opening.
     QPointer<QWidget> home_;
     QWidget* mock_ = nullptr;
+
+    QVariantAnimation tileMotion_;
+    double tileProgress_ = 1;
+    std::vector<TileRect> tilesFrom_;
+    std::vector<TileRect> tilesTo_;
+    // The count the picture shows or moves to, while the intro is the current step.
+    std::optional<std::int64_t> shownWindows_;
 };
 
 } // namespace brivola

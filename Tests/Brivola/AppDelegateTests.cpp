@@ -429,12 +429,14 @@ TEST_F(AppDelegateTest, OffersTheMoveIntoApplications) {
         bool moved;
         bool skipSet;
         int failures;
+        LoginItemStatus login = LoginItemStatus::notRegistered;
     };
     const Case cases[] = {
         {{false, true}, false, false, true, 0},
-        {{false, false}, false, false, false, 0},
+        {{false, false}, false, false, false, 0, LoginItemStatus::enabled},
         {{true, true}, false, true, true, 0},
-        {{true, false}, true, false, false, 1},
+        {{true, false}, false, true, false, 0, LoginItemStatus::enabled},
+        {{true, false}, true, false, false, 1, LoginItemStatus::enabled},
     };
     const fs::path downloads = temp() / "home" / "Downloads" / "Brivola.app";
     const fs::path applications = temp() / "home" / "Applications";
@@ -448,6 +450,8 @@ TEST_F(AppDelegateTest, OffersTheMoveIntoApplications) {
         }
         desk_.system().facts().bundlePath = downloads.string();
         desk_.system().removeValue("SkipMoveToApplications");
+        desk_.system().removeValue("RestoreOpenAtLogin");
+        desk_.system().setLoginStatus(c.login);
         dialogs_ = FakeDialogs{};
         dialogs_.answer = c.answer;
         statusItems_ = exits_ = 0;
@@ -462,6 +466,9 @@ TEST_F(AppDelegateTest, OffersTheMoveIntoApplications) {
         EXPECT_EQ(exits_, c.moved ? 1 : 0);
         EXPECT_EQ(desk_.system().value("SkipMoveToApplications").has_value(), c.skipSet);
         EXPECT_EQ(dialogs_.moveFailures, c.failures);
+        // The entry at login names the old place: the moved copy registers itself anew.
+        EXPECT_EQ(desk_.system().value("RestoreOpenAtLogin").has_value(),
+                  c.moved && c.login == LoginItemStatus::enabled);
         delegate_.reset();
         fs::remove_all(applications);
     }

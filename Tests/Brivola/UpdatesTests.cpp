@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace brivola {
 namespace {
@@ -134,6 +136,29 @@ TEST(Appcast, PicksTheNewestItemTheChannelsAllow) {
     EXPECT_EQ(Appcast::parse("<rss><channel><item>"), std::nullopt);
 }
 
+TEST(Appcast, OnlyAWebAddressIsKeptAsTheLink) {
+    struct Case {
+        const char* link;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"https://brivola.app/2.0", "https://brivola.app/2.0"},
+        {"http://brivola.app/2.0", "http://brivola.app/2.0"},
+        {"file:///home/ann/.local/share/applications/evil.desktop", ""},
+        {"javascript:alert(1)", ""},
+        {"smb://server/share/Brivola", ""},
+        {"https://", ""},
+        {"not an address", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<rss><channel><item><version>30</version><link>") + c.link +
+                                "</link></item></channel></rss>";
+        const auto items = Appcast::parse(xml);
+        ASSERT_TRUE(items && items->size() == 1u) << c.link;
+        EXPECT_EQ((*items)[0].link, c.kept) << c.link;
+    }
+}
+
 TEST(Appcast, VersionsCompareByNumberPartByPart) {
     struct Case {
         const char* a;
@@ -164,10 +189,10 @@ TEST(FeedUpdater, JudgesWhatTheFeedSays) {
 namespace brivola {
 namespace {
 
-// A feed served once over HTTP on this machine.
+// A feed served over HTTP on this machine; a held server answers only once released.
 class FeedServer {
 public:
-    explicit FeedServer(std::string body) : body_(std::move(body)) {
+    explicit FeedServer(std::string body, bool held = false) : body_(std::move(body)), held_(held) {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             QTcpSocket* peer = server_.nextPendingConnection();
@@ -176,14 +201,24 @@ public:
                 if (request_.find("\r\n\r\n") == std::string::npos) {
                     return;
                 }
-                const std::string answer =
-                    "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
-                    std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
-                peer->write(answer.data(), static_cast<qint64>(answer.size()));
-                peer->disconnectFromHost();
+                waiting_.push_back(peer);
+                if (!held_) {
+                    release();
+                }
             });
         });
     }
+    void release() {
+        held_ = false;
+        const std::string answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
+            std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+        for (QTcpSocket* peer : std::exchange(waiting_, {})) {
+            peer->write(answer.data(), static_cast<qint64>(answer.size()));
+            peer->disconnectFromHost();
+        }
+    }
+    std::size_t asked() const { return waiting_.size(); }
     std::string url() const {
         return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/appcast.xml";
     }
@@ -191,8 +226,31 @@ public:
 
 private:
     std::string body_;
+    bool held_;
     std::string request_;
+    std::vector<QTcpSocket*> waiting_;
     QTcpServer server_;
+};
+
+// The main loop with every delayed task due at once, so that the first automatic check starts now.
+class HurriedLoop final : public RunLoop {
+public:
+    MonoTime now() const override { return loop_.now(); }
+    WallTime wallNow() const override { return loop_.wallNow(); }
+    Registration after(Duration, std::function<void()> work) override {
+        return loop_.after(Duration{0}, std::move(work));
+    }
+    Registration every(Duration interval, std::function<void()> work) override {
+        return loop_.every(interval, std::move(work));
+    }
+    void sleep(Duration span) override { loop_.sleep(span); }
+    void runFor(Duration span) override { loop_.runFor(span); }
+    Registration watchReadable(int fd, std::function<void()> handler) override {
+        return loop_.watchReadable(fd, std::move(handler));
+    }
+
+private:
+    QtRunLoop loop_;
 };
 
 struct BetaChannel final : UpdaterDelegate {
@@ -225,6 +283,39 @@ TEST(FeedUpdater, ACheckReadsTheFeedAndTellsWhatItFound) {
     updater.setAutomaticallyChecksForUpdates(false);
     EXPECT_EQ(defaults.value("SUEnableAutomaticChecks"), nlohmann::json(false));
     EXPECT_FALSE(updater.automaticallyChecksForUpdates());
+}
+
+} // namespace
+} // namespace brivola
+
+namespace brivola {
+namespace {
+
+TEST(FeedUpdater, ACheckAskedForDuringAnAutomaticOneIsAnswered) {
+    FeedServer server(feed, true);
+    HurriedLoop loop;
+    SimClock clock(WallTime{});
+    SimSystem defaults(clock);
+    BetaChannel channels;
+    std::vector<UpdateNews> told;
+    FeedUpdater updater(channels, defaults, loop, server.url(), "20",
+                        [&](const UpdateNews& news) { told.push_back(news); });
+
+    updater.startUpdater();
+    const MonoTime deadline = loop.now() + std::chrono::seconds(10);
+    while (server.asked() == 0 && loop.now() < deadline) {
+        loop.runFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(server.asked(), 1u); // the automatic check waits for its answer
+    updater.checkForUpdates();
+    server.release();
+    while (told.empty() && loop.now() < deadline) {
+        loop.runFor(std::chrono::milliseconds(5));
+    }
+    // Up to date: an automatic check alone would have said nothing.
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, UpdateNews::Kind::upToDate);
+    EXPECT_TRUE(told[0].userInitiated);
 }
 
 } // namespace

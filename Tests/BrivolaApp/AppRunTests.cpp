@@ -216,6 +216,17 @@ TEST_F(AppRun, FirstRunLeavesWindowsAloneUntilTheWelcomeIsDone) {
     EXPECT_EQ(frame->x, 30 + 1); // where it opened, inside its border
     EXPECT_EQ(frame->y, 40 + 1);
 
+    // Whatever the program starts inherits its blocked signals: the quit signals must not be among them.
+    std::istringstream status(readFile("/proc/" + std::to_string(app) + "/status"));
+    std::optional<unsigned long long> blocked;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigBlk:")) {
+            blocked = std::stoull(line.substr(7), nullptr, 16);
+        }
+    }
+    ASSERT_TRUE(blocked);
+    EXPECT_EQ(*blocked & ((1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1))), 0u);
+
     ::kill(app, SIGTERM);
     EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
     EXPECT_TRUE(logHas(log, "[lifecycle] notice: quitting: termination signal (SIGTERM)")) << readFile(log);

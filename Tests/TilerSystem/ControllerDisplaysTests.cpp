@@ -207,5 +207,29 @@ TEST(ControllerDisplaysTest, WindowsComeBackInTheirFormerTilesNotInTheOrderTheyO
     }
 }
 
+TEST(ControllerDisplaysTest, AWindowClaimedByTwoReturningScreensIsTiledOnceAndCountedOnce) {
+    ControllerHarness t;
+    const PlatformRect farFrame{3360, 0, 1920, 1080};
+    const auto [right, windows] = tileOnTheRight(t, 1);
+    const SimWindowId window = windows[0];
+    const auto far = t.addScreen(farFrame, farFrame);
+    t.advance(3);
+
+    // The window's screen leaves twice, each time with the window tiled on it.
+    t.desk().removeScreen(right);
+    t.desk().moveWindow(window, {3500, 100, 800, 600});
+    t.advance(3);
+    t.desk().removeScreen(far);
+    t.desk().moveWindow(window, {100, 100, 800, 600});
+    t.advance(3);
+    ASSERT_EQ(t.savedSettings().activity.allTime().windowsTiled, 3);
+
+    t.desk().addScreen({.frame = rightFrame, .visibleFrame = rightFrame, .number = right});
+    t.desk().addScreen({.frame = farFrame, .visibleFrame = farFrame, .number = far});
+    t.advance(3);
+    EXPECT_GE(t.frame(window).x, 1440);
+    EXPECT_EQ(t.savedSettings().activity.allTime().windowsTiled, 4);
+}
+
 } // namespace
 } // namespace brivola

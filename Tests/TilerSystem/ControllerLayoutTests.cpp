@@ -1,12 +1,14 @@
-#include "ControllerFixture.h"
 #include "TileFrames.h"
+#include "TiledControllerTest.h"
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brivola {
 namespace {
 
-class ControllerLayoutTest : public ControllerTest {
+class ControllerLayoutTest : public TiledControllerTest {
 protected:
     void useLayout(LayoutStyle style, std::int64_t count, bool floatNotice = true) {
         TilerSettings settings;
@@ -15,6 +17,8 @@ protected:
         settings.floatNotice = floatNotice;
         writeSettings(settings);
     }
+
+    const MinimumSizeLearner& learner() { return ControllerProbe::learner(controller()); }
 };
 
 TEST_F(ControllerLayoutTest, AWindowThatRefusesItsTileIsLearnedAndGivenRoom) {
@@ -145,6 +149,89 @@ TEST_F(ControllerLayoutTest, EmptyTilesKeepTheirPlace) {
     ASSERT_EQ(overlays.size(), 1u);
     EXPECT_EQ(overlays[0].tiles.size(), 3u);
     EXPECT_EQ(overlays[0].stackSizes, std::vector<int>{1});
+}
+
+TEST_F(ControllerLayoutTest, ANewShapeForgetsWhatWasLearnedForTheOldTiles) {
+    useLayout(LayoutStyle::columns, 2);
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    const auto mail = launch("com.example.mail", "Mail");
+    const auto wide = openWindow(notes);
+    desk().window(wide).minSize = PlatformSize{900, 0};
+    const auto other = openWindow(mail);
+    start();
+    advance(5);
+    ASSERT_TRUE(learner().learned().contains(idOf(wide)));
+    const PlatformRect roomMade = frame(other);
+    ASSERT_NE(roomMade, tileFrames(LayoutStyle::columns, 2)[1]);
+
+    // The same count again keeps the shape, and what was learned with it.
+    controller().setCount(2, key(), ActivityStats::Input::mouse);
+    EXPECT_EQ(frame(other), roomMade);
+    EXPECT_TRUE(learner().learned().contains(idOf(wide)));
+
+    controller().setCount(3, key(), ActivityStats::Input::mouse);
+    EXPECT_FALSE(learner().learned().contains(idOf(wide)));
+    EXPECT_EQ(frame(other), tileFrames(LayoutStyle::columns, 3)[1]);
+}
+
+TEST_F(ControllerLayoutTest, AWindowWhosePositionCannotBeWrittenIsNotJudgedButIsStillRaised) {
+    useLayout(LayoutStyle::columns, 1);
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    const auto back = openWindow(notes, {100, 100, 800, 600});
+    const auto front = openWindow(notes, {200, 200, 800, 600});
+    // Taller than its tile: a window the learner would learn, were it handed over.
+    desk().window(front).minSize = PlatformSize{0, 900};
+    desk().window(front).failingWrites["AXPosition"] = AXStatus::failure;
+    start();
+    advance(0.2);
+    ASSERT_EQ(frontOf(0), front);
+    ASSERT_EQ(board().tiles().at(0).size(), 2u);
+
+    const auto tools = launch("com.example.tools", "Tools");
+    const auto dialog = desk().openWindow(tools, {.subrole = "AXDialog", .frame = {300, 300, 400, 300}});
+    desk().focusWindow(dialog);
+    controller().retile();
+    EXPECT_EQ(desk().zOrder().front(), front);
+    EXPECT_EQ(frame(back), tileFrame(0));
+    EXPECT_EQ(frame(front).x, 200);
+    EXPECT_EQ(frame(front).y, 200);
+    advance(5);
+    EXPECT_TRUE(learner().learned().empty());
+
+    // Once the window takes its place, its size is learned.
+    desk().window(front).failingWrites.clear();
+    controller().retile();
+    advance(5);
+    EXPECT_TRUE(learner().learned().contains(idOf(front)));
+}
+
+TEST_F(ControllerLayoutTest, ASizeThatNeverSettlesIsLookedAtTwiceMoreThenLeftAlone) {
+    useLayout(LayoutStyle::columns, 1);
+    addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    const auto restless = openWindow(notes, {0, 25, 1500, 875});
+    // The window keeps growing by itself, 2 points every 10 ms; every layout puts it back to its tile.
+    int putBack = 0;
+    double lastWidth = 1500;
+    std::function<void()> grow = [&] {
+        PlatformRect& now = desk().window(restless).frame;
+        if (now.width < lastWidth) {
+            ++putBack;
+        }
+        now.width += 2;
+        lastWidth = now.width;
+        if (elapsed() < 6) {
+            desk().simulateAfter(std::chrono::milliseconds(10), grow);
+        }
+    };
+    desk().simulateAfter(std::chrono::milliseconds(10), grow);
+    start();
+    advance(6);
+    EXPECT_EQ(putBack, 3);
+    EXPECT_TRUE(learner().hasGivenUpWaiting(idOf(restless)));
+    EXPECT_TRUE(learner().learned().empty());
 }
 
 } // namespace

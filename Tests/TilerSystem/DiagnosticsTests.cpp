@@ -64,6 +64,13 @@ TEST_F(DiagnosticsTest, LogHoldsOnlyThisProgramsRecentLinesScrubbed) {
     EXPECT_NE(text.find("[tiler] read /Users/[user]/x and /home/[user]/y, mail [email]"), std::string::npos)
         << text;
 
+    // Without a bundle identifier the program's loggers write under its name.
+    system.facts().bundleIdentifier = std::nullopt;
+    system.write("Brivola", "tiler", LogLevel::notice, "running from a bare folder");
+    ASSERT_EQ(Diagnostics::recentLog(desk().platform()).size(), 1u);
+    EXPECT_TRUE(
+        Diagnostics::recentLog(desk().platform())[0].ends_with(" [tiler] running from a bare folder"));
+
     system.setLogReadable(false);
     EXPECT_TRUE(Diagnostics::recentLog(desk().platform()).empty());
 }

@@ -106,6 +106,24 @@ TEST(InstallLocation, MoveReplacesTheOldCopyAndTrashesTheSource) {
     EXPECT_NE(info.find("Path=" + bundle.string() + "\n"), std::string::npos) << info;
 }
 
+// A linked Applications folder: the bundle in its target is in Applications already, and a move into the
+// link would otherwise put the bundle over itself and trash both.
+TEST(InstallLocation, ALinkedApplicationsFolderHoldsWhatItsTargetHolds) {
+    TempFolder temp{"brivola-install"};
+    LocalFileManager files(temp.path() / "Trash");
+    const fs::path bundle = temp.path() / "apps" / "Brivola.app";
+    writeFile(bundle / "Brivola", "program");
+    fs::create_directories(temp.path() / "home");
+    fs::create_symlink(temp.path() / "apps", temp.path() / "home" / "Applications");
+
+    EXPECT_TRUE(InstallLocation::isInApplications(bundle, temp.path() / "home"));
+    EXPECT_FALSE(InstallLocation::shouldOfferMove(bundle, std::string(InstallLocation::releaseBundleID), {},
+                                                  false, temp.path() / "home"));
+    EXPECT_THROW(InstallLocation::move(bundle, temp.path() / "home" / "Applications", files), MoveError);
+    EXPECT_EQ(readFile(bundle / "Brivola"), "program");
+    EXPECT_FALSE(fs::exists(temp.path() / "Trash" / "files" / "Brivola.app"));
+}
+
 // The real file system, except that copying fails halfway, after the target was begun.
 class FailingCopy final : public FileManager {
 public:

@@ -113,12 +113,37 @@ TEST_F(MenuPanelControllerTest, TheItemOpensAndClosesThePanelButNotTwiceInOnePre
     EXPECT_TRUE(menu.isShowing()) << "a press inside the card is the card's";
 }
 
+// Stands in for the program's quit key, which watches every window from the start.
+struct QuitKeyWatch final : QObject {
+    QuitKeyWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Q) {
+            ++quits;
+            return true;
+        }
+        return false;
+    }
+    int quits = 0;
+};
+
 TEST_F(MenuPanelControllerTest, KeysAndButtonsCloseThePanelExceptQuit) {
+    QuitKeyWatch quitKey;
     MenuPanelController& menu = make();
     menu.show(item);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(menu.panel(), &escape);
     EXPECT_FALSE(menu.isShowing());
+
+    advance(0.3);
+    menu.show(item);
+    QKeyEvent quit(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+    QApplication::sendEvent(menu.panel()->findChildren<QWidget*>().back(), &quit);
+    EXPECT_FALSE(menu.isShowing()) << "the quit key closes the panel";
+    EXPECT_EQ(quitKey.quits, 0) << "and does not quit";
+    QKeyEvent elsewhere(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+    QWidget other;
+    QApplication::sendEvent(&other, &elsewhere);
+    EXPECT_EQ(quitKey.quits, 1) << "once the panel is gone the key is the program's again";
 
     for (auto callback : {&MenuModel::onSettings, &MenuModel::onShortcuts, &MenuModel::onRename,
                           &MenuModel::onPermission, &MenuModel::onQuit}) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -168,6 +169,18 @@ TEST_F(MenuPanelViewTest, SevenAppsScrollAndTheirSwitchesGoToTheController) {
     QApplication::processEvents();
     EXPECT_TRUE(controller().settings().policy.excludedApps.contains("com.example.app0"));
     EXPECT_FALSE(panels.model().apps().front().tiled);
+
+    QScrollBar* bar = part<QScrollArea>("appsScroller")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int bottom = bar->value();
+    auto* last = part("apps")->findChildren<LookToggle*>().back();
+    EXPECT_EQ(last->accessibleName(), "Tile App 6");
+    last->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(panels.model().apps().back().tiled);
+    EXPECT_EQ(part<QScrollArea>("appsScroller")->verticalScrollBar()->value(), bottom)
+        << "the list stays where it was scrolled";
 }
 
 TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {
@@ -195,7 +208,7 @@ TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {
 }
 
 TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
-    controller().addWorkspace("Mail");
+    controller().addWorkspace("Mail & Chat");
     controller().switchWorkspace(0);
     open();
     const auto entries = [this] {
@@ -209,7 +222,7 @@ TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
                                                    "Delete this workspace", "Send this window to"}));
     QMenu* send = part("moreMenu")->findChild<QMenu*>()->actions().back()->menu();
     ASSERT_EQ(send->actions().size(), 1);
-    EXPECT_EQ(send->actions().front()->text(), "Mail") << "only the other workspace";
+    EXPECT_EQ(send->actions().front()->iconText(), "Mail & Chat") << "only the other workspace, as named";
 
     while (controller().canAddWorkspace()) {
         controller().addWorkspace("More");
@@ -224,7 +237,7 @@ TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
     part("moreMenu")->findChild<QMenu*>()->actions()[1]->trigger();
     QApplication::processEvents();
     const auto names = controller().workspaceNames();
-    EXPECT_EQ(std::find(names.begin(), names.end(), "Mail"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Mail & Chat"), names.end());
     EXPECT_EQ(panels.model().workspaces(), names);
 }
 

@@ -205,26 +205,14 @@ TEST_F(Model, TheReportShowsHidesAndGoesToMailWithACopyOnTheClipboard) {
     EXPECT_EQ(url.path().toStdString(), SettingsModel::supportAddress);
     EXPECT_NE(opened[0].find("subject=Brivola%20problem&body="), std::string::npos);
     const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Brivola problem");
     EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded).toStdString(),
-              "What happened?\n\n\n" + *m.reportText());
+              "What happened?\n\n\n(Paste the report here: it is already on your clipboard.)")
+        << "the report goes by the clipboard, not in the address";
 
     m.toggleReport();
     EXPECT_FALSE(m.reportText());
     EXPECT_FALSE(m.reportCopied());
-}
-
-TEST(MailURL, EscapesWhatWouldEndTheBodyAndFallsBackForAHugeReport) {
-    const std::string url = SettingsModel::mailURL("a&b=c#d é");
-    const QUrlQuery query(QUrl(QString::fromStdString(url), QUrl::StrictMode));
-    EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded).toStdString(),
-              "What happened?\n\n\na&b=c#d é");
-    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Brivola problem");
-
-    const std::string huge = SettingsModel::mailURL(std::string(40000, 'x'));
-    EXPECT_LE(huge.size(), SettingsModel::mailURLLimit);
-    const QUrlQuery short_(QUrl(QString::fromStdString(huge), QUrl::StrictMode));
-    EXPECT_EQ(short_.queryItemValue("body", QUrl::FullyDecoded).toStdString(),
-              "What happened?\n\n\n(Paste the report here: it is already on your clipboard.)");
 }
 
 } // namespace

@@ -40,6 +40,8 @@ TEST(SettingsTexts, FiguresReadAsThePagesShowThem) {
         {T::saved({.windowsTiled = 15}), "1 min"},
         {T::saved({.windowsTiled = 29}), "2 min"},
         {T::saved({.windowsTiled = 600}), "60 min"},
+        {T::saved({.windowsTiled = std::numeric_limits<std::int64_t>::max()}), "922337203685477632 min"},
+        {T::saved({.windowsTiled = std::numeric_limits<std::int64_t>::min()}), "-9223372036854775808 s"},
         {T::version(std::nullopt), "development"},
         {T::version("2.1.0-beta.3"), "2.1.0 beta 3"},
         {T::version("1-beta.2-beta.3"), "1 beta 2 beta 3"},

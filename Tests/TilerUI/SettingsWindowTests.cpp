@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
 #include "TilerUI/LookLabel.h"
+#include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
 #include "TilerUI/PillSegments.h"
 #include "TilerUI/SettingsController.h"
@@ -273,6 +274,60 @@ TEST_F(SettingsWindow, ActivityAndAppsPagesListAndResetThroughTheController) {
     click(removeButtons.last());
     EXPECT_TRUE(controller->settings().policy.rules.empty());
     EXPECT_TRUE(labels().contains("None yet"));
+}
+
+TEST_F(SettingsWindow, TextsFromOutsideShowAsTypedNotAsMarkup) {
+    desk.system().facts().bundleInfo["CFBundleShortVersionString"] = "<b>2.0</b>";
+    SettingsController& s = make();
+    s.showAbout();
+    settle();
+    auto* version = find<QLabel>("version");
+    ASSERT_NE(version, nullptr);
+    // Drawn as markup, the label would need only the room of a bold "2.0".
+    EXPECT_GE(version->sizeHint().width(), QFontMetrics(version->font()).horizontalAdvance("<b>2.0</b>"));
+}
+
+TEST_F(SettingsWindow, TheRailCarriesTheMarkInTheAccentsTextColour) {
+    SettingsController& s = make();
+    s.show();
+    settle();
+    QWidget* mark = s.view()->findChild<QWidget*>("railMark");
+    ASSERT_NE(mark, nullptr);
+    const QColor accent = look(mark).accentText;
+    const QImage image = mark->grab().toImage();
+    int tinted = 0;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).rgb() == accent.rgb()) {
+                ++tinted;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_GT(tinted, 20);
+    EXPECT_NEAR(left + right, image.width() - 1, 3) << "centred in its place";
+}
+
+TEST_F(SettingsWindow, AControlUsedFromTheKeyboardKeepsTheFocusAcrossItsOwnChange) {
+    SettingsController& s = make();
+    s.show();
+    settle();
+    QApplication::setActiveWindow(s.window());
+    auto* gap = find<QSlider>("slider");
+    ASSERT_NE(gap, nullptr);
+    gap->setFocus();
+    for (const double expected : {10.0, 12.0}) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &right);
+        settle();
+        EXPECT_EQ(controller->settings().gap, expected);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Space between windows");
+        EXPECT_NE(QApplication::focusWidget(), gap) << "the page was built afresh";
+    }
 }
 
 } // namespace

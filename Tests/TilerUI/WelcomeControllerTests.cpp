@@ -1,9 +1,11 @@
 #include "TilerSystem/ControllerFixture.h"
 #include "TilerUI/LookPalette.h"
 #include "TilerUI/PillButton.h"
+#include "TilerUI/TileMap.h"
 #include "TilerUI/WelcomeController.h"
 #include "TilerUI/WelcomeView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,6 +34,10 @@ TEST_F(WelcomeControllerTest, ALaterShowBringsTheSameWelcomeBackWhereItWas) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Welcome to Brivola");
     EXPECT_EQ(first->size(), QSize(640, 540));
+    const Qt::WindowFlags flags = first->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowCloseButtonHint) &&
+                !flags.testFlag(Qt::WindowMinimizeButtonHint))
+        << "titled and closable, nothing more";
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->flow().step(), WelcomeFlow::Step::intro);
     EXPECT_TRUE(first->flow().opening());
@@ -125,6 +131,76 @@ TEST_F(WelcomeControllerTest, TheOpeningShowsTheMockScreenEnlargedInTheMiddle) {
     QApplication::sendEvent(welcome.window(), &click);
     EXPECT_FALSE(welcome.window()->flow().opening()) << "a click on the page ends the opening";
     EXPECT_EQ(welcome.window()->flow().step(), WelcomeFlow::Step::intro);
+}
+
+TEST_F(WelcomeControllerTest, TheIntroPictureMovesItsTilesToEachNewCount) {
+    welcome.show(false);
+    WelcomeView& view = *welcome.window();
+    const auto rest = [](int count) {
+        std::vector<TileMap::DrawnTile> drawn;
+        for (const TileRect& rect : TileMap::tiles(LayoutStyle::grid, count)) {
+            drawn.push_back({rect, 1});
+        }
+        return drawn;
+    };
+    ASSERT_EQ(view.mockTiles(), rest(1));
+
+    // The opening's second window: the first tile gives up half its room while the new one fades in.
+    advance(0.23);
+    QVariantAnimation& motion = view.tileMotion();
+    ASSERT_EQ(motion.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(motion.duration(), 200);
+    motion.setCurrentTime(100);
+    std::vector<TileMap::DrawnTile> half = view.mockTiles();
+    ASSERT_EQ(half.size(), 2u);
+    EXPECT_LT(half[0].rect.width, rest(1)[0].rect.width);
+    EXPECT_GT(half[0].rect.width, rest(2)[0].rect.width);
+    EXPECT_EQ(half[1].rect, rest(2)[1].rect);
+    EXPECT_GT(half[1].opacity, 0.2);
+    EXPECT_LT(half[1].opacity, 0.8);
+    motion.setCurrentTime(200);
+    EXPECT_EQ(view.mockTiles(), rest(2));
+
+    // After the opening the scenes change with a slower move; a tile that goes fades out.
+    view.flow().endOpening();
+    motion.setCurrentTime(motion.duration());
+    EXPECT_EQ(view.mockTiles(), rest(3));
+    advance(3.7);
+    ASSERT_EQ(view.flow().introScene().windows, 2);
+    ASSERT_EQ(motion.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(motion.duration(), 400);
+    motion.setCurrentTime(200);
+    const std::vector<TileMap::DrawnTile> going = view.mockTiles();
+    ASSERT_EQ(going.size(), 3u);
+    EXPECT_NEAR(going[2].opacity, 0.5, 0.01);
+    motion.setCurrentTime(400);
+    EXPECT_EQ(view.mockTiles(), rest(2));
+
+    // Coming back to the intro starts it at rest on its third scene.
+    view.flow().pressPrimary();
+    view.flow().pressBack();
+    EXPECT_NE(motion.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(view.mockTiles(), rest(3));
+}
+
+TEST_F(WelcomeControllerTest, TheFocusStaysOnItsButtonWhileThePageWaitsForThePermission) {
+    desk().setTrusted(false);
+    welcome.show(true);
+    settle();
+    QApplication::setActiveWindow(welcome.window());
+    QAbstractButton* open = nullptr;
+    for (auto* button : welcome.window()->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Open System Settings") {
+            open = button;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    open->setFocus();
+    advance(2); // two ticks, each building the page afresh
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), open);
+    EXPECT_EQ(static_cast<QAbstractButton*>(QApplication::focusWidget())->text(), "Open System Settings");
 }
 
 } // namespace

@@ -89,6 +89,36 @@ TEST_P(X11Frames, AFixedSizeWindowMovesButKeepsItsSize) {
     EXPECT_TRUE(near(*after, {400, 300, before->width, before->height}, 2));
 }
 
+// What the server sends next: a request that asks nothing between two probes leaves their numbers one apart.
+std::uint32_t nextSequence(X11Connection& c) {
+    const unsigned int sequence = xcb_get_input_focus(c.xcb()).sequence;
+    xcb_discard_reply(c.xcb(), sequence);
+    return sequence;
+}
+
+TEST_P(X11Frames, AnUnchangedFrameIsNotAskedForAgainButAMoveByAnotherClientIsSeen) {
+    pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
+    AXElement w = x.windowsOf(pid).at(0);
+    auto first = x.frameOf(w);
+    ASSERT_TRUE(first.has_value());
+    auto& ours = x.backend->desktop().connection();
+    const std::uint32_t probe = nextSequence(ours);
+    EXPECT_EQ(x.frameOf(w), first);
+    EXPECT_EQ(nextSequence(ours), probe + 1) << "the frame was asked for again";
+
+    // Someone else moves it, behind the window manager's back if there is one.
+    const X11Window* known = x.backend->desktop().window(X11ElementsWindow(w));
+    ASSERT_NE(known, nullptr);
+    auto& theirs = x.server.connection();
+    const std::uint32_t to[] = {700, 400};
+    xcb_configure_window(theirs.xcb(), known->frame, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, to);
+    ASSERT_TRUE(theirs.sync());
+    EXPECT_TRUE(x.waitUntil([&] {
+        auto now = x.frameOf(w);
+        return now && now->x == 700 && now->y == 400 && now->width == first->width;
+    }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Frames, testing::Bool(),
                          [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
 

@@ -229,6 +229,9 @@ AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const
     if (auto failing = w.failingAttributes.find(attribute); failing != w.failingAttributes.end()) {
         return failing->second;
     }
+    if (auto failing = w.failingWrites.find(attribute); failing != w.failingWrites.end()) {
+        return failing->second;
+    }
     const SimWindowId id = w.id;
     if (attribute == axname::position) {
         const auto* point = as<PlatformPoint>(value);

@@ -84,6 +84,8 @@ struct SimWindow : SimWindowSpec {
     std::optional<int> readsBeforeDeath{};
     // Calls on these attributes answer this status.
     std::map<std::string, AXStatus, std::less<>> failingAttributes{};
+    // Writes of these attributes answer this status; reads still work.
+    std::map<std::string, AXStatus, std::less<>> failingWrites{};
 };
 
 struct SimScreenSpec {

@@ -167,13 +167,6 @@ std::optional<X11Client> X11Accessibility::clientOf(xcb_window_t window) {
 }
 
 AXResult<AXValue> X11Accessibility::copyAttribute(const AXElement& element, std::string_view attribute) {
-    const std::optional<RememberedFrame> remembered = std::exchange(lastFrame_, std::nullopt);
-    if (remembered && attribute == axname::size && X11Elements::kindOf(element) == Kind::window &&
-        X11Elements::valueOf(element) == remembered->window &&
-        std::chrono::steady_clock::now() - remembered->at < std::chrono::milliseconds(1)) {
-        return answer(PlatformSize{static_cast<double>(remembered->frame.width),
-                                   static_cast<double>(remembered->frame.height)});
-    }
     if (!isTrusted()) {
         return fail(AXStatus::apiDisabled);
     }
@@ -244,7 +237,6 @@ AXResult<AXValue> X11Accessibility::windowAttribute(xcb_window_t window, std::st
             return fail(statusOf(failure));
         }
         if (attribute == axname::position) {
-            lastFrame_ = RememberedFrame{window, *frame, std::chrono::steady_clock::now()};
             return answer(PlatformPoint{static_cast<double>(frame->x), static_cast<double>(frame->y)});
         }
         return answer(PlatformSize{static_cast<double>(frame->width), static_cast<double>(frame->height)});
@@ -291,7 +283,6 @@ AXResult<AXValue> X11Accessibility::windowAttribute(xcb_window_t window, std::st
 
 AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_view attribute,
                                         const AXValue& value) {
-    lastFrame_.reset();
     if (!isTrusted()) {
         return AXStatus::apiDisabled;
     }
@@ -343,7 +334,6 @@ AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_vi
 }
 
 AXResult<bool> X11Accessibility::isAttributeSettable(const AXElement& element, std::string_view attribute) {
-    lastFrame_.reset();
     if (X11Elements::kindOf(element) != Kind::window) {
         if (X11Elements::kindOf(element) == Kind::none) {
             return {AXStatus::invalidElement, std::nullopt};
@@ -377,7 +367,6 @@ AXResult<bool> X11Accessibility::isAttributeSettable(const AXElement& element, s
 }
 
 AXStatus X11Accessibility::performAction(const AXElement& element, std::string_view action) {
-    lastFrame_.reset();
     if (!isTrusted()) {
         return AXStatus::apiDisabled;
     }

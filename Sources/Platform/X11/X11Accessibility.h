@@ -4,7 +4,6 @@
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Handlers.h"
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
@@ -45,15 +44,6 @@ private:
     AXResult<AXValue> applicationAttribute(std::int32_t pid, std::string_view attribute);
     AXResult<AXValue> windowAttribute(xcb_window_t window, std::string_view attribute);
 
-    // A window's frame is read as its position, then at once its size: one geometry request answers both,
-    // from the same moment. Kept only for a size read of the same window that comes next and within a
-    // millisecond; any other call drops it.
-    struct RememberedFrame {
-        xcb_window_t window = XCB_WINDOW_NONE;
-        X11Rect frame;
-        std::chrono::steady_clock::time_point at;
-    };
-    std::optional<RememberedFrame> lastFrame_;
     std::optional<X11Client> clientOf(xcb_window_t window);
 
     X11Desktop& desktop_;

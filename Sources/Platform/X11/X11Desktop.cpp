@@ -72,23 +72,42 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     const auto& atoms = connection_->ewmh();
     switch (eventType(event)) {
     case XCB_CREATE_NOTIFY:
+        stale_ = structureChanged_ = true;
+        break;
     case XCB_MAP_NOTIFY:
+        frames_.changed(reinterpret_cast<const xcb_map_notify_event_t&>(event).window, event.full_sequence);
+        stale_ = structureChanged_ = true;
+        break;
     case XCB_UNMAP_NOTIFY:
+        frames_.changed(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window, event.full_sequence);
+        stale_ = structureChanged_ = true;
+        break;
     case XCB_REPARENT_NOTIFY:
+        frames_.changed(reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window,
+                        event.full_sequence);
         stale_ = structureChanged_ = true;
         break;
     case XCB_DESTROY_NOTIFY: {
         const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
         if (destroyed.window == wmCheck_) {
             hasWindowManager_.reset();
+            knownWorkArea_.reset();
         }
+        frames_.changed(destroyed.window, event.full_sequence);
         stale_ = structureChanged_ = true;
         break;
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (configure.event == connection_->root() && configure.window != connection_->root()) {
+            frames_.configured(configure.window,
+                               {configure.x, configure.y, configure.width + 2 * configure.border_width,
+                                configure.height + 2 * configure.border_width},
+                               event.full_sequence);
+        }
         if (configure.window == connection_->root()) {
             screensChanged_ = true;
+            knownMonitors_.reset();
         } else if (auto it = frameToClient_.find(configure.window); it != frameToClient_.end()) {
             movedWindows_.insert(it->second);
         } else if (index_.count(configure.window) != 0) {
@@ -106,18 +125,22 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
                 stale_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_CURRENT_DESKTOP) {
                 stale_ = structureChanged_ = desktopSwitched_ = true;
+                knownWorkArea_.reset();
             } else if (property.atom == atoms._NET_SUPPORTING_WM_CHECK) {
                 hasWindowManager_.reset();
+                knownWorkArea_.reset();
                 stale_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_ACTIVE_WINDOW) {
                 structureChanged_ = true;
             } else if (property.atom == atoms._NET_WORKAREA) {
                 screensChanged_ = true;
+                knownWorkArea_.reset();
             }
         } else if (index_.count(property.window) != 0) {
             stale_ = structureChanged_ = true;
             if (property.atom == atoms._NET_WM_STRUT || property.atom == atoms._NET_WM_STRUT_PARTIAL) {
                 screensChanged_ = true;
+                knownStruts_.reset();
             }
         }
         break;
@@ -130,6 +153,7 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
             (eventType(event) == connection_->randrEventBase() + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
              eventType(event) == connection_->randrEventBase() + XCB_RANDR_NOTIFY)) {
             screensChanged_ = true;
+            knownMonitors_.reset();
         }
         break;
     }
@@ -190,6 +214,7 @@ void X11Desktop::refresh() {
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
     stale_ = false;
+    knownStruts_.reset();
     // A manager caught while it starts up may not have looked like one: ask again rather than trust a no.
     if (hasWindowManager_ == false) {
         hasWindowManager_.reset();
@@ -246,6 +271,7 @@ void X11Desktop::refresh() {
     windows_.clear();
     index_.clear();
     frameToClient_.clear();
+    std::set<xcb_window_t> frameIds;
     const auto& types = ewmh;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         X11Window w;
@@ -259,8 +285,10 @@ void X11Desktop::refresh() {
         watch(w.client.window);
         index_[w.client.window] = windows_.size();
         frameToClient_[w.frame] = w.client.window;
+        frameIds.insert(w.frame);
         windows_.push_back(std::move(w));
     }
+    frames_.keepOnly(frameIds);
 }
 
 const std::vector<X11Window>& X11Desktop::windows() {
@@ -333,15 +361,20 @@ void X11Desktop::noticeChanges() {
         }
         now[w.client.window] = seen;
     }
-    std::vector<xcb_get_geometry_cookie_t> cookies;
+    std::vector<std::pair<const X11Window*, xcb_get_geometry_cookie_t>> asked;
     for (const X11Window* w : toMeasure) {
-        cookies.push_back(xcb_get_geometry(c.xcb(), w->frame));
+        if (auto known = frames_.find(w->frame)) {
+            now[w->client.window].frame = *known;
+        } else {
+            asked.emplace_back(w, xcb_get_geometry(c.xcb(), w->frame));
+        }
     }
-    for (std::size_t i = 0; i < toMeasure.size(); ++i) {
-        if (auto geometry = c.reply(xcb_get_geometry_reply, cookies[i])) {
-            now[toMeasure[i]->client.window].frame = {geometry->x, geometry->y,
-                                                      geometry->width + 2 * geometry->border_width,
-                                                      geometry->height + 2 * geometry->border_width};
+    for (const auto& [w, cookie] : asked) {
+        if (auto geometry = c.reply(xcb_get_geometry_reply, cookie)) {
+            X11Rect frame{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                          geometry->height + 2 * geometry->border_width};
+            frames_.store(w->frame, frame, cookie.sequence);
+            now[w->client.window].frame = frame;
         }
     }
     for (const auto& [window, seen] : now) {
@@ -435,10 +468,22 @@ std::optional<xcb_window_t> X11Desktop::activeWindow() {
 }
 
 std::vector<X11Monitor> X11Desktop::monitors() {
-    return X11Monitors::read(*connection_);
+    connection_->readAvailable();
+    if (!knownMonitors_) {
+        knownMonitors_ = X11Monitors::read(*connection_);
+    }
+    return *knownMonitors_;
 }
 
 std::vector<X11Strut> X11Desktop::struts() {
+    windows();
+    if (!knownStruts_) {
+        knownStruts_ = readStruts();
+    }
+    return *knownStruts_;
+}
+
+std::vector<X11Strut> X11Desktop::readStruts() {
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
     std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
@@ -478,6 +523,14 @@ std::vector<X11Strut> X11Desktop::struts() {
 }
 
 std::optional<X11Rect> X11Desktop::workArea() {
+    connection_->readAvailable();
+    if (!knownWorkArea_) {
+        knownWorkArea_ = readWorkArea();
+    }
+    return *knownWorkArea_;
+}
+
+std::optional<X11Rect> X11Desktop::readWorkArea() {
     auto& c = *connection_;
     if (!hasWindowManager()) {
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "Platform/X11/X11Client.h"
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11FrameCache.h"
 #include "Platform/X11/X11Monitors.h"
 
 #include <cstdint>
@@ -64,6 +65,9 @@ public:
 
     // The outer frame (decorations and borders included) in root coordinates.
     std::optional<X11Rect> outerFrame(xcb_window_t client, X11Failure* failure = nullptr);
+    // The geometry of a child of the root, borders included: known from the server's last word on it,
+    // else asked for.
+    std::optional<X11Rect> topLevelFrame(xcb_window_t topLevel, X11Failure* failure = nullptr);
     // Moves the outer frame's top-left corner and/or gives the outer frame a size; returns the failure.
     std::optional<X11Failure> moveResize(xcb_window_t client,
                                          std::optional<std::pair<std::int32_t, std::int32_t>> at,
@@ -74,6 +78,7 @@ public:
     // The window with the focus, as a client window; none when nobody has it.
     std::optional<xcb_window_t> activeWindow();
 
+    // These three are read again only once the server said they may have changed.
     std::vector<X11Monitor> monitors();
     std::vector<X11Strut> struts();
     std::optional<X11Rect> workArea();
@@ -86,6 +91,9 @@ private:
     void watch(xcb_window_t window);
     void noticeChanges();
     bool wmRoundTrip();
+    void forgetFrame(xcb_window_t client);
+    std::vector<X11Strut> readStruts();
+    std::optional<X11Rect> readWorkArea();
 
     struct Seen {
         std::int32_t pid = 0;
@@ -102,6 +110,7 @@ private:
     std::vector<X11Window> windows_;
     std::map<xcb_window_t, std::size_t> index_;
     std::map<xcb_window_t, xcb_window_t> frameToClient_;
+    X11FrameCache frames_;
     bool stale_ = true;
     bool structureChanged_ = false;
     std::set<xcb_window_t> movedWindows_;
@@ -110,7 +119,10 @@ private:
     std::set<std::int32_t> seenProcesses_;
     std::set<std::int32_t> notifiedProcesses_;
     std::optional<xcb_window_t> lastActive_;
-    std::vector<X11Strut> struts_;
+    std::vector<X11Strut> struts_; // as last announced
+    std::optional<std::vector<X11Monitor>> knownMonitors_;
+    std::optional<std::vector<X11Strut>> knownStruts_;
+    std::optional<std::optional<X11Rect>> knownWorkArea_;
     bool desktopSwitched_ = false;
     bool screensChanged_ = false;
     std::int32_t ownPid_ = 0;

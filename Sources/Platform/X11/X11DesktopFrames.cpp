@@ -36,9 +36,8 @@ std::optional<X11Rect> X11Desktop::outerFrame(xcb_window_t client, X11Failure* f
             return std::nullopt;
         }
         X11Failure failed;
-        if (auto geometry = c.reply(xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), frame), &failed)) {
-            return X11Rect{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
-                           geometry->height + 2 * geometry->border_width};
+        if (auto rect = topLevelFrame(frame, &failed)) {
+            return rect;
         }
         if (failure != nullptr) {
             *failure = failed;
@@ -50,6 +49,33 @@ std::optional<X11Rect> X11Desktop::outerFrame(xcb_window_t client, X11Failure* f
         }
     }
     return std::nullopt;
+}
+
+// The window manager answers a request of ours when it likes; until its answer is in, ask the server.
+void X11Desktop::forgetFrame(xcb_window_t client) {
+    if (const X11Window* known = window(client)) {
+        frames_.forget(known->frame);
+    }
+}
+
+std::optional<X11Rect> X11Desktop::topLevelFrame(xcb_window_t topLevel, X11Failure* failure) {
+    auto& c = *connection_;
+    c.readAvailable();
+    if (auto known = frames_.find(topLevel)) {
+        return known;
+    }
+    const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(c.xcb(), topLevel);
+    auto geometry = c.reply(xcb_get_geometry_reply, cookie, failure);
+    if (geometry == nullptr) {
+        return std::nullopt;
+    }
+    X11Rect rect{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                 geometry->height + 2 * geometry->border_width};
+    // Only the frames of known clients: the server reports their changes (the root's children).
+    if (frameToClient_.count(topLevel) != 0) {
+        frames_.store(topLevel, rect, cookie.sequence);
+    }
+    return rect;
 }
 
 bool X11Desktop::wmRoundTrip() {
@@ -120,6 +146,7 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
             values.push_back(static_cast<std::uint32_t>(std::max(1, size->first - 2 * border)));
             values.push_back(static_cast<std::uint32_t>(std::max(1, size->second - 2 * border)));
         }
+        forgetFrame(client);
         return c.check(xcb_configure_window_checked(c.xcb(), client, mask, values.data()));
     }
     // The decorations: what the manager says, else what the frame holds beyond the client.
@@ -148,6 +175,7 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
         width = static_cast<std::uint32_t>(std::max(1, size->first - left - right - 2 * border));
         height = static_cast<std::uint32_t>(std::max(1, size->second - top - bottom - 2 * border));
     }
+    forgetFrame(client);
     if (auto failed = sendToRoot(c, client, ewmh._NET_MOVERESIZE_WINDOW, {flags, x, y, width, height})) {
         return failed;
     }
@@ -239,6 +267,7 @@ std::optional<X11Failure> X11Desktop::setMinimized(xcb_window_t client, bool min
         // Nobody would keep an icon for it.
         return X11Failure{0};
     }
+    forgetFrame(client);
     if (auto failed = sendToRoot(c, client, c.atoms().wmChangeState, {3, 0, 0, 0, 0})) {
         return failed;
     }
