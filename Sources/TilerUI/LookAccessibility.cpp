@@ -2,8 +2,10 @@
 
 #include "TilerUI/AccessibleParts.h"
 #include "TilerUI/BrandMark.h"
+#include "TilerUI/FloatHUDView.h"
 #include "TilerUI/KeyChord.h"
 #include "TilerUI/LookLabel.h"
+#include "TilerUI/LookMenu.h"
 #include "TilerUI/LookToggle.h"
 
 #include <QAccessibleWidget>
@@ -50,6 +52,33 @@ public:
 
 private:
     LookToggle* toggle() const { return static_cast<LookToggle*>(widget()); }
+};
+
+// A pop-up menu: a button that opens a menu, with the chosen entry's title as its value.
+class MenuElement final : public QAccessibleWidget {
+public:
+    explicit MenuElement(LookMenu* menu) : QAccessibleWidget(menu, QAccessible::ButtonMenu) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? menu()->currentTitle() : QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override {
+        if (name == pressAction() || name == showMenuAction()) {
+            if (menu()->isEnabled()) {
+                menu()->click();
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    LookMenu* menu() const { return static_cast<LookMenu*>(widget()); }
 };
 
 // One element for the whole widget: what its child widgets draw is already in its name.
@@ -268,8 +297,14 @@ QAccessibleInterface* elementFor(const QString&, QObject* object) {
     if (auto* toggle = dynamic_cast<LookToggle*>(widget)) {
         return new SwitchElement(toggle);
     }
+    if (auto* menu = dynamic_cast<LookMenu*>(widget)) {
+        return new MenuElement(menu);
+    }
     if (partsOf(widget) != nullptr) {
         return new PartsElement(widget);
+    }
+    if (dynamic_cast<FloatHUDView*>(widget) != nullptr) {
+        return new SingleElement(widget, QAccessible::Notification);
     }
     if (dynamic_cast<KeyChord*>(widget) != nullptr) {
         return new SingleElement(widget, QAccessible::StaticText);

@@ -2,6 +2,7 @@
 #include "TilerUI/BrandMark.h"
 #include "TilerUI/HandleView.h"
 #include "TilerUI/KeyChord.h"
+#include "TilerUI/LookMenu.h"
 #include "TilerUI/LookToggle.h"
 #include "TilerUI/Panel.h"
 #include "TilerUI/PillSegments.h"
@@ -48,6 +49,17 @@ TEST(Accessibility, ASwitchIsACheckableButtonThatSaysOnOrOff) {
     EXPECT_TRUE(toggle.isChecked());
     EXPECT_EQ(sw->text(QAccessible::Value), "On");
     EXPECT_TRUE(sw->state().checked);
+}
+
+TEST(Accessibility, AMenuNamesItsChoiceAsItsValue) {
+    LookMenu menu({"Dark", "Light"}, 1, "Appearance", {});
+    QAccessibleInterface* popUp = element(menu);
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(popUp->text(QAccessible::Name), "Appearance");
+    EXPECT_EQ(popUp->text(QAccessible::Value), "Light");
+    menu.choose(0);
+    EXPECT_EQ(popUp->text(QAccessible::Value), "Dark");
 }
 
 TEST(Accessibility, SegmentsAreALabelledGroupOfButtonsWithTheChosenOneSelected) {

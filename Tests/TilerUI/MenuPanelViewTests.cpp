@@ -1,4 +1,5 @@
 #include "TilerSystem/ControllerFixture.h"
+#include "TilerUI/LookMenu.h"
 #include "TilerUI/LookPalette.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -220,6 +222,17 @@ TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
     };
     EXPECT_EQ(entries(), (std::vector<std::string>{"New workspace", "Rename this workspace\u2026",
                                                    "Delete this workspace", "Send this window to"}));
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : popup->actions()) {
+                offered << action->iconText();
+            }
+            popup->close();
+        }
+    });
+    part<LookMenu>("workspacePicker")->click();
+    EXPECT_EQ(offered, (QStringList{"Workspace 1", "Mail & Chat"})) << "the pop-up shows the names as typed";
     QMenu* send = part("moreMenu")->findChild<QMenu*>()->actions().back()->menu();
     ASSERT_EQ(send->actions().size(), 1);
     EXPECT_EQ(send->actions().front()->iconText(), "Mail & Chat") << "only the other workspace, as named";
