@@ -2,6 +2,7 @@
 
 #include "TilerUI/AccessibleParts.h"
 #include "TilerUI/BrandMark.h"
+#include "TilerUI/FloatHUDView.h"
 #include "TilerUI/KeyChord.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
@@ -301,6 +302,9 @@ QAccessibleInterface* elementFor(const QString&, QObject* object) {
     }
     if (partsOf(widget) != nullptr) {
         return new PartsElement(widget);
+    }
+    if (dynamic_cast<FloatHUDView*>(widget) != nullptr) {
+        return new SingleElement(widget, QAccessible::Notification);
     }
     if (dynamic_cast<KeyChord*>(widget) != nullptr) {
         return new SingleElement(widget, QAccessible::StaticText);
