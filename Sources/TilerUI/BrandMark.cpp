@@ -1,5 +1,6 @@
 #include "TilerUI/BrandMark.h"
 
+#include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookRoot.h"
 
 #include <QPainter>
@@ -56,6 +57,8 @@ QImage image(double size, double devicePixelRatio) {
 namespace brivola {
 
 BrandMarkView::BrandMarkView(double size, QWidget* parent) : QWidget(parent), size_(size) {
+    // Before anything that tells the accessibility layer about this widget.
+    LookAccessibility::install();
     const int side = static_cast<int>(std::lround(size));
     setFixedSize(side, side);
     setAttribute(Qt::WA_TranslucentBackground);

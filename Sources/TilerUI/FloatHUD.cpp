@@ -62,6 +62,10 @@ void FloatHUD::show(const std::string& title, const std::string& detail, const s
     outline.addRoundedRect(QRectF(0, 0, size.width(), size.height()), 22, 22);
     card->setMask(QRegion(outline.toFillPolygon().toPolygon()));
 
+    // Named before it shows, so a screen reader that notices the notification reads it out whole.
+    const QString spoken = QString::fromStdString(FloatHUDLayout::announcement(title, detail));
+    card->setAccessibleName(spoken);
+
     const bool reduceMotion = environment.reduceMotion;
     card->setWindowOpacity(reduceMotion ? 1.0 : 0.0);
     card->show();
@@ -70,8 +74,6 @@ void FloatHUD::show(const std::string& title, const std::string& detail, const s
         animateOpacity(*card, 1.0, FloatHUDLayout::fadeIn);
     }
 
-    const QString spoken = QString::fromStdString(FloatHUDLayout::announcement(title, detail));
-    card->setAccessibleName(spoken);
     QAccessibleEvent announce(card.get(), QAccessible::Alert);
     QAccessible::updateAccessibility(&announce);
 

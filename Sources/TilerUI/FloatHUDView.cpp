@@ -1,6 +1,7 @@
 #include "TilerUI/FloatHUDView.h"
 
 #include "TilerUI/FloatHUDLayout.h"
+#include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 
@@ -65,6 +66,8 @@ void paintLines(QPainter& painter, const QStringList& lines, const QFont& font, 
 
 FloatHUDView::FloatHUDView(const std::string& title, const std::string& detail, QWidget* parent)
     : QWidget(parent), title_(QString::fromStdString(title)), detail_(QString::fromStdString(detail)) {
+    // Before anything that tells the accessibility layer about this widget.
+    LookAccessibility::install();
     const double width = FloatHUDLayout::cardWidth(detail);
     const double textWidth = width - 2 * paddingX;
     titleLines_ = lines(title_, titleFont(), textWidth, INT_MAX);

@@ -1,5 +1,6 @@
 #include "TilerUI/HandleView.h"
 
+#include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/Pill.h"
@@ -31,6 +32,8 @@ QFont counterFont() {
     return LookFont::font(LookFont::mono, 11, QFont::DemiBold);
 }
 
+const QString showActionsName = QStringLiteral("Show window actions");
+
 const QString restoreHelp = QStringLiteral("Back to normal: no Focus, no dimming, no plain screen");
 
 QString dimHelp(bool dimmed) {
@@ -45,10 +48,10 @@ HandleView::HandleView(int stack, int front, HandleActions actions, bool focused
                        QWidget* parent)
     : QWidget(parent), stack_(stack), front_(front), actions_(actions), focused_(focused), dimmed_(dimmed),
       open_(startOpen), onOpenChange_(std::move(onOpenChange)), act_(std::move(act)) {
+    // Before anything that tells the accessibility layer about this widget.
+    LookAccessibility::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(actions == HandleActions::none ? QStringLiteral("Window handle")
-                                                     : QStringLiteral("Window actions"));
 }
 
 std::vector<HandleView::Item> HandleView::items(HandleActions actions, bool focused, bool dimmed) {
@@ -182,26 +185,56 @@ void HandleView::showActions() {
 }
 
 void HandleView::press(const QPointF& at) {
+    const auto act = [this](const TileAction& action) {
+        if (act_) {
+            act_(action);
+        }
+    };
     for (const Part& part : parts()) {
         if (!part.rect.contains(at)) {
             continue;
         }
         switch (part.kind) {
         case Part::Kind::counter:
-            act_(TileAction::next());
+            act(TileAction::next());
             break;
         case Part::Kind::bar:
-            act_(TileAction::show(part.index));
+            act(TileAction::show(part.index));
             break;
         case Part::Kind::solo:
             // The solo bar only ever opens; leaving closes.
             showActions();
             break;
         case Part::Kind::item:
-            act_(items(actions_, focused_, dimmed_)[static_cast<std::size_t>(part.index)].action);
+            act(items(actions_, focused_, dimmed_)[static_cast<std::size_t>(part.index)].action);
             break;
         }
         return;
+    }
+}
+
+std::vector<AccessibleParts::Part> HandleView::accessibleParts() const {
+    std::vector<AccessibleParts::Part> pieces;
+    for (const Part& part : parts()) {
+        pieces.push_back({.name = part.accessibleName, .hint = part.tooltip, .rect = part.rect});
+    }
+    return pieces;
+}
+
+void HandleView::pressAccessiblePart(int index) {
+    const std::vector<Part> all = parts();
+    if (index >= 0 && static_cast<std::size_t>(index) < all.size()) {
+        press(all[static_cast<std::size_t>(index)].rect.center());
+    }
+}
+
+QStringList HandleView::accessibleActions() const {
+    return {showActionsName};
+}
+
+void HandleView::doAccessibleAction(const QString& name) {
+    if (name == showActionsName) {
+        showActions();
     }
 }
 
@@ -210,7 +243,7 @@ void HandleView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void HandleView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && act_) {
+    if (event->button() == Qt::LeftButton) {
         press(event->position());
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TilerSystem/TileAction.h"
+#include "TilerUI/AccessibleParts.h"
 #include "TilerUI/HandleActions.h"
 
 #include <QRectF>
@@ -14,7 +15,7 @@ namespace brivola {
 // A tile handle: a capsule near the top of a tile with a bar per stacked window (or a counter past 8,
 // or one solo bar), which opens on hover into a row of buttons acting on the tile's front window. It
 // keeps only whether it is open and reports every action and every opening or closing to its owner.
-class HandleView final : public QWidget {
+class HandleView final : public QWidget, public AccessibleParts {
 public:
     struct Item {
         QString title;
@@ -53,6 +54,12 @@ public:
     void press(const QPointF& at);
     // The accessibility action "Show window actions".
     void showActions();
+
+    // The bars, the counter or the solo bar, and the buttons while open, each a button of its own.
+    std::vector<AccessibleParts::Part> accessibleParts() const override;
+    void pressAccessiblePart(int index) override;
+    QStringList accessibleActions() const override;
+    void doAccessibleAction(const QString& name) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "TilerCore/CheatSheet.h"
 #include "TilerUI/Keycap.h"
+#include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
 
@@ -10,6 +11,7 @@
 namespace brivola {
 
 KeyChord::KeyChord(const std::optional<KeyCombo>& combo, QWidget* parent) : QWidget(parent) {
+    LookAccessibility::install();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);

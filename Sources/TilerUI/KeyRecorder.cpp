@@ -121,6 +121,13 @@ std::optional<KeyCombo> KeyRecorder::combo(int qtKey, Qt::KeyboardModifiers modi
     if (it == codes().end()) {
         return std::nullopt;
     }
+    constexpr Qt::KeyboardModifiers modifierKeys =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
+    if (qtKey == Qt::Key_Delete && !(modifiers & modifierKeys)) {
+        // The hint's "Delete turns it off" names the key a PC keyboard labels Delete too; with modifiers
+        // it stays the forward delete key it is.
+        return KeyCombo{codes().at(Qt::Key_Backspace), {}};
+    }
     Modifiers held;
     if (modifiers.testFlag(Qt::ControlModifier)) {
         held |= Modifiers::control;

@@ -17,7 +17,8 @@ public:
     explicit KeyRecorder(SettingsModel& model, QObject* parent = nullptr);
 
     // The stored key code and modifiers of a key event; none for a modifier key pressed alone or a key
-    // that has no stored code. Control, Alt, Meta and Shift stand for control, option, command and shift.
+    // that has no stored code. Control, Alt, Meta and Shift stand for control, option, command and shift;
+    // Backspace and, pressed alone, Delete both stand for the key that turns a shortcut off.
     static std::optional<KeyCombo> combo(int qtKey, Qt::KeyboardModifiers modifiers);
 
 protected:

@@ -1,5 +1,6 @@
 #include "TilerUI/LookLabel.h"
 
+#include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookRoot.h"
 
 #include <QFontMetrics>
@@ -12,6 +13,8 @@ namespace brivola {
 
 LookLabel::LookLabel(const QString& text, const QFont& font, QColor LookPalette::*colour, QWidget* parent)
     : QWidget(parent), text_(text), colour_(colour) {
+    // Before anything that tells the accessibility layer about this widget.
+    LookAccessibility::install();
     setFont(font);
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

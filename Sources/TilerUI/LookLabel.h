@@ -20,6 +20,9 @@ public:
     // Breaks the text into as many lines as its width needs.
     void setWraps(bool wraps);
     void setOpacity(double opacity);
+    // A title that heads what follows it, for assistive technology.
+    void setHeading(bool heading) { heading_ = heading; }
+    bool isHeading() const { return heading_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,6 +38,7 @@ private:
     bool elides_ = false;
     bool wraps_ = false;
     double opacity_ = 1;
+    bool heading_ = false;
 };
 
 } // namespace brivola

@@ -1,5 +1,6 @@
 #include "TilerUI/LookMenu.h"
 
+#include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/Pill.h"
@@ -24,6 +25,8 @@ LookMenu::LookMenu(std::vector<QString> titles, std::optional<int> selection, co
                    std::function<void(int)> onSelect, QWidget* parent)
     : QAbstractButton(parent), titles_(std::move(titles)), selection_(selection),
       onSelect_(std::move(onSelect)) {
+    // Before anything that tells the accessibility layer about this widget.
+    LookAccessibility::install();
     setFont(LookFont::font(LookFont::inter, 13));
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

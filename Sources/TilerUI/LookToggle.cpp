@@ -1,5 +1,6 @@
 #include "TilerUI/LookToggle.h"
 
+#include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/Pill.h"
 
@@ -18,20 +19,18 @@ QColor mix(const QColor& from, const QColor& to, double t) {
 } // namespace
 
 LookToggle::LookToggle(bool on, QWidget* parent) : QAbstractButton(parent), position_(on ? 1 : 0) {
+    // Before anything that tells the accessibility layer about this widget.
+    LookAccessibility::install();
     setCheckable(true);
     setChecked(on);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleDescription(value());
     animation_.setDuration(120);
     animation_.setEasingCurve(QEasingCurve::OutQuad);
     connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         position_ = v.toDouble();
         update();
     });
-    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
-        setAccessibleDescription(value());
-        slide(checked);
-    });
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) { slide(checked); });
 }
 
 QRectF LookToggle::knob(bool on) {

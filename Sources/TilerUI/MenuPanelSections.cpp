@@ -20,7 +20,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace brivola {
 
@@ -309,6 +311,18 @@ QWidget* MenuPanelView::appsSection() {
     scroller->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     scroller->setWidget(list);
+    // The range is known only once the list is laid out.
+    QScrollBar* bar = scroller->verticalScrollBar();
+    if (appsOffset_ > 0) {
+        auto restored = std::make_shared<QMetaObject::Connection>();
+        *restored =
+            QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, offset = appsOffset_, restored] {
+                bar->setValue(offset);
+                if (bar->value() == offset) {
+                    QObject::disconnect(*restored);
+                }
+            });
+    }
     stack->addWidget(scroller);
     return section;
 }

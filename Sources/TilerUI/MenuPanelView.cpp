@@ -10,6 +10,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace brivola {
@@ -93,6 +95,9 @@ void MenuPanelView::scheduleRebuild() {
 
 void MenuPanelView::rebuild() {
     rebuildPending_ = false;
+    // A refresh while the person scrolls or flips a switch far down the list leaves it where it was.
+    const auto* scroller = content_ ? content_->findChild<QScrollArea*>("appsScroller") : nullptr;
+    appsOffset_ = scroller ? scroller->verticalScrollBar()->value() : 0;
     if (content_) {
         // Out of the tree at once, deleted once the press that may be inside it has finished.
         content_->hide();

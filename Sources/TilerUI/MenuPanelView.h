@@ -47,6 +47,8 @@ private:
     MenuModel& model_;
     std::optional<std::string> note_;
     QWidget* content_ = nullptr;
+    // How far the list of apps was scrolled, kept across rebuilds.
+    int appsOffset_ = 0;
     bool rebuildPending_ = false;
     Registration watch_;
 };

@@ -34,7 +34,7 @@ Panel::Panel(const std::optional<QString>& title, const std::optional<QString>& 
     if (title) {
         auto* heading = new LookLabel(*title, LookFont::font(LookFont::inter, 13, QFont::DemiBold),
                                       &LookPalette::text, this);
-        heading->setAccessibleDescription(QStringLiteral("heading"));
+        heading->setHeading(true);
         stack->addWidget(heading);
     }
     card_ = new Card(this);

@@ -1,5 +1,6 @@
 #include "TilerUI/PillSegments.h"
 
+#include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/Pill.h"
@@ -25,6 +26,8 @@ PillSegments::PillSegments(std::vector<QString> titles, std::optional<int> selec
                            QWidget* parent)
     : QWidget(parent), titles_(std::move(titles)), selection_(selection), isEnabled_(std::move(isEnabled)),
       onSelect_(std::move(onSelect)) {
+    // Before anything that tells the accessibility layer about this widget.
+    LookAccessibility::install();
     setFont(LookFont::font(LookFont::inter, 12, QFont::DemiBold));
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -51,6 +54,21 @@ QSize PillSegments::sizeHint() const {
     const std::vector<QRectF> parts = segments();
     const double width = parts.empty() ? 2 * trackPadding : parts.back().right() + trackPadding;
     return {static_cast<int>(std::ceil(width)), static_cast<int>(segmentHeight + 2 * trackPadding)};
+}
+
+std::vector<AccessibleParts::Part> PillSegments::accessibleParts() const {
+    std::vector<Part> parts;
+    const std::vector<QRectF> rects = segments();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const int index = static_cast<int>(i);
+        parts.push_back(Part{.name = titles_[i],
+                             .hint = {},
+                             .rect = rects[i],
+                             .selectable = true,
+                             .selected = selection_ == index,
+                             .enabled = isSegmentEnabled(index)});
+    }
+    return parts;
 }
 
 void PillSegments::choose(int index) {

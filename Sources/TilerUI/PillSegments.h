@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TilerUI/AccessibleParts.h"
+
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -11,7 +13,7 @@ namespace brivola {
 
 // A choice of one of a few values as a row of segments on a capsule track. The values stay with the
 // caller: segments are known by position, and choosing one reports its position.
-class PillSegments final : public QWidget {
+class PillSegments final : public QWidget, public AccessibleParts {
 public:
     PillSegments(std::vector<QString> titles, std::optional<int> selection, const QString& label,
                  std::function<bool(int)> isEnabled, std::function<void(int)> onSelect,
@@ -27,6 +29,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Each segment a button of its own, the chosen one selected.
+    std::vector<Part> accessibleParts() const override;
+    void pressAccessiblePart(int index) override { choose(index); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "TilerUI/BoxLayouts.h"
 #include "TilerUI/BrandMark.h"
+#include "TilerUI/KeptFocus.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,6 +29,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +129,15 @@ SettingsView::~SettingsView() {
     model_.onChange = nullptr;
 }
 
+void SettingsView::mousePressEvent(QMouseEvent* event) {
+    QWindow* handle = window()->windowHandle();
+    if (event->button() == Qt::LeftButton && handle != nullptr) {
+        handle->startSystemMove();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void SettingsView::setTab(SettingsTab tab) {
     if (tab == tab_) {
         return;
@@ -192,31 +204,10 @@ QWidget* SettingsView::buildRail() {
     return rail;
 }
 
-namespace {
-
-// The controls that can take the keyboard focus, named as assistive technology names them.
-std::vector<QWidget*> focusable(const QWidget& root, const QString& name) {
-    std::vector<QWidget*> found;
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (widget->focusPolicy() != Qt::NoFocus && widget->accessibleName() == name) {
-            found.push_back(widget);
-        }
-    }
-    return found;
-}
-
-} // namespace
-
 void SettingsView::rebuild() {
     dirty_ = false;
     // A control used from the keyboard keeps the focus across the rebuild its own change causes.
-    QString focusName;
-    std::size_t focusIndex = 0;
-    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) {
-        focusName = focus->accessibleName();
-        const std::vector<QWidget*> named = focusable(*this, focusName);
-        focusIndex = static_cast<std::size_t>(std::find(named.begin(), named.end(), focus) - named.begin());
-    }
+    const KeptFocus kept = KeptFocus::take(*this);
     // The rail shows the selection, so it is rebuilt with the page.
     auto* fresh = buildRail();
     delete layout()->replaceWidget(rail_, fresh);
@@ -267,12 +258,7 @@ void SettingsView::rebuild() {
         old->hide();
         old->deleteLater();
     }
-    if (!focusName.isEmpty()) {
-        const std::vector<QWidget*> named = focusable(*this, focusName);
-        if (focusIndex < named.size()) {
-            named[focusIndex]->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    kept.restore(*this);
 }
 
 // ---- Cards and controls

@@ -1,6 +1,7 @@
 #include "TilerUI/WelcomeView.h"
 
 #include "TilerUI/BoxLayouts.h"
+#include "TilerUI/KeptFocus.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
@@ -11,8 +12,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace brivola {
 
@@ -124,7 +127,8 @@ WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks cal
       flow_(controller, std::move(callbacks), startStep, playsOpening, asksForPermission),
       wasOpening_(playsOpening), openingProgress_(playsOpening ? 1 : 0) {
     setFixedSize(width, height);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Titled and closable only: without the customise hint the desktop adds its minimise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     flow_.onChange = [this] { flowChanged(); };
@@ -167,6 +171,11 @@ void WelcomeView::mousePressEvent(QMouseEvent* event) {
     // While the opening runs, a click anywhere on the page ends it.
     if (flow_.opening()) {
         flow_.endOpening();
+        return;
+    }
+    // The page has no title bar of its own to hold: its background moves the window.
+    if (event->button() == Qt::LeftButton && windowHandle() != nullptr && isWindow()) {
+        windowHandle()->startSystemMove();
         return;
     }
     QWidget::mousePressEvent(event);
@@ -284,6 +293,8 @@ void WelcomeView::placeMock() {
 
 void WelcomeView::rebuild() {
     rebuildPending_ = false;
+    // The page is built afresh every second while it waits for the permission: the focus stays put.
+    const KeptFocus kept = KeptFocus::take(*this);
     fades_.clear();
     home_ = nullptr;
     if (page_) {
@@ -327,6 +338,7 @@ void WelcomeView::rebuild() {
 
     layout()->addWidget(page_);
     page_->show();
+    kept.restore(*this);
     applyFades();
     if (flow_.step() == WelcomeFlow::Step::intro) {
         mock_ = new WelcomeMock(*this);

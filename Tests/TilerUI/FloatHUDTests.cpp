@@ -5,6 +5,7 @@
 #include "TilerUI/LookPalette.h"
 #include "TilerUI/LookRoot.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -61,7 +62,9 @@ TEST_F(FloatHUDTest, ShowsAClickThroughCardThatFadesAfterItsHold) {
     EXPECT_EQ(card->width(), 200);
     EXPECT_EQ(card->geometry().bottom() + 1, 925 - 40);
     EXPECT_EQ(card->geometry().center().x(), 719);
-    EXPECT_EQ(card->accessibleName(), "Window floats. Notes is left out.");
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(const_cast<FloatHUDView*>(card));
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), "Window floats. Notes is left out.");
 
     desk.advance(1790ms);
     EXPECT_EQ(hud.panel(), card) << "still holding";

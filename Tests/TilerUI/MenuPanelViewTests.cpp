@@ -1,4 +1,5 @@
 #include "TilerSystem/ControllerFixture.h"
+#include "TilerUI/LookMenu.h"
 #include "TilerUI/LookPalette.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -168,6 +171,18 @@ TEST_F(MenuPanelViewTest, SevenAppsScrollAndTheirSwitchesGoToTheController) {
     QApplication::processEvents();
     EXPECT_TRUE(controller().settings().policy.excludedApps.contains("com.example.app0"));
     EXPECT_FALSE(panels.model().apps().front().tiled);
+
+    QScrollBar* bar = part<QScrollArea>("appsScroller")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int bottom = bar->value();
+    auto* last = part("apps")->findChildren<LookToggle*>().back();
+    EXPECT_EQ(last->accessibleName(), "Tile App 6");
+    last->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(panels.model().apps().back().tiled);
+    EXPECT_EQ(part<QScrollArea>("appsScroller")->verticalScrollBar()->value(), bottom)
+        << "the list stays where it was scrolled";
 }
 
 TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {
@@ -207,6 +222,17 @@ TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
     };
     EXPECT_EQ(entries(), (std::vector<std::string>{"New workspace", "Rename this workspace\u2026",
                                                    "Delete this workspace", "Send this window to"}));
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : popup->actions()) {
+                offered << action->iconText();
+            }
+            popup->close();
+        }
+    });
+    part<LookMenu>("workspacePicker")->click();
+    EXPECT_EQ(offered, (QStringList{"Workspace 1", "Mail & Chat"})) << "the pop-up shows the names as typed";
     QMenu* send = part("moreMenu")->findChild<QMenu*>()->actions().back()->menu();
     ASSERT_EQ(send->actions().size(), 1);
     EXPECT_EQ(send->actions().front()->iconText(), "Mail & Chat") << "only the other workspace, as named";

@@ -111,6 +111,8 @@ TEST(KeyRecorder, TurnsKeyEventsIntoStoredCombinations) {
          KeyCombo{Key::k1, {Modifiers::shift, Modifiers::command}}},
         {Qt::Key_Backspace, Qt::NoModifier, KeyCombo{51, {}}},
         {Qt::Key_Escape, Qt::NoModifier, KeyCombo{53, {}}},
+        {Qt::Key_Delete, Qt::NoModifier, KeyCombo{51, {}}},
+        {Qt::Key_Delete, Qt::ControlModifier, KeyCombo{117, Modifiers::control}},
         {Qt::Key_Left, Qt::KeypadModifier | Qt::ControlModifier, KeyCombo{Key::left, Modifiers::control}},
         {Qt::Key_F1, Qt::NoModifier, KeyCombo{122, {}}},
         {Qt::Key_Control, Qt::ControlModifier, std::nullopt},

@@ -5,6 +5,7 @@
 #include "TilerUI/WelcomeController.h"
 #include "TilerUI/WelcomeView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,6 +34,10 @@ TEST_F(WelcomeControllerTest, ALaterShowBringsTheSameWelcomeBackWhereItWas) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Welcome to Brivola");
     EXPECT_EQ(first->size(), QSize(640, 540));
+    const Qt::WindowFlags flags = first->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowCloseButtonHint) &&
+                !flags.testFlag(Qt::WindowMinimizeButtonHint))
+        << "titled and closable, nothing more";
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->flow().step(), WelcomeFlow::Step::intro);
     EXPECT_TRUE(first->flow().opening());
@@ -176,6 +181,26 @@ TEST_F(WelcomeControllerTest, TheIntroPictureMovesItsTilesToEachNewCount) {
     view.flow().pressBack();
     EXPECT_NE(motion.state(), QAbstractAnimation::Running);
     EXPECT_EQ(view.mockTiles(), rest(3));
+}
+
+TEST_F(WelcomeControllerTest, TheFocusStaysOnItsButtonWhileThePageWaitsForThePermission) {
+    desk().setTrusted(false);
+    welcome.show(true);
+    settle();
+    QApplication::setActiveWindow(welcome.window());
+    QAbstractButton* open = nullptr;
+    for (auto* button : welcome.window()->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Open System Settings") {
+            open = button;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    open->setFocus();
+    advance(2); // two ticks, each building the page afresh
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), open);
+    EXPECT_EQ(static_cast<QAbstractButton*>(QApplication::focusWidget())->text(), "Open System Settings");
 }
 
 } // namespace
