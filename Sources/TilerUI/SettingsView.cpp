@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,6 +29,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +127,15 @@ SettingsView::SettingsView(SettingsModel& model, SettingsTab tab, QWidget* paren
 
 SettingsView::~SettingsView() {
     model_.onChange = nullptr;
+}
+
+void SettingsView::mousePressEvent(QMouseEvent* event) {
+    QWindow* handle = window()->windowHandle();
+    if (event->button() == Qt::LeftButton && handle != nullptr) {
+        handle->startSystemMove();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void SettingsView::setTab(SettingsTab tab) {

@@ -43,6 +43,10 @@ public:
     // Choices by number: the pages pass their enumerations' values.
     using Choices = std::vector<std::pair<int, std::string>>;
 
+protected:
+    // A press on the background moves the window, as a title bar would.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     void rebuild();
     QWidget* buildRail();

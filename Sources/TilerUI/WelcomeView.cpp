@@ -12,8 +12,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace brivola {
 
@@ -169,6 +171,11 @@ void WelcomeView::mousePressEvent(QMouseEvent* event) {
     // While the opening runs, a click anywhere on the page ends it.
     if (flow_.opening()) {
         flow_.endOpening();
+        return;
+    }
+    // The page has no title bar of its own to hold: its background moves the window.
+    if (event->button() == Qt::LeftButton && windowHandle() != nullptr && isWindow()) {
+        windowHandle()->startSystemMove();
         return;
     }
     QWidget::mousePressEvent(event);

@@ -1,7 +1,9 @@
 #include "Platform/AXNames.h"
 #include "X11Harness.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace brivola {
@@ -129,6 +131,34 @@ TEST_P(X11Accessibility, AVanishedWindowGivesStatusesNotCrashes) {
     EXPECT_EQ(ax.setAttribute(window, axname::main, true), AXStatus::invalidElement);
     EXPECT_EQ(ax.isAttributeSettable(window, axname::size).status, AXStatus::invalidElement);
     EXPECT_EQ(ax.copyAttribute(AXElement{}, axname::role).status, AXStatus::invalidElement);
+}
+
+// What is kept of a process must not outlive its program: the same pid running another program is
+// another app.
+TEST_P(X11Accessibility, AProcessThatRunsAnotherProgramIsReadAfresh) {
+    Workspace& workspace = x.backend->workspace();
+    auto find = [&](pid_t pid) {
+        for (const RunningApp& app : workspace.runningApps()) {
+            if (app.pid == pid) {
+                return app;
+            }
+        }
+        return RunningApp{};
+    };
+    pid_t pid = x.startTestClient({"--exec-on-usr1", "/usr/bin/xlogo"});
+    const RunningApp before = find(pid);
+    EXPECT_EQ(before.bundleIdentifier, "BrivolaTestClient");
+    EXPECT_EQ(before.bundlePath, std::filesystem::canonical(BRIVOLA_TEST_CLIENT).string());
+    ASSERT_TRUE(before.launchDate.has_value());
+
+    ::kill(pid, SIGUSR1);
+    // Waited for on the server's side only, so the backend hears of the change from its events alone.
+    ASSERT_TRUE(x.waitUntil([&] { return x.server.findClient("XLogo") != XCB_WINDOW_NONE; }));
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid).size() == 1; }));
+    const RunningApp after = find(pid);
+    EXPECT_EQ(after.bundleIdentifier, "XLogo");
+    EXPECT_EQ(after.bundlePath, "/usr/bin/xlogo");
+    EXPECT_EQ(after.launchDate, before.launchDate);
 }
 
 TEST_P(X11Accessibility, AServerThatGoesAwayEndsTrustButNothingElse) {

@@ -1,6 +1,8 @@
 #include "Platform/AXNames.h"
 #include "X11Harness.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -60,6 +62,68 @@ TEST_P(X11Stacking, RaiseAndFocusReorderTheOnScreenList) {
 
     EXPECT_TRUE(x.backend->workspace().activate(first));
     EXPECT_EQ(x.backend->workspace().frontmostApp()->pid, first);
+}
+
+// The list is kept between readings: every change to a window must still show in the next one, opacity
+// included, here on a window of no application (the fixture's own, bypassing any manager).
+TEST_P(X11Stacking, TheListFollowsChangesToAWindowOfNoApplication) {
+    auto& c = x.server.connection();
+    const xcb_window_t window = xcb_generate_id(c.xcb());
+    const std::uint32_t bypass = 1;
+    xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, window, c.root(), 10, 20, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, c.screen().root_visual, XCB_CW_OVERRIDE_REDIRECT,
+                      &bypass);
+    auto entry = [&]() -> std::optional<WindowListEntry> {
+        const std::vector<WindowListEntry> list = x.backend->windowList().onScreenWindows().value();
+        for (const WindowListEntry& e : list) {
+            if (e.windowNumber == window) {
+                return e;
+            }
+        }
+        return std::nullopt;
+    };
+    auto opacity = [&](std::uint32_t value) {
+        xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, c.atoms().netWmWindowOpacity,
+                            XCB_ATOM_CARDINAL, 32, 1, &value);
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        std::optional<PlatformRect> bounds; // none: not on the list
+        double alpha;
+    };
+    const std::vector<Step> steps = {
+        {"mapped", [&] { xcb_map_window(c.xcb(), window); }, PlatformRect{10, 20, 200, 100}, 1.0},
+        {"translucent", [&] { opacity(0x40000000); }, PlatformRect{10, 20, 200, 100}, 0.25},
+        {"moved and resized",
+         [&] {
+             const std::uint32_t frame[] = {300, 40, 250, 120};
+             xcb_configure_window(c.xcb(), window,
+                                  XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                      XCB_CONFIG_WINDOW_HEIGHT,
+                                  frame);
+         },
+         PlatformRect{300, 40, 250, 120}, 0.25},
+        {"opaque again", [&] { opacity(0xffffffff); }, PlatformRect{300, 40, 250, 120}, 1.0},
+        {"unmapped", [&] { xcb_unmap_window(c.xcb(), window); }, std::nullopt, 1.0},
+        {"mapped again", [&] { xcb_map_window(c.xcb(), window); }, PlatformRect{300, 40, 250, 120}, 1.0},
+        {"destroyed", [&] { xcb_destroy_window(c.xcb(), window); }, std::nullopt, 1.0},
+    };
+    EXPECT_EQ(entry(), std::nullopt);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        ASSERT_TRUE(c.sync());
+        EXPECT_TRUE(x.waitUntil([&] {
+            const std::optional<WindowListEntry> e = entry();
+            if (!step.bounds) {
+                return !e.has_value();
+            }
+            return e && e->bounds == step.bounds && std::abs(e->alpha.value_or(-1) - step.alpha) < 0.01;
+        }));
+        // Asked again with nothing new, the answer stands.
+        EXPECT_EQ(entry().has_value(), step.bounds.has_value());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Stacking, testing::Bool(),

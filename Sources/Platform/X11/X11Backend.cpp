@@ -43,10 +43,8 @@ std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& d
     Parts* p = parts.get();
     p->desktop->setListener({
         .notices = [p](const std::vector<X11Notice>& notices) { p->accessibility.deliver(notices); },
-        .apps =
-            [p](const std::vector<std::int32_t>& launched, const std::vector<std::int32_t>& gone) {
-                p->workspace.appsChanged(!launched.empty(), !gone.empty());
-            },
+        .apps = [p](const std::vector<std::int32_t>& launched,
+                    const std::vector<std::int32_t>& gone) { p->workspace.appsChanged(launched, gone); },
         .desktopSwitched = [p] { p->workspace.desktopSwitched(); },
         .screensChanged = [p] { p->screens.screensChanged(); },
         .keyPressed = [p](const xcb_key_press_event_t& event) { p->hotKeys.keyPressed(event); },

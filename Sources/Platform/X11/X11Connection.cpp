@@ -142,6 +142,7 @@ void X11Connection::readAvailable() {
 void X11Connection::takeEvents(xcb_generic_event_t* (*next)(xcb_connection_t*)) {
     bool added = false;
     while (xcb_generic_event_t* event = next(connection_)) {
+        ++eventsRead_;
         if (inspector_ && event->response_type != 0) {
             inspector_(*event);
         }

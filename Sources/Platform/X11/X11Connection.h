@@ -85,6 +85,9 @@ public:
     // Reads what the server sent without blocking.
     void readAvailable();
     bool hasQueuedEvents() const { return !queue_.empty(); }
+    // How many events and errors have been read so far. An answer kept from the server stays true while
+    // this does not change and nothing the answer depends on changes silently.
+    std::uint64_t eventsRead() const { return eventsRead_; }
 
     int addListener(EventListener listener);
     void removeListener(int id);
@@ -113,6 +116,7 @@ private:
     EventInspector inspector_;
     std::function<void()> queuedHandler_;
     bool processing_ = false;
+    std::uint64_t eventsRead_ = 0;
     std::vector<std::pair<int, std::shared_ptr<EventListener>>> listeners_;
     int nextListener_ = 1;
 };

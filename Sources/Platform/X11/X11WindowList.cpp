@@ -6,6 +6,24 @@ namespace brivola {
 
 std::optional<std::vector<WindowListEntry>> X11WindowList::onScreenWindows() const {
     auto& c = desktop_.connection();
+    c.readAvailable();
+    if (kept_ && keptAt_ == c.eventsRead() && !c.isBroken()) {
+        return kept_;
+    }
+    kept_.reset();
+    // Events read while the list is read may tell of changes it missed: they spoil it for the next call.
+    const std::uint64_t before = c.eventsRead();
+    bool complete = true;
+    std::optional<std::vector<WindowListEntry>> list = read(complete);
+    if (list && complete && !c.isBroken()) {
+        kept_ = list;
+        keptAt_ = before;
+    }
+    return list;
+}
+
+std::optional<std::vector<WindowListEntry>> X11WindowList::read(bool& complete) const {
+    auto& c = desktop_.connection();
     const auto& ewmh = c.ewmh();
     auto tree = c.reply(xcb_query_tree_reply, xcb_query_tree(c.xcb(), c.root()));
     if (tree == nullptr) {
@@ -41,6 +59,14 @@ std::optional<std::vector<WindowListEntry>> X11WindowList::onScreenWindows() con
         if (attributes == nullptr || geometry == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
             attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
             continue;
+        }
+        // The opacity of a window that is not a client's (whose properties the desktop watches) would
+        // change without a word. Selected on top of what this connection asks of it already; the value
+        // read before the selection may be a moment old, so this list is not kept.
+        if ((attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
+            const std::uint32_t events = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c.xcb(), tops[i], XCB_CW_EVENT_MASK, &events);
+            complete = false;
         }
         WindowListEntry entry;
         entry.windowNumber = tops[i];

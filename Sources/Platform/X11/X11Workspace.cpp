@@ -1,5 +1,6 @@
 #include "Platform/X11/X11Workspace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,11 +23,23 @@ std::string firstLine(const std::string& path) {
     return line;
 }
 
+// The boot time in seconds since the epoch, from the one line of /proc/stat that says it.
+std::optional<long long> bootTime() {
+    std::ifstream system("/proc/stat");
+    std::string line;
+    while (std::getline(system, line)) {
+        if (line.rfind("btime ", 0) == 0) {
+            return std::stoll(line.substr(6));
+        }
+    }
+    return std::nullopt;
+}
+
 // The start of a process: its start tick after boot, plus the boot time.
 std::optional<WallTime> startTime(std::int32_t pid) {
     std::string stat = firstLine("/proc/" + std::to_string(pid) + "/stat");
     std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) {
+    if (close == std::string::npos || close + 2 > stat.size()) {
         return std::nullopt;
     }
     std::istringstream fields(stat.substr(close + 2));
@@ -38,22 +51,14 @@ std::optional<WallTime> startTime(std::int32_t pid) {
             ticks = std::stoull(field);
         }
     }
-    std::ifstream system("/proc/stat");
-    std::string key;
-    long long boot = -1;
-    while (system >> key) {
-        if (key == "btime") {
-            system >> boot;
-            break;
-        }
-    }
+    const std::optional<long long> boot = bootTime();
     long hertz = ::sysconf(_SC_CLK_TCK);
-    if (boot < 0 || hertz <= 0 || ticks == 0) {
+    if (!boot || hertz <= 0 || ticks == 0) {
         return std::nullopt;
     }
     auto since = std::chrono::duration_cast<WallTime::duration>(
         std::chrono::duration<double>(static_cast<double>(ticks) / static_cast<double>(hertz)));
-    return WallTime(std::chrono::seconds(boot)) + since;
+    return WallTime(std::chrono::seconds(*boot)) + since;
 }
 
 std::optional<std::string> executable(std::int32_t pid) {
@@ -97,9 +102,24 @@ RunningApp X11Workspace::describe(std::int32_t pid) const {
             app.localizedName = name;
         }
     }
-    app.launchDate = startTime(pid);
-    app.bundlePath = executable(pid);
+    if (!app.isTerminated) {
+        const Facts& facts = factsOf(pid);
+        app.launchDate = facts.launchDate;
+        app.bundlePath = facts.bundlePath;
+    }
     return app;
+}
+
+// A process keeps its start for life, and its executable until it replaces its program; a program that
+// does so closes its connection (libxcb opens it close-on-exec), its windows go, and the desktop's notice
+// that the process left drops what was kept of it, as does a listing without it. So a later program under
+// the same pid, or a later process given the pid, is read afresh.
+const X11Workspace::Facts& X11Workspace::factsOf(std::int32_t pid) const {
+    auto found = facts_.find(pid);
+    if (found == facts_.end()) {
+        found = facts_.emplace(pid, Facts{startTime(pid), executable(pid)}).first;
+    }
+    return found->second;
 }
 
 std::vector<RunningApp> X11Workspace::runningApps() const {
@@ -109,7 +129,12 @@ std::vector<RunningApp> X11Workspace::runningApps() const {
     RunningApp own = describe(self);
     own.activationPolicy = ActivationPolicy::accessory;
     apps.push_back(own);
-    for (std::int32_t pid : desktop_.processes()) {
+    const std::vector<std::int32_t> processes = desktop_.processes();
+    std::erase_if(facts_, [&](const auto& entry) {
+        return entry.first != self &&
+               std::find(processes.begin(), processes.end(), entry.first) == processes.end();
+    });
+    for (std::int32_t pid : processes) {
         if (pid != self) {
             apps.push_back(describe(pid));
         }
@@ -174,11 +199,15 @@ void X11Workspace::notify(WorkspaceEvent event) {
     }
 }
 
-void X11Workspace::appsChanged(bool launched, bool terminated) {
-    if (launched) {
+void X11Workspace::appsChanged(const std::vector<std::int32_t>& launched,
+                               const std::vector<std::int32_t>& gone) {
+    for (std::int32_t pid : gone) {
+        facts_.erase(pid);
+    }
+    if (!launched.empty()) {
         notify(WorkspaceEvent::appLaunched);
     }
-    if (terminated) {
+    if (!gone.empty()) {
         notify(WorkspaceEvent::appTerminated);
     }
 }

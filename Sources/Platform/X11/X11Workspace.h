@@ -5,12 +5,15 @@
 #include "Platform/X11/X11Handlers.h"
 
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace brivola {
 
 // Running applications as the processes that have client windows, in the order they were first seen, with
 // this process first. An app is regular when it has a normal or dialog window. Its bundle identifier is
-// the class of its windows; launch date and bundle path come from /proc.
+// the class of its windows; launch date and bundle path come from /proc, read once for each process.
 class X11Workspace final : public Workspace {
 public:
     X11Workspace(X11Desktop& desktop, X11CallbackQueue& callbacks);
@@ -22,16 +25,24 @@ public:
                          std::function<void(std::optional<std::string> error)> done) override;
     Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
 
-    void appsChanged(bool launched, bool terminated);
+    void appsChanged(const std::vector<std::int32_t>& launched, const std::vector<std::int32_t>& gone);
     void desktopSwitched();
 
 private:
+    // What /proc says of a process that stays true for its whole life.
+    struct Facts {
+        std::optional<WallTime> launchDate;
+        std::optional<std::string> bundlePath;
+    };
+
     RunningApp describe(std::int32_t pid) const;
+    const Facts& factsOf(std::int32_t pid) const;
     void notify(WorkspaceEvent event);
 
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
     std::map<WorkspaceEvent, X11HandlerList<>> handlers_;
+    mutable std::map<std::int32_t, Facts> facts_;
 };
 
 } // namespace brivola

@@ -1,5 +1,7 @@
 // A plain X client for the backend's tests: one window (or a main window and a transient one) with the
-// properties named on the command line. It lives until its window is closed or the server goes away.
+// properties named on the command line. It lives until its window is closed or the server goes away; with
+// --exec-on-usr1 PROGRAM, SIGUSR1 makes the process run PROGRAM in its place.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,14 @@
 #include <xcb/xcb_icccm.h>
 
 namespace {
+
+const char* replacement = nullptr;
+
+void replaceProgram(int) {
+    // The connection is close-on-exec: the window goes with the old program.
+    ::execl(replacement, replacement, static_cast<char*>(nullptr));
+    ::_exit(3);
+}
 
 struct Options {
     std::string title = "brivola test client";
@@ -118,12 +128,17 @@ int main(int argc, char** argv) {
             pair(value, o.incWidth, o.incHeight, 'x'), ++i;
         } else if (arg == "--strut-bottom") {
             o.strutBottom = number(value), ++i;
+        } else if (arg == "--exec-on-usr1") {
+            replacement = argv[++i];
         } else if (arg == "--opacity") {
             o.opacity = std::atof(value), ++i;
         } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
+    }
+    if (replacement != nullptr) {
+        std::signal(SIGUSR1, replaceProgram);
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c) != 0) {
