@@ -241,6 +241,10 @@ private:
 
     void apply(const WorkspaceSet::Switch& change);
     void park(WindowId window);
+    // Moves every parked window to the parking corner of the current screens.
+    void repark();
+    // Writes a parked window's remembered frame back, onto a screen that is there.
+    void unpark(WindowId window, const TileRect& frame, const std::vector<DisplayInfo>& displays);
     void syncParking();
     void unparkAll();
 

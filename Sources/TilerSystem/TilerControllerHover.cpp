@@ -54,8 +54,17 @@ void TilerController::hoverTick() {
     for (const auto& [key, rects] : tileCache_) {
         const auto tile = ScreenGeometry::tile(x, y, rects);
         const auto board = boards_.find(key);
-        if (!tile || board == boards_.end() || *tile < 0 ||
-            *tile >= static_cast<std::int64_t>(board->second.tiles().size())) {
+        if (!tile || board == boards_.end()) {
+            continue;
+        }
+        // In focus mode the focus window covers every tile of its screen, empty ones too: it is the window
+        // under the pointer, and those hidden beneath it must not come up over it.
+        if (const auto focus = focusMode_.find(key);
+            focus != focusMode_.end() && board->second.contains(focus->second)) {
+            candidate = focus->second;
+            break;
+        }
+        if (*tile < 0 || *tile >= static_cast<std::int64_t>(board->second.tiles().size())) {
             continue;
         }
         const auto& stack = board->second.tiles()[static_cast<std::size_t>(*tile)];

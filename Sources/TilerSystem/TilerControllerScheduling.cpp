@@ -70,6 +70,8 @@ void TilerController::dropQuitProcesses() {
 
 void TilerController::screenParametersChanged() {
     lastSpaceChange_ = now();
+    // At once and whether tiling is on or not: parked windows must not show up on a new screen.
+    repark();
     scheduleReconcile(screenDelay);
 }
 

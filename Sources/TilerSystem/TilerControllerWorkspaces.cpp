@@ -1,8 +1,43 @@
 #include "TilerSystem/TilerController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace brivola {
+
+namespace {
+
+// The bottom-right corner of the screen reaching furthest right (the earlier one on a tie): a window whose
+// top-left corner is there lies beyond every screen.
+std::optional<std::pair<double, double>> parkingPoint(const std::vector<DisplayInfo>& displays) {
+    const DisplayInfo* rightmost = nullptr;
+    for (const DisplayInfo& display : displays) {
+        if (rightmost == nullptr || display.full.maxX() > rightmost->full.maxX()) {
+            rightmost = &display;
+        }
+    }
+    if (rightmost == nullptr) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::round(rightmost->full.maxX()), std::round(rightmost->full.maxY()));
+}
+
+// A frame remembered on a screen that has left since would bring the window back where nobody can see or
+// tile it: it goes onto the main screen instead, as large as it was where that screen has the room.
+TileRect onSomeScreen(const TileRect& frame, const std::vector<DisplayInfo>& displays) {
+    if (displays.empty() || std::any_of(displays.begin(), displays.end(),
+                                        [&frame](const DisplayInfo& d) { return d.full.overlaps(frame); })) {
+        return frame;
+    }
+    const TileRect& usable = displays.front().usable;
+    const double width = std::min(frame.width, usable.width);
+    const double height = std::min(frame.height, usable.height);
+    return {usable.x + (usable.width - width) / 2, usable.y + (usable.height - height) / 2, width, height};
+}
+
+} // namespace
 
 std::vector<std::string> TilerController::workspaceNames() const {
     std::vector<std::string> names;
@@ -55,6 +90,7 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
     for (const WindowId id : change.hide) {
         park(id);
     }
+    std::optional<std::vector<DisplayInfo>> displays;
     for (const WindowId id : change.show) {
         const auto record = parked_.find(id);
         if (record == parked_.end()) {
@@ -62,9 +98,10 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
         }
         const TileRect frame = record->second;
         parked_.erase(record);
-        if (const auto entry = entries_.find(id); entry != entries_.end()) {
-            entry->second.ax.setFrame(platform_, frame);
+        if (!displays) {
+            displays = Displays::all(platform_);
         }
+        unpark(id, frame, *displays);
     }
     for (const auto& [key, board] : boards_) {
         pending_.insert(key);
@@ -81,24 +118,40 @@ void TilerController::park(WindowId window) {
     if (!frame) {
         return;
     }
-    const std::vector<DisplayInfo> displays = Displays::all(platform_);
-    const DisplayInfo* rightmost = nullptr;
-    for (const DisplayInfo& display : displays) {
-        if (rightmost == nullptr || display.full.maxX() > rightmost->full.maxX()) {
-            rightmost = &display;
-        }
-    }
-    if (rightmost == nullptr) {
+    const auto point = parkingPoint(Displays::all(platform_));
+    if (!point) {
         return;
     }
     parked_[window] = *frame;
     for (auto& [key, board] : boards_) {
         board.close(window);
     }
-    // Only the position: the top-left corner goes to the bottom-right corner of the rightmost screen, so
-    // the window lies beyond every screen and keeps its size for its return.
-    entry->second.ax.setPosition(platform_, std::round(rightmost->full.maxX()),
-                                 std::round(rightmost->full.maxY()));
+    // Only the position: the window keeps its size for its return.
+    entry->second.ax.setPosition(platform_, point->first, point->second);
+}
+
+void TilerController::repark() {
+    if (parked_.empty()) {
+        return;
+    }
+    // A screen that arrived to the right of the parking corner, or one reaching further down, would show
+    // what was parked there. The remembered frames stay those from before parking.
+    const auto point = parkingPoint(Displays::all(platform_));
+    if (!point) {
+        return;
+    }
+    for (const auto& [id, frame] : parked_) {
+        if (const auto entry = entries_.find(id); entry != entries_.end()) {
+            entry->second.ax.setPosition(platform_, point->first, point->second);
+        }
+    }
+}
+
+void TilerController::unpark(WindowId window, const TileRect& frame,
+                             const std::vector<DisplayInfo>& displays) {
+    if (const auto entry = entries_.find(window); entry != entries_.end()) {
+        entry->second.ax.setFrame(platform_, onSomeScreen(frame, displays));
+    }
 }
 
 void TilerController::syncParking() {
@@ -120,10 +173,12 @@ void TilerController::syncParking() {
 void TilerController::unparkAll() {
     const std::map<WindowId, TileRect> records = std::move(parked_);
     parked_.clear();
+    if (records.empty()) {
+        return;
+    }
+    const std::vector<DisplayInfo> displays = Displays::all(platform_);
     for (const auto& [id, frame] : records) {
-        if (const auto entry = entries_.find(id); entry != entries_.end()) {
-            entry->second.ax.setFrame(platform_, frame);
-        }
+        unpark(id, frame, displays);
     }
 }
 

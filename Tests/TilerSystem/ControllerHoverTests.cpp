@@ -117,5 +117,28 @@ TEST_F(ControllerHoverTest, SwitchedOffAndOnAgainItActsOnTheSameTicks) {
     EXPECT_NEAR(ticks, std::round(ticks), 0.02);
 }
 
+TEST_F(ControllerHoverTest, InFocusModeTheFocusWindowIsWhatThePointerRestsOn) {
+    controller().perform(TilerAction::toggleFocus);
+    ASSERT_EQ(frame(first_), focusFrame());
+
+    // The second window's tile lies under the focus window: resting there wakes nothing hidden.
+    pointInto(tileFrame(1));
+    EXPECT_EQ(ticksUntilFocused(second_), 0);
+    EXPECT_EQ(desk().focusedWindow(), first_);
+
+    // With the focus on a floating window, resting anywhere on the focus window gives it the focus back.
+    SimWindowSpec fixed;
+    fixed.frame = {20, 780, 200, 100};
+    fixed.isResizable = false;
+    const SimWindowId floating = desk().openWindow(pid(), fixed);
+    pointAt(200, 10); // the menu bar
+    desk().focusWindow(floating);
+    advance(0.3);
+    ASSERT_EQ(ControllerProbe::lastFocusedID(controller()), idOf(floating));
+    pointInto(tileFrame(2)); // an empty tile: the focus window lies over it too
+    EXPECT_EQ(ticksUntilFocused(first_), 6);
+    EXPECT_EQ(frame(first_), focusFrame());
+}
+
 } // namespace
 } // namespace brivola

@@ -1,6 +1,9 @@
 #include "TiledControllerTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace brivola {
 namespace {
@@ -8,6 +11,52 @@ namespace {
 class ControllerWorkspacesTest : public TiledControllerTest {
 protected:
     std::vector<std::string> names() { return controller().workspaceNames(); }
+
+    bool onAnyScreen(const PlatformRect& window) {
+        for (const DisplayInfo& display : displays()) {
+            const TileRect& screen = display.full;
+            if (window.x < screen.maxX() && screen.x < window.x + window.width && window.y < screen.maxY() &&
+                screen.y < window.y + window.height) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A tiled and a fixed-size (floating) window on a right-hand screen, parked by a switch, and then that
+    // screen unplugged. Answers the windows with the frames they had before parking.
+    std::vector<std::pair<SimWindowId, PlatformRect>> parkedFromALostScreen() {
+        addScreen({0, 0, 1440, 900});
+        const std::uint32_t right = addScreen({1440, 0, 1920, 1080});
+        const std::int32_t app = launch("com.example.notes", "Notes");
+        const SimWindowId tiled = openWindow(app, {1600, 100, 800, 600});
+        const SimWindowId floating =
+            desk().openWindow(app, {.frame = {1700, 300, 400, 300}, .isResizable = false});
+        start();
+        advance(0.2);
+        const std::vector<std::pair<SimWindowId, PlatformRect>> windows{{tiled, frame(tiled)},
+                                                                        {floating, frame(floating)}};
+        EXPECT_GE(frame(tiled).x, 1440);
+        controller().addWorkspace("Away");
+        desk().removeScreen(right);
+        advance(1.0);
+        for (const auto& [window, before] : windows) {
+            EXPECT_FALSE(onAnyScreen(frame(window)));
+        }
+        return windows;
+    }
+
+    // On the main screen's usable area, as large as before where it has the room.
+    void expectOnTheMainScreen(SimWindowId window, const PlatformRect& before) {
+        const TileRect usable = displays().front().usable;
+        const PlatformRect back = frame(window);
+        EXPECT_GE(back.x, usable.x);
+        EXPECT_GE(back.y, usable.y);
+        EXPECT_LE(back.x + back.width, usable.maxX());
+        EXPECT_LE(back.y + back.height, usable.maxY());
+        EXPECT_EQ(back.width, std::min(before.width, usable.width));
+        EXPECT_EQ(back.height, std::min(before.height, usable.height));
+    }
 };
 
 TEST_F(ControllerWorkspacesTest, HiddenWindowsParkBeyondTheRightmostScreenAndComeBack) {
@@ -87,6 +136,43 @@ TEST_F(ControllerWorkspacesTest, DeletingAWorkspaceHandsItsWindowsToTheNeighbour
         const std::int64_t tile = tileOf(window);
         ASSERT_GE(tile, 0);
         EXPECT_EQ(frame(window), tileFrame(static_cast<std::size_t>(tile)));
+    }
+}
+
+TEST_F(ControllerWorkspacesTest, ParkedWindowsStayOutOfSightWhenAScreenArrivesBesideThem) {
+    const auto windows = tileWindows(2);
+    controller().addWorkspace("Away");
+    ASSERT_EQ(frame(windows[0]).x, 1440);
+    // Taller than the first screen, it reaches below the corner the windows were parked at.
+    addScreen({1440, -300, 1920, 1200});
+    advance(1.0);
+    for (const SimWindowId window : windows) {
+        EXPECT_FALSE(onAnyScreen(frame(window)));
+        EXPECT_EQ(frame(window).x, 3360);
+        EXPECT_EQ(frame(window).y, 1200);
+    }
+
+    controller().switchWorkspace(0);
+    for (const SimWindowId window : windows) {
+        const std::int64_t tile = tileOf(window);
+        ASSERT_GE(tile, 0);
+        EXPECT_EQ(frame(window), tileFrame(static_cast<std::size_t>(tile)));
+    }
+}
+
+TEST_F(ControllerWorkspacesTest, WindowsShownAfterTheirScreenLeftComeBackOnTheMainScreen) {
+    const auto windows = parkedFromALostScreen();
+    controller().switchWorkspace(0);
+    ASSERT_EQ(tileOf(windows[0].first), 0);
+    EXPECT_EQ(frame(windows[0].first), tileFrame(0));
+    expectOnTheMainScreen(windows[1].first, windows[1].second);
+}
+
+TEST_F(ControllerWorkspacesTest, WindowsPutBackAtQuitAfterTheirScreenLeftLandOnTheMainScreen) {
+    const auto windows = parkedFromALostScreen();
+    controller().stop();
+    for (const auto& [window, before] : windows) {
+        expectOnTheMainScreen(window, before);
     }
 }
 
