@@ -5,6 +5,8 @@
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/Pill.h"
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -248,7 +250,16 @@ void HandleView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void HandleView::enterEvent(QEnterEvent* event) {
+    hover(capsule().contains(event->position()));
+}
+
 void HandleView::leaveEvent(QEvent*) {
+    // Opening moves and reshapes the panel under a resting pointer, which the window system reports as
+    // the pointer leaving: it has left only once it is off the capsule.
+    if (isVisible() && capsule().contains(QPointF(mapFromGlobal(QCursor::pos())))) {
+        return;
+    }
     hover(false);
 }
 

@@ -121,6 +121,13 @@ TEST(Accessibility, AHandleShowsItsPiecesAndOpensThroughItsNamedAction) {
     EXPECT_FALSE(stack.isOpen()) << "a handle without buttons stays closed";
     act(bars->child(0), QAccessibleActionInterface::pressAction());
     EXPECT_EQ(acted.back(), TileAction::show(0));
+
+    // Handles are rebuilt all the time: their pieces go with them.
+    auto* rebuilt = new HandleView(2, 0, HandleActions::none, false, false, false, {}, {});
+    rebuilt->resize(47, 24);
+    const QAccessible::Id piece = QAccessible::uniqueId(element(*rebuilt)->child(1));
+    delete rebuilt;
+    EXPECT_EQ(QAccessible::accessibleInterface(piece), nullptr);
 }
 
 TEST(Accessibility, ChordsReadAsOneElementHeadingsAsHeadingsAndTheMarkNotAtAll) {

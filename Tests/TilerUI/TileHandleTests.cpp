@@ -7,6 +7,9 @@
 #include "TilerUI/TileControlsManager.h"
 #include "TilerUI/TileHandlePlan.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -104,6 +107,28 @@ TEST(HandleView, BarsCounterAndSoloBarPressTheirActions) {
     EXPECT_EQ(acted.back(), TileAction::restore());
     EXPECT_TRUE(solo.isOpen()) << "an action does not close it";
     solo.hover(false);
+    EXPECT_EQ(opened, (std::vector{true, false}));
+}
+
+TEST(HandleView, OpensOnEnteringAndStaysOpenUntilThePointerIsOffTheCapsule) {
+    std::vector<bool> opened;
+    HandleView view(1, 0, HandleActions::quick, false, false, false, [&](bool o) { opened.push_back(o); },
+                    {});
+    view.setGeometry(100, 100, 181, 24);
+    view.show();
+    const QPointF onCapsule(90, 12);
+    QEnterEvent enter(onCapsule, view.mapToGlobal(onCapsule), view.mapToGlobal(onCapsule));
+    QCoreApplication::sendEvent(&view, &enter);
+    ASSERT_TRUE(view.isOpen()) << "entering without moving opens it";
+
+    // Opening moves the panel under the resting pointer; the window system calls that leaving.
+    QEvent leave(QEvent::Leave);
+    QCursor::setPos(view.mapToGlobal(onCapsule.toPoint()));
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_TRUE(view.isOpen());
+    QCursor::setPos(view.mapToGlobal(QPoint(90, 200)));
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(view.isOpen());
     EXPECT_EQ(opened, (std::vector{true, false}));
 }
 
