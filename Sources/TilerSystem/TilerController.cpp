@@ -27,7 +27,6 @@ MinimumSizeLearner::Settings learnerSettings() {
 
 constexpr std::chrono::seconds awayKeepTime{600};
 constexpr Duration passTimerInterval = std::chrono::seconds(2);
-constexpr Duration hoverTimerInterval = std::chrono::milliseconds(120);
 constexpr Duration firstPassDelay = std::chrono::milliseconds(150);
 
 } // namespace
@@ -47,6 +46,7 @@ TilerController::~TilerController() {
     settleLookWork_.cancel();
     timer_.cancel();
     hoverTimer_.cancel();
+    hoverResume_.cancel();
     observers_.clear();
     watcher_.onChange = nullptr;
     hotkeys_.onAction = nullptr;
@@ -70,14 +70,15 @@ void TilerController::start() {
     observers_.push_back(platform_.screens.observeParameters([this] { screenParametersChanged(); }));
 
     timer_ = platform_.runLoop.every(passTimerInterval, [this] { timerTick(); });
-    hoverTimer_ = platform_.runLoop.every(hoverTimerInterval, [this] { hoverTick(); });
+    hoverTicksFrom_ = platform_.runLoop.now();
+    followHoverSetting();
 
     scheduleReconcile(firstPassDelay);
 }
 
 void TilerController::stop() {
     timer_.cancel();
-    hoverTimer_.cancel();
+    followHoverSetting();
     // A pass still waiting would observe the apps again and write frames after everything is put back.
     reconcileWork_.cancel();
     settleLookWork_.cancel();

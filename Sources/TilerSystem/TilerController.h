@@ -234,6 +234,8 @@ private:
     // ---- Hover
 
     void hoverTick();
+    // Runs the hover timer only while hover activation can act, on the ticks it would have had anyway.
+    void followHoverSetting();
 
     // ---- Workspaces
 
@@ -296,6 +298,9 @@ private:
     std::map<std::string, WindowId> focusMode_;
     std::map<std::string, std::vector<TileRect>> tileCache_;
     Registration hoverTimer_;
+    // The first tick of a hover timer started again, and when the ticks began.
+    Registration hoverResume_;
+    MonoTime hoverTicksFrom_{};
     std::map<std::string, Duration> lastLayoutAt_;
     std::map<WindowId, TileRect> settledFrames_;
     std::set<std::string> cleanSpace_;

@@ -6,9 +6,37 @@
 
 namespace brivola {
 
+namespace {
+
+constexpr Duration hoverTimerInterval = std::chrono::milliseconds(120);
+
+} // namespace
+
+// A tick with hovering off only clears the candidate, and eight wakeups a second were most of what an idle
+// tiler cost: the timer rests meanwhile. Started again, it keeps to the ticks counted from the start, as if
+// it had never rested.
+void TilerController::followHoverSetting() {
+    if (!timer_.isHeld() || !settings_.isEnabled || !settings_.activateOnHover) {
+        hoverTimer_.cancel();
+        hoverResume_.cancel();
+        hoverCandidate_.reset();
+        return;
+    }
+    if (hoverTimer_.isHeld() || hoverResume_.isHeld()) {
+        return;
+    }
+    const Duration intoTick = (platform_.runLoop.now() - hoverTicksFrom_) % hoverTimerInterval;
+    if (intoTick == Duration{0}) {
+        hoverTimer_ = platform_.runLoop.every(hoverTimerInterval, [this] { hoverTick(); });
+        return;
+    }
+    hoverResume_ = platform_.runLoop.after(hoverTimerInterval - intoTick, [this] {
+        hoverTimer_ = platform_.runLoop.every(hoverTimerInterval, [this] { hoverTick(); });
+        hoverTick();
+    });
+}
+
 void TilerController::hoverTick() {
-    // The tick comes eight times a second: with hovering off it must not ask the desktop for anything (on
-    // X11 the screens cost round trips to the server).
     if (!settings_.isEnabled || !settings_.activateOnHover || platform_.input.pressedMouseButtons() != 0) {
         hoverCandidate_.reset();
         return;

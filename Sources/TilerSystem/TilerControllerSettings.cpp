@@ -13,6 +13,7 @@ void TilerController::update(const std::function<void(TilerSettings&)>& change) 
         return;
     }
     persist();
+    followHoverSetting();
     if (!(settings_.shortcuts == before.shortcuts)) {
         hotkeyFailures_ = static_cast<std::int64_t>(hotkeys_.registerShortcuts(settings_.shortcuts).size());
         if (hotkeyFailures_ != 0) {
@@ -34,6 +35,7 @@ void TilerController::update(const std::function<void(TilerSettings&)>& change) 
 void TilerController::setEnabled(bool on) {
     settings_.isEnabled = on;
     persist();
+    followHoverSetting();
     if (on) {
         for (const auto& [key, board] : boards_) {
             pending_.insert(key);

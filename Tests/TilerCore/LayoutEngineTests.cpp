@@ -55,9 +55,16 @@ TEST(LayoutEngine, CapacityDependsOnStyleAndScreenShape) {
         {LayoutStyle::columns, {0, 0, 1920, 1055}, 4},
         {LayoutStyle::columns, laptop, 3},
         {LayoutStyle::columns, portrait, 3},
-        {LayoutStyle::columns, {0, 0, 800, 990}, 2}, // tall and under 1000 high
+        {LayoutStyle::columns, {0, 0, 800, 990}, 2},   // tall and under 1000 high
+        {LayoutStyle::columns, {0, 0, 800, 1000}, 3},  // tall and exactly 1000 high
+        {LayoutStyle::columns, {0, 0, 1800, 1000}, 4}, // exactly 1800 wide
+        {LayoutStyle::columns, {0, 0, 1799.5, 1000}, 3},
         {LayoutStyle::rows, {0, 0, 2560, 1415}, 3},
         {LayoutStyle::rows, laptop, 2},
+        {LayoutStyle::rows, {0, 0, 1600, 1000}, 3}, // exactly 1000 high
+        {LayoutStyle::rows, {0, 0, 1600, 999.5}, 2},
+        {LayoutStyle::side, {0, 0, 1998, 1000}, 4}, // just short of twice as wide
+        {LayoutStyle::side, {0, 0, 2000, 1000}, 5},
         {LayoutStyle::side, laptop, 4},
         {LayoutStyle::side, ultrawide, 5},
         {LayoutStyle::side, portrait, 5},

@@ -339,6 +339,11 @@ TEST(TileBoard, QueriesDescribeStacksAndWaitingWindows) {
     board.bringToFront(9);
     EXPECT_EQ(board.stackOrder(1), (Ids{3, 7, 9}));
     EXPECT_EQ(board.frontPosition(1), 2);
+    // [9, 7, 3] now; the chips keep their id order while the front moves.
+    board.bringToFront(3);
+    EXPECT_EQ(board.tiles()[1], (Ids{3, 9, 7}));
+    EXPECT_EQ(board.stackOrder(1), (Ids{3, 7, 9}));
+    EXPECT_EQ(board.frontPosition(1), 0);
 }
 
 TEST(TileBoard, CycleStepsThroughAStack) {

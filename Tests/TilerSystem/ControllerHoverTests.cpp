@@ -1,6 +1,8 @@
 #include "TiledControllerTest.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brivola {
 namespace {
@@ -88,6 +90,31 @@ TEST_F(ControllerHoverTest, NothingIsFocusedOutsideFilledTilesOrWithTilingOff) {
     controller().setEnabled(false);
     pointInto(frame(second_));
     EXPECT_EQ(ticksUntilFocused(second_), 0);
+}
+
+// The hover timer rests while hovering is off; switched on again it must act, and on the ticks it would have
+// had without the rest.
+TEST_F(ControllerHoverTest, SwitchedOffAndOnAgainItActsOnTheSameTicks) {
+    auto focusedAfter = [&](SimWindowId window) {
+        for (int step = 0; step < 1500 && desk().focusedWindow() != window; ++step) {
+            advance(0.001);
+        }
+        return desk().focusedWindow() == window ? std::optional<double>(elapsed()) : std::nullopt;
+    };
+    pointInto(frame(second_));
+    const std::optional<double> first = focusedAfter(second_);
+    ASSERT_TRUE(first.has_value());
+
+    controller().update([](TilerSettings& settings) { settings.activateOnHover = false; });
+    advance(0.05);
+    pointInto(frame(first_));
+    EXPECT_EQ(ticksUntilFocused(first_), 0);
+
+    controller().update([](TilerSettings& settings) { settings.activateOnHover = true; });
+    const std::optional<double> again = focusedAfter(first_);
+    ASSERT_TRUE(again.has_value());
+    const double ticks = (*again - *first) / tick;
+    EXPECT_NEAR(ticks, std::round(ticks), 0.02);
 }
 
 TEST_F(ControllerHoverTest, InFocusModeTheFocusWindowIsWhatThePointerRestsOn) {
