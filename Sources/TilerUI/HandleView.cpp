@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <algorithm>
 
 namespace brivola {
 
@@ -49,11 +50,19 @@ HandleView::HandleView(int stack, int front, HandleActions actions, bool focused
                        std::function<void(bool)> onOpenChange, std::function<void(TileAction)> act,
                        QWidget* parent)
     : QWidget(parent), stack_(stack), front_(front), actions_(actions), focused_(focused), dimmed_(dimmed),
-      open_(startOpen), onOpenChange_(std::move(onOpenChange)), act_(std::move(act)) {
+      open_(startOpen), onOpenChange_(std::move(onOpenChange)), act_(std::move(act)),
+      openness_(startOpen ? 1 : 0), easing_(this) {
     // Before anything that tells the accessibility layer about this widget.
     LookAccessibility::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    easing_.setDuration(120);
+    easing_.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&easing_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        openness_ = value.toDouble();
+        reshape();
+        update();
+    });
 }
 
 std::vector<HandleView::Item> HandleView::items(HandleActions actions, bool focused, bool dimmed) {
@@ -82,15 +91,15 @@ std::vector<HandleView::Item> HandleView::items(HandleActions actions, bool focu
     return {};
 }
 
-double HandleView::contentWidth() const {
-    const bool showsButtons = open_ && actions_ != HandleActions::none;
-    double width = stack_ > 1 ? 8 : (open_ ? 3 : 8);
-    width += open_ ? 3 : 8;
+double HandleView::contentWidth(bool open) const {
+    const bool showsButtons = open && actions_ != HandleActions::none;
+    double width = stack_ > 1 ? 8 : (open ? 3 : 8);
+    width += open ? 3 : 8;
     if (stack_ > 8) {
         width += counterWidth;
     } else if (stack_ >= 2) {
         width += barWidth * stack_ + barSpacing * (stack_ - 1);
-    } else if (!open_) {
+    } else if (!open) {
         width += soloWidth;
     }
     if (showsButtons) {
@@ -105,16 +114,31 @@ double HandleView::contentWidth() const {
     return width;
 }
 
-QRectF HandleView::capsule() const {
-    const double width = contentWidth();
+QRectF HandleView::capsule(double width) const {
     const double x = stack_ < 2 ? (this->width() - width) / 2 : margin;
     return {x, (height() - capsuleHeight) / 2, width, capsuleHeight};
 }
 
+QRectF HandleView::capsule() const {
+    return capsule(contentWidth(open_));
+}
+
+QRectF HandleView::drawnCapsule() const {
+    const double closed = contentWidth(false);
+    const double width = closed + (contentWidth(true) - closed) * openness_;
+    // The panel shrinks as soon as the handle closes: the capsule does not spill over its edges.
+    const double room = this->width() - 2 * margin;
+    return capsule(width > room ? std::max(room, contentWidth(open_)) : width);
+}
+
 std::vector<HandleView::Part> HandleView::parts() const {
+    return parts(open_);
+}
+
+std::vector<HandleView::Part> HandleView::parts(bool open) const {
     std::vector<Part> result;
-    const QRectF pill = capsule();
-    double x = pill.x() + (stack_ > 1 ? 8 : (open_ ? 3 : 8));
+    const QRectF pill = capsule(contentWidth(open));
+    double x = pill.x() + (stack_ > 1 ? 8 : (open ? 3 : 8));
     const double top = pill.y();
     const QString of = QString::number(stack_);
     if (stack_ > 8) {
@@ -137,7 +161,7 @@ std::vector<HandleView::Part> HandleView::parts() const {
             x += barWidth + barSpacing;
         }
         x -= barSpacing;
-    } else if (!open_) {
+    } else if (!open) {
         const bool hasActions = actions_ != HandleActions::none;
         result.push_back(
             Part{Part::Kind::solo,
@@ -148,7 +172,7 @@ std::vector<HandleView::Part> HandleView::parts() const {
                  hasActions ? QStringLiteral("Window actions") : QStringLiteral("Window handle")});
         x += soloWidth;
     }
-    if (open_ && actions_ != HandleActions::none) {
+    if (open && actions_ != HandleActions::none) {
         if (stack_ >= 2) {
             x += dividerWidth;
         }
@@ -169,6 +193,16 @@ void HandleView::setOpen(bool open) {
         return;
     }
     open_ = open;
+    easing_.stop();
+    const double target = open ? 1 : 0;
+    if (isVisible()) {
+        easing_.setStartValue(openness_);
+        easing_.setEndValue(target);
+        easing_.start();
+    } else {
+        // Nothing on screen to ease.
+        openness_ = target;
+    }
     reshape();
     update();
     if (onOpenChange_) {
@@ -273,7 +307,7 @@ void HandleView::reshape() {
     if (panel == this || size().isEmpty()) {
         return;
     }
-    const QRectF pill = capsule();
+    const QRectF pill = drawnCapsule();
     QPainterPath outline;
     outline.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     panel->setMask(QRegion(outline.toFillPolygon().toPolygon()).translated(mapTo(panel, QPoint(0, 0))));
@@ -299,11 +333,15 @@ void HandleView::paintEvent(QPaintEvent*) {
     const LookPalette palette = look(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill = capsule();
+    const QRectF pill = drawnCapsule();
     paintPill(painter, pill, palette.plate, palette.hairlineStrong);
+    QPainterPath inside;
+    inside.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.setClipPath(inside);
 
+    const std::vector<Item> all = items(actions_, focused_, dimmed_);
     double dividerX = -1;
-    for (const Part& part : parts()) {
+    const auto paintPart = [&](const Part& part) {
         const QPointF centre = part.rect.center();
         switch (part.kind) {
         case Part::Kind::bar: {
@@ -325,7 +363,7 @@ void HandleView::paintEvent(QPaintEvent*) {
                          focused_ || dimmed_ ? palette.accentText : palette.textTertiary);
             break;
         case Part::Kind::item: {
-            const bool on = items(actions_, focused_, dimmed_)[static_cast<std::size_t>(part.index)].on;
+            const bool on = all[static_cast<std::size_t>(part.index)].on;
             if (on) {
                 QColor tint = palette.accentText;
                 tint.setAlphaF(0.18F * tint.alphaF());
@@ -337,8 +375,25 @@ void HandleView::paintEvent(QPaintEvent*) {
             break;
         }
         }
+    };
+
+    // The bars and the counter stay put; the solo bar fades out as the buttons fade in.
+    for (const Part& part : parts(false)) {
+        painter.setOpacity(part.kind == Part::Kind::solo ? 1 - openness_ : 1);
+        if (painter.opacity() > 0) {
+            paintPart(part);
+        }
     }
-    if (open_ && actions_ != HandleActions::none && stack_ >= 2 && dividerX >= 0) {
+    if (actions_ == HandleActions::none || openness_ <= 0) {
+        return;
+    }
+    painter.setOpacity(openness_);
+    for (const Part& part : parts(true)) {
+        if (part.kind == Part::Kind::item) {
+            paintPart(part);
+        }
+    }
+    if (stack_ >= 2 && dividerX >= 0) {
         painter.fillRect(QRectF(dividerX + 4, pill.center().y() - 6, 1, 12), palette.hairlineStrong);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -15,6 +16,8 @@ namespace brivola {
 // A tile handle: a capsule near the top of a tile with a bar per stacked window (or a counter past 8,
 // or one solo bar), which opens on hover into a row of buttons acting on the tile's front window. It
 // keeps only whether it is open and reports every action and every opening or closing to its owner.
+// On screen, opening and closing ease out over 0.12 s: the capsule grows from the bars or the solo bar
+// while the buttons fade in, and the other way round.
 class HandleView final : public QWidget, public AccessibleParts {
 public:
     struct Item {
@@ -73,7 +76,11 @@ protected:
 private:
     // Without a compositor the clear corners of the panel would show black: shape it to the capsule.
     void reshape();
-    double contentWidth() const;
+    double contentWidth(bool open) const;
+    QRectF capsule(double width) const;
+    std::vector<Part> parts(bool open) const;
+    // The capsule as drawn now, on its way between closed and open.
+    QRectF drawnCapsule() const;
     void setOpen(bool open);
 
     int stack_;
@@ -84,6 +91,9 @@ private:
     bool open_;
     std::function<void(bool)> onOpenChange_;
     std::function<void(TileAction)> act_;
+    // 0 closed, 1 open, between the two while easing.
+    double openness_;
+    QVariantAnimation easing_;
 };
 
 } // namespace brivola

@@ -18,7 +18,8 @@ QColor mix(const QColor& from, const QColor& to, double t) {
 
 } // namespace
 
-LookToggle::LookToggle(bool on, QWidget* parent) : QAbstractButton(parent), position_(on ? 1 : 0) {
+LookToggle::LookToggle(bool on, QWidget* parent)
+    : QAbstractButton(parent), position_(on ? 1 : 0), animation_(this) {
     // Before anything that tells the accessibility layer about this widget.
     LookAccessibility::install();
     setCheckable(true);

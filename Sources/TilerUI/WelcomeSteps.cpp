@@ -5,6 +5,7 @@
 #include "TilerUI/KeyChord.h"
 #include "TilerUI/LayoutChoice.h"
 #include "TilerUI/LookFont.h"
+#include "TilerUI/LookLabel.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
 #include "TilerUI/Panel.h"
@@ -93,10 +94,11 @@ QWidget* WelcomeView::heading(const QString& title, const QString& subtitle) {
     const LookPalette palette = look(this);
     auto* block = new QWidget;
     QVBoxLayout* column = stack(block, 10);
-    auto* titleText =
-        PanelText::make(title, PanelText::inter(26, QFont::DemiBold, -0.5), palette.text, contentWidth);
+    auto* titleText = new LookLabel(title, PanelText::inter(26, QFont::DemiBold, -0.5), &LookPalette::text);
     titleText->setObjectName("heading");
-    titleText->setAccessibleDescription("heading");
+    titleText->setHeading(true);
+    titleText->setWraps(true);
+    titleText->setFixedSize(contentWidth, titleText->heightForWidth(contentWidth));
     column->addWidget(titleText);
     column->addWidget(PanelText::make(subtitle, PanelText::inter(14), palette.textSecondary, contentWidth));
     return block;

@@ -11,6 +11,8 @@
 #include <QBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QVariantAnimation>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -122,6 +124,43 @@ TEST(LookToggle, KnobSitsAtTheEndOfItsStateOnItsColours) {
     EXPECT_EQ(on.pixelColor(27, 11).rgb(), palette.onAccent.rgb());
     EXPECT_EQ(on.pixelColor(11, 11).rgb(), palette.accent.rgb());
     EXPECT_EQ(on.pixelColor(11, 1).rgb(), palette.accent.rgb()) << "no ring while on";
+}
+
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+TEST(LookToggle, TheKnobSlidesEasingOutAndTurnsBackFromWhereItIs) {
+    const LookPalette palette = LookPalette::dark();
+    QWidget root;
+    LookRoot::install(root, palette, false);
+    auto* toggle = new LookToggle(false, &root);
+    root.show();
+    auto* slide = toggle->findChild<QVariantAnimation*>();
+    ASSERT_NE(slide, nullptr);
+    // Whether the knob covers a column of the track's middle row, against the track's own colour.
+    const auto knobAt = [&](int x) {
+        const QImage image = rendered(*toggle);
+        return !near(image.pixelColor(x, 11), image.pixelColor(2, 11));
+    };
+
+    toggle->click();
+    EXPECT_TRUE(knobAt(11)) << "the knob starts where it was";
+    slide->setCurrentTime(60);
+    // Three quarters of the way at half the time: x 15 to 31, where an even pace would be at 11 to 27.
+    EXPECT_FALSE(knobAt(13));
+    EXPECT_TRUE(knobAt(29));
+    EXPECT_FALSE(knobAt(33));
+
+    toggle->click();
+    EXPECT_TRUE(knobAt(29)) << "turning back mid-way does not jump";
+    EXPECT_FALSE(knobAt(13));
+    slide->setCurrentTime(slide->duration());
+    EXPECT_EQ(slide->duration(), 120);
+    EXPECT_FALSE(toggle->isChecked());
+    LookToggle resting(false, &root);
+    EXPECT_EQ(rendered(*toggle), rendered(resting)) << "at the end it is a plain switched-off switch";
 }
 
 TEST(LookMenu, ShowsTheSelectedTitleOrNone) {

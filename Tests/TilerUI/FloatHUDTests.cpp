@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QPropertyAnimation>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -88,6 +89,29 @@ TEST_F(FloatHUDTest, ANewNoticeReplacesTheOldAtOnceAndAnUnknownDisplayChangesNot
     desk.advance(4900ms);
     EXPECT_EQ(hud.panel(), second) << "the first notice's hide does not touch the second";
     desk.advance(400ms);
+    EXPECT_EQ(hud.panel(), nullptr);
+}
+
+TEST_F(FloatHUDTest, TheCardFadesInOverAShortSpanAndOutOverALongerOne) {
+    hud.show("Window floats", "Short.", key, AppearanceChoice::dark);
+    const FloatHUDView* card = hud.panel();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->windowOpacity(), 0.0);
+    auto* fadeIn = card->findChild<QPropertyAnimation*>();
+    ASSERT_NE(fadeIn, nullptr);
+    fadeIn->setCurrentTime(75);
+    EXPECT_NEAR(card->windowOpacity(), 0.5, 0.02);
+    fadeIn->setCurrentTime(150);
+    EXPECT_EQ(card->windowOpacity(), 1.0);
+
+    desk.advance(1800ms);
+    // The newest: a finished fade is let go only once the event loop runs.
+    const auto fades = card->findChildren<QPropertyAnimation*>();
+    ASSERT_FALSE(fades.isEmpty());
+    QPropertyAnimation* fadeOut = fades.back();
+    fadeOut->setCurrentTime(150);
+    EXPECT_NEAR(card->windowOpacity(), 0.5, 0.02);
+    desk.advance(300ms);
     EXPECT_EQ(hud.panel(), nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -158,6 +159,55 @@ TEST(HandleView, PaintsTheFrontBarInTheAccentText) {
     EXPECT_EQ(image.pixelColor(other).rgb(), over(palette.textTertiary, palette.plate).rgb());
     // Above the bars the capsule's plate shows.
     EXPECT_EQ(image.pixelColor(front.x(), 6).rgb(), palette.plate.rgb());
+}
+
+TEST(HandleView, OnScreenTheCapsuleEasesOpenFromTheBarAndBackClosed) {
+    QWidget root;
+    LookRoot::install(root, LookPalette::dark(), false);
+    const auto render = [](HandleView& view) {
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        view.render(&image);
+        return image;
+    };
+    // Where the capsule starts on its middle row.
+    const auto leftEdge = [](const QImage& image) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, 12).alpha() > 0) {
+                return x;
+            }
+        }
+        return -1;
+    };
+    const auto handle = [&](bool open) {
+        auto* view = new HandleView(1, 0, HandleActions::quick, false, false, open, {}, {}, &root);
+        view->setGeometry(0, 0, 181, 24);
+        return view;
+    };
+    HandleView* view = handle(false);
+    HandleView* open = handle(true);
+    HandleView* closed = handle(false);
+    root.show();
+    auto* easing = view->findChild<QVariantAnimation*>();
+    ASSERT_NE(easing, nullptr);
+    const double openWidth = open->capsule().width();
+    const auto edgeAt = [&](double share) { return (181 - (40 + (openWidth - 40) * share)) / 2; };
+
+    view->hover(true);
+    EXPECT_TRUE(view->isOpen()) << "the buttons answer at once";
+    EXPECT_NEAR(leftEdge(render(*view)), edgeAt(0), 1) << "it starts as the closed capsule";
+    easing->setCurrentTime(60);
+    // Three quarters grown at half the time, an ease-out.
+    EXPECT_NEAR(leftEdge(render(*view)), edgeAt(0.75), 1);
+    easing->setCurrentTime(easing->duration());
+    EXPECT_EQ(easing->duration(), 120);
+    EXPECT_EQ(render(*view), render(*open));
+
+    view->hover(false);
+    easing->setCurrentTime(60);
+    EXPECT_NEAR(leftEdge(render(*view)), edgeAt(0.25), 1);
+    easing->setCurrentTime(easing->duration());
+    EXPECT_EQ(render(*view), render(*closed));
 }
 
 DisplayOverlay overlay(const std::string& key, std::vector<TileRect> tiles, std::vector<int> stacks = {}) {

@@ -6,6 +6,7 @@
 #include "TilerUI/WelcomeView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -87,6 +88,10 @@ TEST_F(WelcomeControllerTest, ThePageShowsTheStepsButtonsAndFinishingHidesTheWin
     EXPECT_FALSE(primary->isEnabled());
     EXPECT_EQ(part("back"), nullptr);
     EXPECT_EQ(part<QLabel>("permissionStatus")->text(), "Waiting for you to switch it on");
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(part("heading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_EQ(heading->text(QAccessible::Name), "Let Brivola move your windows");
 
     const QImage image = welcome.window()->grab().toImage();
     EXPECT_EQ(image.pixelColor(5, 5).rgb(), LookPalette::dark().canvas.rgb());
