@@ -256,7 +256,8 @@ public:
                           *defaults_,
                           *login_,
                           *log_,
-                          process_};
+                          process_,
+                          backend_->stacking()};
         TilerSettings settings;
         settings.hasCompletedWelcome = true;
         SettingsStore(folder_ / "settings.json").save(settings);

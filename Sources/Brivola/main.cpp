@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     Platform platform{
         loop,           x11->accessibility(), x11->windowList(), x11->hotKeys(), x11->workspace(),
         x11->screens(), x11->input(),         defaults,          loginItem,      log,
-        process};
+        process,        x11->stacking()};
 
     const std::filesystem::path dataHome =
         environment.contains("XDG_DATA_HOME") &&

@@ -43,6 +43,8 @@
 // - Screens: `addScreen`, `removeScreen`, `setScreenFrames`, `arrangeScreens`; the pointer, buttons and
 //   keys: `movePointer`, `setMouseButtons`, `setModifiers`, `pressHotKey`; the system: `setTrusted`,
 //   `changeSpace`, `wake`, and the stores behind `desk.system()` (defaults, log, login item, process facts).
+// - Stacking: `desk.stacking()` is every window front to back with this process's own windows where
+//   `WindowStacking::orderAbove` put them; a window raised or opened later goes above them.
 
 #include "Platform/AXNames.h"
 #include "Platform/Accessibility.h"
@@ -55,6 +57,7 @@
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WindowList.h"
+#include "Platform/WindowStacking.h"
 #include "Platform/Workspace.h"
 
 namespace brivola {
@@ -72,6 +75,7 @@ struct Platform {
     LoginItem& loginItem;
     LogStore& logStore;
     ProcessFacts& process;
+    WindowStacking& stacking;
 };
 
 } // namespace brivola

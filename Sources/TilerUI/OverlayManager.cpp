@@ -24,17 +24,21 @@ void OverlayManager::update(const std::vector<DisplayOverlay>& overlays, const T
     place(borders_, plan.borders);
     place(veils_, plan.veils);
 
-    // Nothing here can stack a window directly above another program's window, so the backdrops go under
-    // every window and the rest in front of all, a tile's border over its veil. Raising again on each
-    // update also keeps them in front where no window manager does.
     for (std::size_t i = 0; i < plan.plains.size(); ++i) {
         plains_.windows[i]->lower();
     }
-    for (std::size_t i = 0; i < plan.veils.size(); ++i) {
-        veils_.windows[i]->raise();
+    // A border or veil goes directly above its tile's front window, so that a floating window or a dialog
+    // over the tile stays clear of it. Borders go first, so each veil lands between its window and its
+    // border.
+    const std::vector<OverlayView*> frontBorders = order(borders_, plan.borders);
+    const std::vector<OverlayView*> frontVeils = order(veils_, plan.veils);
+    // The rest go in front of every window, a tile's border over its veil. Raising them again on each
+    // update also keeps them in front where no window manager does.
+    for (OverlayView* window : frontVeils) {
+        window->raise();
     }
-    for (std::size_t i = 0; i < plan.borders.size(); ++i) {
-        borders_.windows[i]->raise();
+    for (OverlayView* window : frontBorders) {
+        window->raise();
     }
     // The overlays belong below this program's own floating panels and notices.
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -72,6 +76,19 @@ void OverlayManager::place(Pool& pool, const std::vector<OverlayPlacement>& plac
             pool.windows[i]->hide();
         }
     }
+}
+
+std::vector<OverlayView*> OverlayManager::order(Pool& pool, const std::vector<OverlayPlacement>& placements) {
+    std::vector<OverlayView*> front;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        OverlayView* window = pool.windows[i].get();
+        // The front window may have closed since it was looked up.
+        if (!placements[i].above || !platform_.stacking.orderAbove(
+                                        static_cast<std::uint64_t>(window->winId()), *placements[i].above)) {
+            front.push_back(window);
+        }
+    }
+    return front;
 }
 
 const OverlayManager::Pool& OverlayManager::pool(OverlayStyle::Kind kind) const {

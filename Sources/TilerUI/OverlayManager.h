@@ -36,6 +36,8 @@ private:
     };
 
     void place(Pool& pool, const std::vector<OverlayPlacement>& placements);
+    // Stacks the placed windows above their front windows; answers those that go in front of all instead.
+    std::vector<OverlayView*> order(Pool& pool, const std::vector<OverlayPlacement>& placements);
     const Pool& pool(OverlayStyle::Kind kind) const;
 
     Platform platform_;

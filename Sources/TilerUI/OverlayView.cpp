@@ -34,7 +34,10 @@ OverlayView::OverlayView(OverlayStyle::Kind kind) : QWidget(nullptr), kind_(kind
                             Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint |
                             // Under a window manager only an unmanaged window lets clicks through.
                             Qt::X11BypassWindowManagerHint;
-    flags |= kind == OverlayStyle::Kind::plain ? Qt::WindowStaysOnBottomHint : Qt::WindowStaysOnTopHint;
+    // Borders and veils are stacked right above the windows they mark, not kept above every window.
+    if (kind == OverlayStyle::Kind::plain) {
+        flags |= Qt::WindowStaysOnBottomHint;
+    }
     setWindowFlags(flags);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -12,8 +12,8 @@ class QPainter;
 
 namespace brivola {
 
-// One overlay window: frameless, click-through, never focused, kept above (borders and veils) or below
-// (plain backdrops) the ordinary windows, and painting one style edge to edge.
+// One overlay window: frameless, click-through, never focused, stacked among the ordinary windows (borders
+// and veils) or kept below them (plain backdrops), and painting one style edge to edge.
 class OverlayView final : public QWidget {
 public:
     explicit OverlayView(OverlayStyle::Kind kind);

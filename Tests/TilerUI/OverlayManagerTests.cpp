@@ -114,6 +114,56 @@ TEST_F(OverlayManagerTest, PooledWindowsAreReusedAndHiddenWhenNotNeeded) {
     EXPECT_EQ(made[4]->geometry(), QRect(598, -2, 144, 404));
 }
 
+TEST_F(OverlayManagerTest, BordersAndVeilsSitDirectlyAboveTheirFrontWindows) {
+    settings.highlight = HighlightStyle::allBorders;
+    settings.dimOthers = true;
+    const std::int32_t pid = desk.launchApp({.localizedName = "Notes"});
+    const PlatformRect leftFrame{0, 0, 490, 800};
+    const PlatformRect rightFrame{510, 0, 490, 800};
+    const SimWindowId left = desk.openWindow(pid, {.frame = leftFrame});
+    const SimWindowId right = desk.openWindow(pid, {.frame = rightFrame});
+    // A dialog over the right tile: it stays clear of the tile's border and veil.
+    const SimWindowId dialog = desk.openWindow(pid, {.frame = {600, 200, 300, 200}});
+    DisplayOverlay overlay =
+        display({TileRect{0, 0, 500, 800}, TileRect{500, 0, 500, 800}, TileRect{0, 0, 1, 1}});
+    overlay.fronts = {OverlayFront{pid, TileRect{0, 0, 490, 800}},
+                      OverlayFront{pid, TileRect{510, 0, 490, 800}}, std::nullopt};
+    manager.update({overlay}, settings);
+
+    const std::vector<OverlayView*> borders = manager.windows(Kind::border);
+    const std::vector<OverlayView*> veils = manager.windows(Kind::veil);
+    ASSERT_EQ(borders.size(), 3u);
+    ASSERT_EQ(veils.size(), 2u);
+    auto own = [](OverlayView* window) {
+        return SimStackEntry::own(static_cast<std::uint64_t>(window->winId()));
+    };
+    // The active left tile has only its border; the right one its veil between the window and its border.
+    // The third tile has no front window: its overlays go in front of all, out of this stacking.
+    const std::vector<SimStackEntry> expected = {
+        SimStackEntry::window(dialog), own(borders[1]), own(veils[0]),
+        SimStackEntry::window(right),  own(borders[0]), SimStackEntry::window(left)};
+    EXPECT_EQ(desk.stacking(), expected);
+
+    // A click brings the right window over its overlays; the next update puts them back on it.
+    desk.focusWindow(right);
+    EXPECT_EQ(desk.stacking().front(), SimStackEntry::window(right));
+    manager.update({overlay}, settings);
+    const std::vector<SimStackEntry> raised = {own(borders[1]),
+                                               own(veils[0]),
+                                               SimStackEntry::window(right),
+                                               SimStackEntry::window(dialog),
+                                               own(borders[0]),
+                                               SimStackEntry::window(left)};
+    EXPECT_EQ(desk.stacking(), raised);
+    EXPECT_EQ(manager.windows(Kind::border), borders) << "reordered, not made again";
+
+    // A front window gone from the screen leaves its tile's overlays in front of every window, still shown.
+    desk.closeWindow(right);
+    manager.update({overlay}, settings);
+    EXPECT_EQ(shown(Kind::border), 3);
+    EXPECT_EQ(shown(Kind::veil), 2);
+}
+
 TEST_F(OverlayManagerTest, TilingOffNoScreensAndHideOrderEverythingOut) {
     settings.highlight = HighlightStyle::allBorders;
     manager.update({display(row(3))}, settings);

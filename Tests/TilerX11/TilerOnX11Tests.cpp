@@ -119,7 +119,8 @@ protected:
                        system_,
                        system_,
                        system_,
-                       system_};
+                       system_,
+                       x_.backend->stacking()};
     std::filesystem::path dataDir_;
     std::unique_ptr<TilerController> controller_;
     std::vector<pid_t> pids_;

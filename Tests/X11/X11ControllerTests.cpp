@@ -114,7 +114,8 @@ protected:
                        stores_,
                        stores_,
                        stores_,
-                       stores_};
+                       stores_,
+                       x.backend->stacking()};
     std::filesystem::path folder_;
     std::unique_ptr<TilerController> controller_;
 };

@@ -31,7 +31,7 @@ SimDesktop::~SimDesktop() {
 }
 
 Platform SimDesktop::platform() {
-    return Platform{clock_, *this, *this, *this, *this, *this, *this, system_, system_, system_, system_};
+    return Platform{clock_, *this, *this, *this, *this, *this, *this, system_, system_, system_, system_, *this};
 }
 
 // Apps

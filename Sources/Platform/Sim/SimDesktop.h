@@ -104,6 +104,16 @@ struct SimScreen {
     bool hasUUID = true;
 };
 
+// One place in the stacking of every window: a simulated window or one of this process's own windows.
+struct SimStackEntry {
+    bool isOwn = false;
+    std::uint64_t id = 0; // the window's number, or the own window's native id
+
+    bool operator==(const SimStackEntry&) const = default;
+    static SimStackEntry window(SimWindowId id) { return {false, static_cast<std::uint64_t>(id)}; }
+    static SimStackEntry own(std::uint64_t id) { return {true, id}; }
+};
+
 // The simulated desktop behind every platform interface: apps, windows, screens, pointer, hot keys and the
 // process's stores, on virtual time. See Platform.h for a guide.
 class SimDesktop final : public Accessibility,
@@ -111,7 +121,8 @@ class SimDesktop final : public Accessibility,
                          public HotKeys,
                          public Workspace,
                          public Screens,
-                         public InputState {
+                         public InputState,
+                         public WindowStacking {
 public:
     SimDesktop();
     ~SimDesktop() override;
@@ -146,6 +157,8 @@ public:
     // Every open window, front to back.
     std::vector<SimWindowId> zOrder() const { return zOrder_; }
     std::optional<SimWindowId> focusedWindow() const;
+    // Every open window and every own window that was stacked, front to back.
+    std::vector<SimStackEntry> stacking() const;
     // The accessibility element of a window, and back.
     AXElement elementOf(SimWindowId id);
     std::optional<SimWindowId> windowOf(const AXElement& element) const;
@@ -214,6 +227,9 @@ public:
     std::uint32_t pressedMouseButtons() const override { return buttons_; }
     std::uint32_t heldModifiers() const override { return modifiers_; }
 
+    // WindowStacking
+    bool orderAbove(std::uint64_t ownWindow, std::int64_t windowNumber) override;
+
 private:
     class Observer;
     friend class Observer;
@@ -273,6 +289,7 @@ private:
     std::int32_t nextPid_ = 500;
     std::map<SimWindowId, std::unique_ptr<SimWindow>> windows_{};
     std::vector<SimWindowId> zOrder_{};
+    std::vector<SimStackEntry> stack_{}; // as last settled; `stacking` brings it up to date with zOrder_
     SimWindowId nextWindow_ = 1;
 
     bool trusted_ = true;

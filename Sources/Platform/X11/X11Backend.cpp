@@ -7,6 +7,7 @@
 #include "Platform/X11/X11InputState.h"
 #include "Platform/X11/X11Screens.h"
 #include "Platform/X11/X11WindowList.h"
+#include "Platform/X11/X11WindowStacking.h"
 #include "Platform/X11/X11Workspace.h"
 
 #include <utility>
@@ -19,7 +20,8 @@ struct X11Backend::Parts {
           windowList(*desktop), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
           screens(*desktop, callbacks),
           input(
-              *desktop, [this] { return screens.flipHeight(); }, [this] { return hotKeys.masks(); }) {}
+              *desktop, [this] { return screens.flipHeight(); }, [this] { return hotKeys.masks(); }),
+          stacking(*desktop) {}
 
     std::unique_ptr<X11Desktop> desktop;
     X11CallbackQueue callbacks;
@@ -29,6 +31,7 @@ struct X11Backend::Parts {
     X11Workspace workspace;
     X11Screens screens;
     X11InputState input;
+    X11WindowStacking stacking;
     Registration readable;
     bool pumpPosted = false;
     bool closing = false;
@@ -95,6 +98,9 @@ Screens& X11Backend::screens() {
 }
 InputState& X11Backend::input() {
     return parts_->input;
+}
+WindowStacking& X11Backend::stacking() {
+    return parts_->stacking;
 }
 int X11Backend::fd() const {
     return parts_->desktop->connection().fd();

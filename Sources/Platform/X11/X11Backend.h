@@ -6,6 +6,7 @@
 #include "Platform/RunLoop.h"
 #include "Platform/Screens.h"
 #include "Platform/WindowList.h"
+#include "Platform/WindowStacking.h"
 #include "Platform/Workspace.h"
 
 #include <memory>
@@ -30,6 +31,7 @@ public:
     Workspace& workspace();
     Screens& screens();
     InputState& input();
+    WindowStacking& stacking();
 
     int fd() const;
     void processPendingEvents();

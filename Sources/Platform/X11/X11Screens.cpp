@@ -10,18 +10,7 @@ PlatformRect flipped(const X11Rect& r, double height) {
 
 } // namespace
 
-// Events read while reading may tell of changes the reading missed: counted from before, they spoil it.
-const X11Screens::Kept& X11Screens::kept() const {
-    auto& c = desktop_.connection();
-    c.readAvailable();
-    if (!kept_ || kept_->eventsRead != c.eventsRead() || c.isBroken()) {
-        const std::uint64_t before = c.eventsRead();
-        kept_ = Kept{before, readMonitors(), std::nullopt};
-    }
-    return *kept_;
-}
-
-std::vector<X11Monitor> X11Screens::readMonitors() const {
+std::vector<X11Monitor> X11Screens::monitors() const {
     auto monitors = desktop_.monitors();
     if (monitors.empty()) {
         // A server without RandR monitors still has its one screen.
@@ -37,15 +26,12 @@ std::vector<X11Monitor> X11Screens::readMonitors() const {
 }
 
 double X11Screens::flipHeight() const {
-    const auto& all = kept().monitors;
+    auto all = monitors();
     return all.empty() ? 0.0 : static_cast<double>(all.front().frame.height);
 }
 
 std::vector<ScreenRecord> X11Screens::screens() const {
-    if (const Kept& now = kept(); now.records) {
-        return *now.records;
-    }
-    const std::vector<X11Monitor> all = kept_->monitors;
+    auto all = monitors();
     auto struts = desktop_.struts();
     auto workArea = desktop_.workArea();
     const xcb_screen_t& root = desktop_.connection().screen();
@@ -63,12 +49,11 @@ std::vector<ScreenRecord> X11Screens::screens() const {
         }
         records.push_back(record);
     }
-    kept_->records = records;
     return records;
 }
 
 std::optional<std::string> X11Screens::displayUUID(std::uint32_t screenNumber) const {
-    for (const X11Monitor& monitor : kept().monitors) {
+    for (const X11Monitor& monitor : monitors()) {
         if (monitor.nameAtom == screenNumber && screenNumber != 0) {
             return monitor.key;
         }
