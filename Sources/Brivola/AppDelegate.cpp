@@ -66,7 +66,9 @@ AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog
     controller_ = std::make_unique<TilerController>(platform, SettingsStore(dataFolder_ / "settings.json"));
 
     settingsWindow_ = std::make_unique<SettingsController>(platform, *controller_, updates_.get());
-    welcome_ = std::make_unique<WelcomeController>(*controller_, [] {});
+    // The relaunch sets no reason of its own: the quit records what the shell infers.
+    welcome_ = std::make_unique<WelcomeController>(
+        *controller_, [] {}, [this] { requestTerminate(); });
     menuPanel_ = std::make_unique<MenuPanelController>(
         *controller_, [this] { panelSettings(); }, [this] { panelShortcuts(); },
         [this] { renameWorkspace(); }, [this] { panelPermission(); }, [this] { panelQuit(); });

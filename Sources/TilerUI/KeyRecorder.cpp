@@ -9,6 +9,9 @@
 namespace brivola {
 namespace {
 
+constexpr Qt::KeyboardModifiers modifierKeys =
+    Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
+
 // Qt's keys by the position of the key on a US keyboard, shifted symbols included.
 const std::map<int, std::uint16_t>& codes() {
     static const std::map<int, std::uint16_t> table{
@@ -86,7 +89,14 @@ const std::map<int, std::uint16_t>& codes() {
         {Qt::Key_AsciiTilde, 50},
         {Qt::Key_Backspace, 51},
         {Qt::Key_Escape, 53},
+        {Qt::Key_F17, 64},
+        {Qt::Key_VolumeUp, 72},
+        {Qt::Key_VolumeDown, 73},
+        {Qt::Key_VolumeMute, 74},
         {Qt::Key_Enter, 76},
+        {Qt::Key_F18, 79},
+        {Qt::Key_F19, 80},
+        {Qt::Key_F20, 90},
         {Qt::Key_F5, 96},
         {Qt::Key_F6, 97},
         {Qt::Key_F7, 98},
@@ -94,8 +104,13 @@ const std::map<int, std::uint16_t>& codes() {
         {Qt::Key_F8, 100},
         {Qt::Key_F9, 101},
         {Qt::Key_F11, 103},
+        {Qt::Key_F13, 105},
+        {Qt::Key_F16, 106},
+        {Qt::Key_F14, 107},
         {Qt::Key_F10, 109},
         {Qt::Key_F12, 111},
+        {Qt::Key_F15, 113},
+        {Qt::Key_Help, 114},
         {Qt::Key_Home, 115},
         {Qt::Key_PageUp, 116},
         {Qt::Key_Delete, 117},
@@ -116,13 +131,34 @@ const std::map<int, std::uint16_t>& codes() {
 
 KeyRecorder::KeyRecorder(SettingsModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
+bool KeyRecorder::isModifierKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_unknown:
+    case 0:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<KeyCombo> KeyRecorder::combo(int qtKey, Qt::KeyboardModifiers modifiers) {
     const auto it = codes().find(qtKey);
     if (it == codes().end()) {
         return std::nullopt;
     }
-    constexpr Qt::KeyboardModifiers modifierKeys =
-        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
     if (qtKey == Qt::Key_Delete && !(modifiers & modifierKeys)) {
         // The hint's "Delete turns it off" names the key a PC keyboard labels Delete too; with modifiers
         // it stays the forward delete key it is.
@@ -165,6 +201,9 @@ bool KeyRecorder::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
         if (const auto pressed = combo(key->key(), key->modifiers())) {
             model_.record(*pressed, *action);
+        } else if (!isModifierKey(key->key()) && !(key->modifiers() & modifierKeys)) {
+            // A key with no stored code, pressed alone, still earns the hint any lone key gets.
+            model_.setMessage(std::string(SettingsModel::modifierHint));
         }
     }
     return true;

@@ -20,6 +20,8 @@ public:
     // that has no stored code. Control, Alt, Meta and Shift stand for control, option, command and shift;
     // Backspace and, pressed alone, Delete both stand for the key that turns a shortcut off.
     static std::optional<KeyCombo> combo(int qtKey, Qt::KeyboardModifiers modifiers);
+    // A key that only modifies others (and the locks), which is not a press of its own.
+    static bool isModifierKey(int qtKey);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

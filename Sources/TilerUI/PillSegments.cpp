@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace brivola {
 
@@ -83,13 +84,25 @@ void PillSegments::choose(int index) {
     }
 }
 
-void PillSegments::mouseReleaseEvent(QMouseEvent* event) {
+std::optional<int> PillSegments::segmentAt(const QPointF& point) const {
     const std::vector<QRectF> parts = segments();
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i].contains(event->position())) {
-            choose(static_cast<int>(i));
-            return;
+        if (parts[i].contains(point)) {
+            return static_cast<int>(i);
         }
+    }
+    return std::nullopt;
+}
+
+void PillSegments::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton ? segmentAt(event->position()) : std::nullopt;
+}
+
+void PillSegments::mouseReleaseEvent(QMouseEvent* event) {
+    // Like a button: only a press and a release on the same segment choose it.
+    const std::optional<int> pressed = std::exchange(pressed_, std::nullopt);
+    if (event->button() == Qt::LeftButton && pressed && segmentAt(event->position()) == pressed) {
+        choose(*pressed);
     }
 }
 

@@ -36,13 +36,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    std::optional<int> segmentAt(const QPointF& point) const;
+
     std::vector<QString> titles_;
     std::optional<int> selection_;
     std::function<bool(int)> isEnabled_;
     std::function<void(int)> onSelect_;
+    // The segment under the last press of the left button, until its release.
+    std::optional<int> pressed_;
 };
 
 } // namespace brivola

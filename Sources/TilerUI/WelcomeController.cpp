@@ -8,13 +8,13 @@
 #include "TilerUI/PointerScreen.h"
 #include "TilerUI/WelcomeView.h"
 
-#include <QCoreApplication>
 #include <exception>
 
 namespace brivola {
 
-WelcomeController::WelcomeController(TilerController& controller, std::function<void()> onFinished)
-    : controller_(controller), onFinished_(std::move(onFinished)) {}
+WelcomeController::WelcomeController(TilerController& controller, std::function<void()> onFinished,
+                                     std::function<void()> terminate)
+    : controller_(controller), onFinished_(std::move(onFinished)), terminate_(std::move(terminate)) {}
 
 WelcomeController::~WelcomeController() = default;
 
@@ -83,7 +83,9 @@ void WelcomeController::reopenApp() {
         // The person can still quit and start the program by hand.
         return;
     }
-    QCoreApplication::quit();
+    if (terminate_) {
+        terminate_();
+    }
 }
 
 } // namespace brivola

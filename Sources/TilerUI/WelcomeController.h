@@ -15,8 +15,10 @@ class WelcomeView;
 // that starts there. Main thread only.
 class WelcomeController final {
 public:
-    // `onFinished` runs when the person finishes the welcome; no window is made yet.
-    WelcomeController(TilerController& controller, std::function<void()> onFinished);
+    // `onFinished` runs when the person finishes the welcome, `terminate` asks the program to quit once a
+    // relaunch has started; no window is made yet.
+    WelcomeController(TilerController& controller, std::function<void()> onFinished,
+                      std::function<void()> terminate);
     ~WelcomeController();
     WelcomeController(const WelcomeController&) = delete;
     WelcomeController& operator=(const WelcomeController&) = delete;
@@ -34,6 +36,7 @@ private:
 
     TilerController& controller_;
     std::function<void()> onFinished_;
+    std::function<void()> terminate_;
     std::unique_ptr<WelcomeView> window_;
 };
 

@@ -37,11 +37,16 @@ void WelcomeFlow::changed() {
 }
 
 void WelcomeFlow::appear() {
+    // Both may have changed elsewhere while the page was hidden, the login item in the settings window
+    // above all; a switch the person flipped here is their choice and stays.
+    if (!sameEverywhereChosen_) {
+        sameEverywhere_ = controller_.settings().sameOnEveryScreen;
+    }
+    openAtLogin_ = platform_.loginItem.status() == LoginItemStatus::enabled;
     if (tick_.isHeld()) {
+        changed();
         return;
     }
-    sameEverywhere_ = controller_.settings().sameOnEveryScreen;
-    openAtLogin_ = platform_.loginItem.status() == LoginItemStatus::enabled;
     reduceMotion_ = LookEnvironment::read(platform_.defaults).reduceMotion;
     tick_ = platform_.runLoop.every(tickInterval, [this] { tick(); });
     if (step() == Step::access) {
@@ -183,6 +188,7 @@ void WelcomeFlow::setCount(std::int64_t count) {
 
 void WelcomeFlow::setSameEverywhere(bool on) {
     sameEverywhere_ = on;
+    sameEverywhereChosen_ = true;
     changed();
 }
 

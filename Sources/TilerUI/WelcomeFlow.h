@@ -62,7 +62,8 @@ public:
     WelcomeFlow(const WelcomeFlow&) = delete;
     WelcomeFlow& operator=(const WelcomeFlow&) = delete;
 
-    // The page is on screen: takes the stored switches, starts the permission watch and the opening.
+    // The page is on screen: takes the stored switches (again at each later showing, but for one the
+    // person flipped here), starts the permission watch and the opening.
     void appear();
 
     // ---- What the page shows
@@ -140,6 +141,7 @@ private:
     LayoutStyle style_ = LayoutStyle::grid;
     std::int64_t count_ = 3;
     bool sameEverywhere_ = false;
+    bool sameEverywhereChosen_ = false;
     bool openAtLogin_ = false;
     std::optional<std::string> loginNote_;
     bool opening_;

@@ -2,6 +2,7 @@
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/InstallLocation.h"
+#include "TilerUI/WelcomeView.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -165,6 +166,21 @@ TEST_F(AppDelegateTest, FirstRunSwitchesTilingOffAndOpensTheWelcome) {
     EXPECT_TRUE(logged("started"));
     EXPECT_TRUE(logged("welcome shown from its start"));
     EXPECT_FALSE(logged("welcome shown at its permission step"));
+}
+
+TEST_F(AppDelegateTest, TheWelcomesReopenQuitsWithTheInferredReason) {
+    launch();
+    WelcomeView* welcome = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* view = dynamic_cast<WelcomeView*>(window); view && view->isVisible()) {
+            welcome = view;
+        }
+    }
+    ASSERT_NE(welcome, nullptr);
+    welcome->flow().reopen();
+    desk_.runDue();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_TRUE(lastQuit().starts_with("unknown, ")) << lastQuit();
 }
 
 TEST_F(AppDelegateTest, MissingPermissionOpensTheWelcomeAtItsStepUnlessNarrowedToBundles) {

@@ -8,8 +8,10 @@
 #include "TilerUI/PillButton.h"
 #include "TilerUI/PillSegments.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cstdlib>
@@ -90,6 +92,43 @@ TEST(PillSegments, ChoosesEnabledSegmentsOnly) {
     segments.choose(7);
     EXPECT_EQ(chosen, (std::vector{2, 2})) << "choosing the selected segment writes it again";
     EXPECT_EQ(segments.selection(), 2);
+}
+
+TEST(PillSegments, AClickChoosesOnlyWhenPressAndReleaseAreOnTheSameSegment) {
+    struct Case {
+        const char* name;
+        std::optional<int> pressOn; // none: no press, -1: the track's padding
+        int releaseOn;
+        Qt::MouseButton button;
+        std::vector<int> chosen;
+    };
+    const Case cases[] = {
+        {"same segment", 2, 2, Qt::LeftButton, {2}},
+        {"dragged to another", 0, 2, Qt::LeftButton, {}},
+        {"pressed on the track", -1, 2, Qt::LeftButton, {}},
+        {"release without a press", std::nullopt, 2, Qt::LeftButton, {}},
+        {"right button", 2, 2, Qt::RightButton, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> chosen;
+        PillSegments segments({"Grid", "Columns", "Rows"}, 0, "Layout", {},
+                              [&](int i) { chosen.push_back(i); });
+        const auto at = [&](int index) {
+            return index < 0 ? QPointF(1, 1) : segments.segments()[static_cast<std::size_t>(index)].center();
+        };
+        const auto send = [&](QEvent::Type type, QPointF point) {
+            QMouseEvent event(type, point, segments.mapToGlobal(point), c.button,
+                              type == QEvent::MouseButtonPress ? Qt::MouseButtons(c.button) : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&segments, &event);
+        };
+        if (c.pressOn) {
+            send(QEvent::MouseButtonPress, at(*c.pressOn));
+        }
+        send(QEvent::MouseButtonRelease, at(c.releaseOn));
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+        EXPECT_EQ(segments.selection(), c.chosen.empty() ? 0 : c.chosen.back()) << c.name;
+    }
 }
 
 TEST(PillSegments, PaintsOnlyTheSelectedSegmentEvenWhenRefused) {

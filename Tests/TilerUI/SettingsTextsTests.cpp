@@ -117,7 +117,10 @@ TEST(KeyRecorder, TurnsKeyEventsIntoStoredCombinations) {
         {Qt::Key_F1, Qt::NoModifier, KeyCombo{122, {}}},
         {Qt::Key_Control, Qt::ControlModifier, std::nullopt},
         {Qt::Key_Shift, Qt::ShiftModifier, std::nullopt},
-        {Qt::Key_VolumeUp, Qt::NoModifier, std::nullopt},
+        {Qt::Key_F13, Qt::ControlModifier, KeyCombo{105, Modifiers::control}},
+        {Qt::Key_F20, Qt::NoModifier, KeyCombo{90, {}}},
+        {Qt::Key_VolumeUp, Qt::AltModifier, KeyCombo{72, Modifiers::option}},
+        {Qt::Key_MediaPlay, Qt::ControlModifier, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyRecorder::combo(c.key, c.modifiers), c.combo) << c.key;

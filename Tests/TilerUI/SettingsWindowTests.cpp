@@ -174,6 +174,37 @@ TEST_F(SettingsWindow, FocusPageSlidersFollowTheirSwitches) {
     EXPECT_TRUE(labels().contains("80%"));
 }
 
+TEST_F(SettingsWindow, ALoneKeyWithoutAStoredCodeGetsTheModifierHint) {
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+    click(find<QAbstractButton>("chord-layoutGrid"));
+    const std::string hint(SettingsModel::modifierHint);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<std::string> message;
+    };
+    const Case cases[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_MediaPlay, Qt::NoModifier, hint},
+        {Qt::Key_F13, Qt::NoModifier, hint},
+    };
+    for (const Case& c : cases) {
+        s.model().setMessage(std::nullopt);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(s.view(), &press);
+        settle();
+        EXPECT_EQ(s.model().message(), c.message) << c.key;
+        EXPECT_EQ(s.model().recording(), TilerAction::layoutGrid) << "still waiting";
+    }
+    EXPECT_TRUE(labels().contains(QString::fromStdString(hint)));
+    QKeyEvent taken(QEvent::KeyPress, Qt::Key_F13, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(s.view(), &taken);
+    EXPECT_EQ(controller->settings().shortcuts.combo(TilerAction::layoutGrid),
+              (KeyCombo{105, {Modifiers::control, Modifiers::option}}));
+}
+
 TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     SettingsController& s = make();
     s.show();

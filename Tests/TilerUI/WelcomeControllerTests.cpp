@@ -1,5 +1,6 @@
 #include "TilerSystem/ControllerFixture.h"
 #include "TilerUI/LookPalette.h"
+#include "TilerUI/LookToggle.h"
 #include "TilerUI/PillButton.h"
 #include "TilerUI/TileMap.h"
 #include "TilerUI/WelcomeController.h"
@@ -25,7 +26,8 @@ struct WelcomeControllerTest : testing::Test, ControllerHarness {
     void settle() { QApplication::processEvents(); }
 
     int finished = 0;
-    WelcomeController welcome{controller(), [this] { ++finished; }};
+    int terminations = 0;
+    WelcomeController welcome{controller(), [this] { ++finished; }, [this] { ++terminations; }};
 };
 
 TEST_F(WelcomeControllerTest, ALaterShowBringsTheSameWelcomeBackWhereItWas) {
@@ -61,6 +63,41 @@ TEST_F(WelcomeControllerTest, ALaterShowBringsTheSameWelcomeBackWhereItWas) {
     EXPECT_EQ(fresh.count(), 3) << "the old choices are gone";
     welcome.show(false);
     EXPECT_EQ(welcome.window()->flow().step(), WelcomeFlow::Step::access) << "reused, not restarted";
+}
+
+TEST_F(WelcomeControllerTest, AShowAgainReadsTheSwitchesThePersonLeftAlone) {
+    addScreen({1440, 0, 1440, 900});
+    welcome.show(false);
+    WelcomeFlow& flow = welcome.window()->flow();
+    flow.endOpening();
+    flow.pressPrimary();
+    flow.pressPrimary();
+    settle();
+    const auto sameSwitch = [this] { return part("sameEverywhere")->findChild<LookToggle*>(); };
+    ASSERT_FALSE(sameSwitch()->isChecked());
+    welcome.window()->close();
+
+    // Changed in the settings window while the welcome was hidden.
+    controller().update([](TilerSettings& settings) { settings.sameOnEveryScreen = true; });
+    desk().system().setLoginStatus(LoginItemStatus::enabled);
+    welcome.show(false);
+    settle();
+    EXPECT_TRUE(sameSwitch()->isChecked());
+
+    sameSwitch()->click();
+    welcome.window()->close();
+    welcome.show(false);
+    settle();
+    EXPECT_FALSE(sameSwitch()->isChecked()) << "the person's own choice stays";
+
+    flow.pressPrimary();
+    settle();
+    EXPECT_TRUE(part("login")->findChild<LookToggle*>()->isChecked());
+    welcome.window()->close();
+    desk().system().setLoginStatus(LoginItemStatus::notRegistered);
+    welcome.show(false);
+    settle();
+    EXPECT_FALSE(part("login")->findChild<LookToggle*>()->isChecked());
 }
 
 TEST_F(WelcomeControllerTest, TheBundleFilterStopsTheSelfAskForWindowsBuiltUnderIt) {
@@ -117,6 +154,7 @@ TEST_F(WelcomeControllerTest, AFailedRelaunchLeavesTheWelcomeAsItWas) {
     settle();
     EXPECT_TRUE(welcome.window()->isVisible());
     EXPECT_EQ(welcome.window()->flow().step(), WelcomeFlow::Step::access);
+    EXPECT_EQ(terminations, 0);
 }
 
 TEST_F(WelcomeControllerTest, TheOpeningShowsTheMockScreenEnlargedInTheMiddle) {
