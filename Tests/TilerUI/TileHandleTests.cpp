@@ -179,15 +179,20 @@ TEST(HandleView, OnScreenTheCapsuleEasesOpenFromTheBarAndBackClosed) {
         }
         return -1;
     };
-    const auto handle = [&](bool open) {
-        auto* view = new HandleView(1, 0, HandleActions::quick, false, false, open, {}, {}, &root);
+    const auto handle = [](bool open, QWidget& panel) {
+        auto* view = new HandleView(1, 0, HandleActions::quick, false, false, open, {}, {}, &panel);
         view->setGeometry(0, 0, 181, 24);
         return view;
     };
-    HandleView* view = handle(false);
-    HandleView* open = handle(true);
-    HandleView* closed = handle(false);
+    // A panel of its own, shaped to the capsule as it is drawn.
+    QWidget panel;
+    LookRoot::install(panel, LookPalette::dark(), false);
+    panel.resize(181, 24);
+    HandleView* view = handle(false, panel);
+    HandleView* open = handle(true, root);
+    HandleView* closed = handle(false, root);
     root.show();
+    panel.show();
     auto* easing = view->findChild<QVariantAnimation*>();
     ASSERT_NE(easing, nullptr);
     const double openWidth = open->capsule().width();
@@ -199,6 +204,7 @@ TEST(HandleView, OnScreenTheCapsuleEasesOpenFromTheBarAndBackClosed) {
     easing->setCurrentTime(60);
     // Three quarters grown at half the time, an ease-out.
     EXPECT_NEAR(leftEdge(render(*view)), edgeAt(0.75), 1);
+    EXPECT_NEAR(panel.mask().boundingRect().left(), edgeAt(0.75), 1);
     easing->setCurrentTime(easing->duration());
     EXPECT_EQ(easing->duration(), 120);
     EXPECT_EQ(render(*view), render(*open));
