@@ -246,18 +246,7 @@ public:
         log_ = std::make_unique<HostLog>(nullptr);
         defaults_ = std::make_unique<HostDefaults>(folder_ / "defaults", "app.brivola.Bench");
         login_ = std::make_unique<HostLoginItem>(folder_ / "autostart", "app.brivola.Bench", "/bin/true");
-        Platform platform{loop_,
-                          backend_->accessibility(),
-                          backend_->windowList(),
-                          backend_->hotKeys(),
-                          backend_->workspace(),
-                          backend_->screens(),
-                          backend_->input(),
-                          *defaults_,
-                          *login_,
-                          *log_,
-                          process_,
-                          backend_->stacking()};
+        Platform platform = backend_->platform(*defaults_, *login_, *log_, process_);
         TilerSettings settings;
         settings.hasCompletedWelcome = true;
         SettingsStore(folder_ / "settings.json").save(settings);

@@ -59,10 +59,7 @@ int main(int argc, char** argv) {
     }
     HostDefaults defaults(config / "brivola" / "defaults", bundleID);
     HostLoginItem loginItem(config / "autostart", bundleID, process.executablePath());
-    Platform platform{
-        loop,           x11->accessibility(), x11->windowList(), x11->hotKeys(), x11->workspace(),
-        x11->screens(), x11->input(),         defaults,          loginItem,      log,
-        process,        x11->stacking()};
+    Platform platform = x11->platform(defaults, loginItem, log, process);
 
     const std::filesystem::path dataHome =
         environment.contains("XDG_DATA_HOME") &&

@@ -45,18 +45,7 @@ protected:
 
     X11Harness x{{.windowManager = GetParam()}};
     SimSystem stores{x.loop};
-    Platform platform{x.loop,
-                      x.backend->accessibility(),
-                      x.backend->windowList(),
-                      x.backend->hotKeys(),
-                      x.backend->workspace(),
-                      x.backend->screens(),
-                      x.backend->input(),
-                      stores,
-                      stores,
-                      stores,
-                      stores,
-                      x.backend->stacking()};
+    Platform platform = x.backend->platform(stores, stores, stores, stores);
 };
 
 TEST_P(OverlayStacking, AVeilAndBorderSitOnTheirWindowUnderTheWindowThatCoversIt) {

@@ -109,18 +109,7 @@ protected:
 
     X11Harness x_{{.windowManager = GetParam()}};
     SimSystem system_{x_.loop};
-    Platform platform_{x_.loop,
-                       x_.backend->accessibility(),
-                       x_.backend->windowList(),
-                       x_.backend->hotKeys(),
-                       x_.backend->workspace(),
-                       x_.backend->screens(),
-                       x_.backend->input(),
-                       system_,
-                       system_,
-                       system_,
-                       system_,
-                       x_.backend->stacking()};
+    Platform platform_ = x_.backend->platform(system_, system_, system_, system_);
     std::filesystem::path dataDir_;
     std::unique_ptr<TilerController> controller_;
     std::vector<pid_t> pids_;

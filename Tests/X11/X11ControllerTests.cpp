@@ -104,18 +104,7 @@ protected:
 
     X11Harness x{{.windowManager = GetParam()}};
     SimSystem stores_{x.loop};
-    Platform platform_{x.loop,
-                       x.backend->accessibility(),
-                       x.backend->windowList(),
-                       x.backend->hotKeys(),
-                       x.backend->workspace(),
-                       x.backend->screens(),
-                       x.backend->input(),
-                       stores_,
-                       stores_,
-                       stores_,
-                       stores_,
-                       x.backend->stacking()};
+    Platform platform_ = x.backend->platform(stores_, stores_, stores_, stores_);
     std::filesystem::path folder_;
     std::unique_ptr<TilerController> controller_;
 };

@@ -16,13 +16,14 @@ namespace brivola {
 
 struct X11Backend::Parts {
     Parts(RunLoop& loop, std::unique_ptr<X11Desktop> opened)
-        : desktop(std::move(opened)), callbacks(loop), accessibility(*desktop, callbacks),
+        : loop(loop), desktop(std::move(opened)), callbacks(loop), accessibility(*desktop, callbacks),
           windowList(*desktop), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
           screens(*desktop, callbacks),
           input(
               *desktop, [this] { return screens.flipHeight(); }, [this] { return hotKeys.masks(); }),
           stacking(*desktop) {}
 
+    RunLoop& loop;
     std::unique_ptr<X11Desktop> desktop;
     X11CallbackQueue callbacks;
     X11Accessibility accessibility;
@@ -102,6 +103,14 @@ InputState& X11Backend::input() {
 WindowStacking& X11Backend::stacking() {
     return parts_->stacking;
 }
+
+Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
+                              ProcessFacts& process) {
+    auto& p = *parts_;
+    return Platform{p.loop,  p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,
+                    p.input, defaults,        loginItem,    logStore,  process,     p.stacking};
+}
+
 int X11Backend::fd() const {
     return parts_->desktop->connection().fd();
 }

@@ -1,13 +1,6 @@
 #pragma once
 
-#include "Platform/Accessibility.h"
-#include "Platform/HotKeys.h"
-#include "Platform/InputState.h"
-#include "Platform/RunLoop.h"
-#include "Platform/Screens.h"
-#include "Platform/WindowList.h"
-#include "Platform/WindowStacking.h"
-#include "Platform/Workspace.h"
+#include "Platform/Platform.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +25,9 @@ public:
     Screens& screens();
     InputState& input();
     WindowStacking& stacking();
+    // The whole platform: this backend's desktop services on its run loop, with the given stores and facts.
+    Platform platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
+                      ProcessFacts& process);
 
     int fd() const;
     void processPendingEvents();
