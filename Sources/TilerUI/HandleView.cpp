@@ -193,21 +193,32 @@ void HandleView::setOpen(bool open) {
         return;
     }
     open_ = open;
+    ease();
+    if (onOpenChange_) {
+        onOpenChange_(open);
+    }
+}
+
+void HandleView::setReduceMotion(bool reduce) {
+    reduceMotion_ = reduce;
+    if (reduce && easing_.state() != QAbstractAnimation::Stopped) {
+        ease();
+    }
+}
+
+void HandleView::ease() {
     easing_.stop();
-    const double target = open ? 1 : 0;
-    if (isVisible()) {
+    const double target = open_ ? 1 : 0;
+    if (isVisible() && !reduceMotion_) {
         easing_.setStartValue(openness_);
         easing_.setEndValue(target);
         easing_.start();
     } else {
-        // Nothing on screen to ease.
+        // Nothing on screen to ease, or no motion wanted.
         openness_ = target;
     }
     reshape();
     update();
-    if (onOpenChange_) {
-        onOpenChange_(open);
-    }
 }
 
 void HandleView::hover(bool inside) {

@@ -17,7 +17,8 @@ namespace brivola {
 // or one solo bar), which opens on hover into a row of buttons acting on the tile's front window. It
 // keeps only whether it is open and reports every action and every opening or closing to its owner.
 // On screen, opening and closing ease out over 0.12 s: the capsule grows from the bars or the solo bar
-// while the buttons fade in, and the other way round.
+// while the buttons fade in, and the other way round; when the desktop asks for reduced motion it
+// opens and closes at once.
 class HandleView final : public QWidget, public AccessibleParts {
 public:
     struct Item {
@@ -48,6 +49,8 @@ public:
     static std::vector<Item> items(HandleActions actions, bool focused, bool dimmed);
 
     bool isOpen() const { return open_; }
+    // Whether the desktop asks for reduced motion, as its owner read it; an easing under way ends at once.
+    void setReduceMotion(bool reduce);
     // The capsule and its pieces, for the current size and open state.
     QRectF capsule() const;
     std::vector<Part> parts() const;
@@ -82,6 +85,8 @@ private:
     // The capsule as drawn now, on its way between closed and open.
     QRectF drawnCapsule() const;
     void setOpen(bool open);
+    // Moves the drawing towards the current open state.
+    void ease();
 
     int stack_;
     int front_;
@@ -93,6 +98,7 @@ private:
     std::function<void(TileAction)> act_;
     // 0 closed, 1 open, between the two while easing.
     double openness_;
+    bool reduceMotion_ = false;
     QVariantAnimation easing_;
 };
 

@@ -42,11 +42,18 @@ QString LookToggle::value() const {
     return isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
 }
 
+void LookToggle::setReduceMotion(bool reduce) {
+    reduceMotion_ = reduce;
+    if (reduce && animation_.state() != QAbstractAnimation::Stopped) {
+        slide(isChecked());
+    }
+}
+
 void LookToggle::slide(bool on) {
     animation_.stop();
     const double target = on ? 1 : 0;
-    // Nothing on screen to slide: go straight to the end.
-    if (!isVisible()) {
+    // Nothing on screen to slide, or no motion wanted: go straight to the end.
+    if (!isVisible() || reduceMotion_) {
         position_ = target;
         update();
         return;

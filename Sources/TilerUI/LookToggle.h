@@ -6,8 +6,9 @@
 
 namespace brivola {
 
-// An on/off switch: a 38 by 22 capsule with a knob that slides to the right end while on, in 0.12 s.
-// It draws no label of its own and no disabled look.
+// An on/off switch: a 38 by 22 capsule with a knob that slides to the right end while on, in 0.12 s,
+// or jumps there when the desktop asks for reduced motion. It draws no label of its own and no
+// disabled look.
 class LookToggle final : public QAbstractButton {
 public:
     explicit LookToggle(bool on, QWidget* parent = nullptr);
@@ -16,6 +17,8 @@ public:
     static QRectF knob(bool on);
     // "On" or "Off", the switch's value for accessibility.
     QString value() const;
+    // Whether the desktop asks for reduced motion, as its owner read it; a slide under way ends at once.
+    void setReduceMotion(bool reduce);
 
     QSize sizeHint() const override { return {38, 22}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -28,6 +31,7 @@ private:
 
     // 0 off, 1 on, between the two while sliding.
     double position_;
+    bool reduceMotion_ = false;
     QVariantAnimation animation_;
 };
 

@@ -116,6 +116,9 @@ void SettingsController::applyAppearance() {
         return;
     }
     const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    if (view_) {
+        view_->setReduceMotion(environment.reduceMotion);
+    }
     const AppearanceChoice choice = model_->settings().appearance;
     const LookPalette palette = LookRoot::palette(choice, environment);
     if (look(window_.get()) == palette && window_->property("brivolaLookSet").toBool()) {

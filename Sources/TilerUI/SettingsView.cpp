@@ -169,6 +169,16 @@ void SettingsView::invalidate() {
     });
 }
 
+void SettingsView::setReduceMotion(bool reduce) {
+    reduceMotion_ = reduce;
+    // The switch has no meta-object of its own, so it is told apart by its C++ type.
+    for (QObject* child : findChildren<QObject*>()) {
+        if (auto* toggle = dynamic_cast<LookToggle*>(child)) {
+            toggle->setReduceMotion(reduce);
+        }
+    }
+}
+
 void SettingsView::rebuildIfNeeded() {
     followRequest();
     if (!dirty_ || slidersHeld_ > 0) {
@@ -296,6 +306,7 @@ QWidget* SettingsView::card(const std::string& title, const std::optional<std::s
 QWidget* SettingsView::switchControl(bool on, const std::string& label, std::function<void(bool)> flipped,
                                      bool enabled) {
     auto* toggle = new LookToggle(on);
+    toggle->setReduceMotion(reduceMotion_);
     toggle->setAccessibleName(qs(label));
     toggle->setEnabled(enabled);
     connect(toggle, &QAbstractButton::toggled, this,

@@ -37,6 +37,8 @@ public:
     void rebuildIfNeeded();
     // Asks for a fresh page once the current event is over.
     void invalidate();
+    // Whether the desktop asks for reduced motion: the switches then flip without sliding.
+    void setReduceMotion(bool reduce);
 
     QScrollArea* pageArea() const { return scroll_; }
 
@@ -92,6 +94,7 @@ private:
     bool dirty_ = false;
     bool scheduled_ = false;
     int slidersHeld_ = 0;
+    bool reduceMotion_ = false;
 };
 
 } // namespace brivola

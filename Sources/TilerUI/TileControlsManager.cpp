@@ -119,6 +119,8 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
             slot.view->show();
             slot.showing = shown;
         }
+        // Read at every update, so a change of the setting reaches the handles already up.
+        slot.view->setReduceMotion(environment.reduceMotion);
         setFrame(*slot.panel, openKeys_.contains(placed.key) ? placed.open : placed.closed);
         slot.view->setGeometry(0, 0, slot.panel->width(), slot.panel->height());
     }

@@ -202,6 +202,27 @@ TEST(LookToggle, TheKnobSlidesEasingOutAndTurnsBackFromWhereItIs) {
     EXPECT_EQ(rendered(*toggle), rendered(resting)) << "at the end it is a plain switched-off switch";
 }
 
+TEST(LookToggle, WithReducedMotionTheSwitchShowsItsNewStateAtOnce) {
+    QWidget root;
+    LookRoot::install(root, LookPalette::dark(), false);
+    LookToggle restingOn(true, &root);
+    LookToggle restingOff(false, &root);
+    auto* toggle = new LookToggle(false, &root);
+    root.show();
+    toggle->setReduceMotion(true);
+    toggle->click();
+    EXPECT_EQ(rendered(*toggle), rendered(restingOn));
+    toggle->click();
+    EXPECT_EQ(rendered(*toggle), rendered(restingOff));
+
+    // Asked for while the knob is on its way: it lands at once.
+    toggle->setReduceMotion(false);
+    toggle->click();
+    EXPECT_NE(rendered(*toggle), rendered(restingOn));
+    toggle->setReduceMotion(true);
+    EXPECT_EQ(rendered(*toggle), rendered(restingOn));
+}
+
 TEST(LookMenu, ShowsTheSelectedTitleOrNone) {
     std::vector<int> chosen;
     LookMenu menu({"Dark", "Light", "System"}, 9, "Appearance", [&](int i) { chosen.push_back(i); });

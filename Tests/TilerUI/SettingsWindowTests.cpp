@@ -143,6 +143,19 @@ TEST_F(SettingsWindow, GeneralPageEditsThroughTheControllerAndFollowsTheScreen) 
     EXPECT_TRUE(labels().contains("7 pt"));
 }
 
+TEST_F(SettingsWindow, WithReducedMotionASwitchShowsItsNewStateAtOnce) {
+    desk.system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    SettingsController& s = make();
+    s.show();
+    settle();
+    auto* tiling = first<LookToggle>();
+    ASSERT_NE(tiling, nullptr);
+    LookToggle resting(false, s.window());
+    resting.resize(resting.sizeHint());
+    tiling->click();
+    EXPECT_EQ(tiling->grab().toImage(), resting.grab().toImage());
+}
+
 TEST_F(SettingsWindow, FocusPageSlidersFollowTheirSwitches) {
     SettingsController& s = make();
     s.show();

@@ -216,6 +216,45 @@ TEST(HandleView, OnScreenTheCapsuleEasesOpenFromTheBarAndBackClosed) {
     EXPECT_EQ(render(*view), render(*closed));
 }
 
+TEST(HandleView, WithReducedMotionTheCapsuleOpensAndClosesAtOnce) {
+    QWidget root;
+    LookRoot::install(root, LookPalette::dark(), false);
+    const auto render = [](HandleView& view) {
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        view.render(&image);
+        return image;
+    };
+    const auto handle = [](bool open, QWidget& parent) {
+        auto* view = new HandleView(1, 0, HandleActions::quick, false, false, open, {}, {}, &parent);
+        view->setGeometry(0, 0, 181, 24);
+        return view;
+    };
+    QWidget panel;
+    LookRoot::install(panel, LookPalette::dark(), false);
+    panel.resize(181, 24);
+    HandleView* view = handle(false, panel);
+    HandleView* open = handle(true, root);
+    HandleView* closed = handle(false, root);
+    root.show();
+    panel.show();
+
+    view->setReduceMotion(true);
+    view->hover(true);
+    EXPECT_EQ(render(*view), render(*open));
+    EXPECT_NEAR(panel.mask().boundingRect().width(), open->capsule().width(), 1)
+        << "the panel is shaped open too";
+    view->hover(false);
+    EXPECT_EQ(render(*view), render(*closed));
+
+    // Asked for while the capsule is on its way: it lands at once.
+    view->setReduceMotion(false);
+    view->hover(true);
+    EXPECT_NE(render(*view), render(*open));
+    view->setReduceMotion(true);
+    EXPECT_EQ(render(*view), render(*open));
+}
+
 DisplayOverlay overlay(const std::string& key, std::vector<TileRect> tiles, std::vector<int> stacks = {}) {
     DisplayOverlay o;
     o.display.key = key;
@@ -397,6 +436,21 @@ TEST_F(TileControlsTest, AnOpenHandleStaysOpenUntilWhatItShowsChanges) {
     EXPECT_FALSE(manager.handle(1)->isOpen());
     EXPECT_TRUE(manager.openKeys().empty());
     EXPECT_EQ(manager.panels()[1]->geometry().width(), 62);
+}
+
+TEST_F(TileControlsTest, HandlesFollowTheDesktopsReducedMotionSetting) {
+    // The panel is shaped to the capsule as drawn: its width shows how far the handle has opened.
+    const auto drawnWidth = [this] { return manager.panels()[1]->mask().boundingRect().width(); };
+    manager.update({snapshot()}, settings, act);
+    manager.handle(1)->hover(true);
+    EXPECT_EQ(drawnWidth(), 44 - 4) << "eases open from the closed capsule";
+    manager.handle(1)->hover(false);
+
+    desk.system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    manager.update({snapshot()}, settings, act);
+    HandleView* handle = manager.handle(1);
+    handle->hover(true);
+    EXPECT_NEAR(drawnWidth(), handle->capsule().width(), 1) << "open at once";
 }
 
 TEST_F(TileControlsTest, FewerTilesOrderSurplusPanelsOutAndTilingOffHidesAll) {
