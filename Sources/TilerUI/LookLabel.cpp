@@ -65,18 +65,20 @@ QSize LookLabel::minimumSizeHint() const {
     return {margins.left() + margins.right(), sizeHint().height()};
 }
 
+QString LookLabel::shownText() const {
+    return elides_ ? QFontMetricsF(font()).elidedText(text_, Qt::ElideRight, contentsRect().width()) : text_;
+}
+
 void LookLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(opacity_);
     painter.setPen(look(this).*colour_);
-    const QFontMetricsF metrics(font());
     const QRect area = contentsRect();
-    const QString shown = elides_ ? metrics.elidedText(text_, Qt::ElideRight, area.width()) : text_;
     if (wraps_) {
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
         return;
     }
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
 }
 
 } // namespace brivola

@@ -16,6 +16,8 @@ public:
     LookLabel(const QString& text, const QFont& font, QColor LookPalette::*colour, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
+    // The line as drawn at the label's width: an eliding label ends a text that does not fit with "…".
+    QString shownText() const;
     void setElides(bool elides);
     // Breaks the text into as many lines as its width needs.
     void setWraps(bool wraps);

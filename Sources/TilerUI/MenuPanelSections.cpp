@@ -3,6 +3,7 @@
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/BoxLayouts.h"
 #include "TilerUI/LayoutChoice.h"
+#include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
@@ -280,11 +281,14 @@ QWidget* MenuPanelView::appsSection() {
         appRow->setAccessibleName(qs(app.name));
         QVBoxLayout* names = nullptr;
         QWidget* texts = column(1, &names);
-        auto* name = PanelText::make(qs(app.name), PanelText::inter(13), palette.text);
-        name->setMaximumWidth(contentWidth - 60);
+        // One line each: a name too long for the row ends with an ellipsis, the switch keeps its place.
+        auto* name = new LookLabel(qs(app.name), PanelText::inter(13), &LookPalette::text);
+        name->setElides(true);
         names->addWidget(name);
-        names->addWidget(PanelText::make(qs(MenuPanelTexts::windowCount(app.windows)), PanelText::inter(11),
-                                         palette.textTertiary));
+        auto* windows = new LookLabel(qs(MenuPanelTexts::windowCount(app.windows)), PanelText::inter(11),
+                                      &LookPalette::textTertiary);
+        windows->setElides(true);
+        names->addWidget(windows);
         line->addWidget(texts, 0, Qt::AlignVCenter);
         line->addSpacing(8);
         line->addStretch(1);

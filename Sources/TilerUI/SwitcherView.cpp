@@ -7,12 +7,16 @@
 
 #include <QBoxLayout>
 #include <QPainter>
+#include <algorithm>
 
 namespace brivola {
 
 namespace {
 
 constexpr int cardWidth = 560;
+constexpr int cardPadding = 16;
+constexpr int rowPadding = 12;
+constexpr int rowSpacing = 10;
 
 // A row's capsule: accent behind the selected row, nothing behind the others.
 class SwitcherRow final : public QWidget {
@@ -21,8 +25,8 @@ public:
         : QWidget(parent), selected_(selected) {
         setMinimumHeight(34);
         auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(12, 0, 12, 0);
-        layout->setSpacing(10);
+        layout->setContentsMargins(rowPadding, 0, rowPadding, 0);
+        layout->setSpacing(rowSpacing);
         QColor LookPalette::*detail = selected ? &LookPalette::onAccent : &LookPalette::textSecondary;
         auto* app = new LookLabel(QString::fromStdString(item.app),
                                   LookFont::font(LookFont::inter, 13, QFont::DemiBold),
@@ -32,11 +36,21 @@ public:
         auto* title = new LookLabel(texts[0], LookFont::font(LookFont::inter, 13), detail, this);
         title->setElides(true);
         layout->addWidget(title, 0, Qt::AlignVCenter);
+        // The row's inner width less the spacings after the name and after the title.
+        int room = cardWidth - 2 * cardPadding - 2 * rowPadding - 2 * rowSpacing;
         if (texts.size() > 1) {
-            layout->addWidget(new LookLabel(texts[1], LookFont::font(LookFont::inter, 12), detail, this), 0,
-                              Qt::AlignVCenter);
+            auto* tag = new LookLabel(texts[1], LookFont::font(LookFont::inter, 12), detail, this);
+            layout->addWidget(tag, 0, Qt::AlignVCenter);
+            room -= tag->sizeHint().width() + rowSpacing;
         }
         layout->addStretch(1);
+        // The name may take more than one line, so one too long for the row wraps rather than being cut;
+        // it leaves the title at least half the room, and the title ends with "…" in what it gets.
+        app->setWraps(true);
+        const int titleWidth = title->sizeHint().width();
+        if (app->sizeHint().width() + titleWidth > room) {
+            app->setMaximumWidth(std::max(room / 2, room - titleWidth));
+        }
         setAccessibleName(app->text() + ", " + texts.join(", "));
         setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     }
@@ -60,7 +74,7 @@ private:
 SwitcherView::SwitcherView(const SwitcherModel& model, const ScreenName& screenName, QWidget* parent)
     : QWidget(parent) {
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(16, 16, 16, 16);
+    stack->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
     stack->setSpacing(14);
     const std::vector<std::string> screens = model.screens();
     for (const std::string& key : screens) {
@@ -79,7 +93,7 @@ SwitcherView::SwitcherView(const SwitcherModel& model, const ScreenName& screenN
         stack->addLayout(section);
     }
     setFixedWidth(cardWidth);
-    resize(cardWidth, sizeHint().height());
+    resize(cardWidth, hasHeightForWidth() ? heightForWidth(cardWidth) : sizeHint().height());
 }
 
 QStringList SwitcherView::details(const SwitcherItem& item) {

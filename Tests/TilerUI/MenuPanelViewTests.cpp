@@ -1,4 +1,5 @@
 #include "TilerSystem/ControllerFixture.h"
+#include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
 #include "TilerUI/LookPalette.h"
 #include "TilerUI/LookRoot.h"
@@ -7,6 +8,7 @@
 #include "TilerUI/MenuPanelTexts.h"
 #include "TilerUI/PillButton.h"
 #include "TilerUI/PillSegments.h"
+#include "Widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace brivola {
 namespace {
@@ -183,6 +186,43 @@ TEST_F(MenuPanelViewTest, SevenAppsScrollAndTheirSwitchesGoToTheController) {
     EXPECT_FALSE(panels.model().apps().back().tiled);
     EXPECT_EQ(part<QScrollArea>("appsScroller")->verticalScrollBar()->value(), bottom)
         << "the list stays where it was scrolled";
+}
+
+TEST_F(MenuPanelViewTest, ALongAppNameEndsWithAnEllipsisAndItsSwitchStaysInTheCard) {
+    const QString name = "A Remarkably Long Application Name That Cannot Fit On One Row";
+    openWindow(launch("com.example.long", name.toStdString()));
+    openWindow(launch("com.example.notes", "Notes"));
+    advance(0.5);
+    open();
+    for (const bool scrolling : {false, true}) {
+        if (scrolling) {
+            for (int i = 0; i < 5; ++i) {
+                openWindow(launch("com.example.app" + std::to_string(i), "App " + std::to_string(i)));
+            }
+            advance(0.5);
+            panels.refresh();
+            QApplication::processEvents();
+            ASSERT_NE(part("appsScroller"), nullptr);
+        }
+        QWidget* apps = part("apps");
+        std::map<QString, const LookLabel*> labels;
+        for (const LookLabel* label : descendants<LookLabel>(*apps)) {
+            labels[label->text()] = label;
+        }
+        ASSERT_TRUE(labels.contains(name) && labels.contains("Notes")) << scrolling;
+        const QString shown = labels[name]->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)))
+            << shown.toStdString();
+        EXPECT_EQ(labels["Notes"]->shownText(), "Notes");
+
+        const auto box = [apps](const QWidget* widget) {
+            return QRect(widget->mapTo(apps, QPoint(0, 0)), widget->size());
+        };
+        const QRect visible = scrolling ? box(part<QScrollArea>("appsScroller")->viewport()) : apps->rect();
+        const LookToggle* toggle = apps->findChildren<LookToggle*>().front();
+        EXPECT_TRUE(visible.contains(box(toggle))) << scrolling;
+        EXPECT_LT(box(labels[name]).right(), box(toggle).left()) << scrolling;
+    }
 }
 
 TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {

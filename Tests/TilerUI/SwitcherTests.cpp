@@ -5,8 +5,10 @@
 #include "TilerUI/SwitcherView.h"
 #include "Widgets.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace brivola {
 namespace {
@@ -146,6 +148,40 @@ TEST(SwitcherView, HeadersOnlyForSeveralScreensAndPlaceholderTexts) {
         << "an empty name still gets its header line";
     EXPECT_GT(two.height(), oneHeight + 34 + 14);
     EXPECT_EQ(two.width(), 560);
+}
+
+TEST(SwitcherView, ALongNameWrapsAndALongTitleEndsWithAnEllipsis) {
+    const QString longName = "An Application Whose Name Runs On And On Far Longer Than Any Row Could Hold";
+    const QString longTitle = "A window title that goes on well past the edge of the card, and on, and on";
+    SwitcherModel m;
+    m.items = {{1, "A", longName.toStdString(), "Quarterly report", false},
+               {2, "A", "Mail", longTitle.toStdString(), true}};
+    m.selection = 0;
+    SwitcherView view(m, {});
+    view.show();
+    QApplication::processEvents();
+    std::map<QString, const LookLabel*> labels;
+    for (const LookLabel* label : descendants<LookLabel>(view)) {
+        labels[label->text()] = label;
+    }
+    const auto box = [&view](const LookLabel* label) {
+        return QRect(label->mapTo(&view, QPoint(0, 0)), label->size());
+    };
+    // Within the card's padding and the rows' own, the last row included.
+    const QRect inside = view.rect().adjusted(16 + 12, 16, -16 - 12, -16);
+    for (const auto& [text, label] : labels) {
+        EXPECT_TRUE(inside.contains(box(label)) || !label->isVisible()) << text.toStdString();
+    }
+
+    const LookLabel* name = labels.at(longName);
+    EXPECT_GE(name->height(), name->heightForWidth(name->width())) << "every line of the name shows";
+    EXPECT_GT(name->height(), labels.at("Mail")->height()) << "on more than one line";
+    EXPECT_EQ(labels.at("Quarterly report")->shownText(), "Quarterly report") << "the title keeps its room";
+
+    const QString shown = labels.at(longTitle)->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && longTitle.startsWith(shown.chopped(1)))
+        << shown.toStdString();
+    EXPECT_TRUE(labels.at("Minimised")->isVisible());
 }
 
 } // namespace
