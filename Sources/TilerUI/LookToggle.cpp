@@ -81,4 +81,13 @@ void LookToggle::paintEvent(QPaintEvent*) {
     paintCapsule(painter, knobRect, mix(offKnob, palette.onAccent, t));
 }
 
+void setReduceMotionOfToggles(QWidget& root, bool reduce) {
+    // The switch has no meta-object of its own, so it is told apart by its C++ type.
+    for (QObject* child : root.findChildren<QObject*>()) {
+        if (auto* toggle = dynamic_cast<LookToggle*>(child)) {
+            toggle->setReduceMotion(reduce);
+        }
+    }
+}
+
 } // namespace brivola

@@ -35,4 +35,7 @@ private:
     QVariantAnimation animation_;
 };
 
+// Tells every switch under `root` whether the desktop asks for reduced motion.
+void setReduceMotionOfToggles(QWidget& root, bool reduce);
+
 } // namespace brivola

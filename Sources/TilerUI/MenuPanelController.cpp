@@ -121,6 +121,7 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
     // The window always takes the card's own size, also when a section comes or goes.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     view_ = new MenuPanelView(model_, note, window.get());
+    view_->setReduceMotion(environment.reduceMotion);
     layout->addWidget(view_);
     window->adjustSize();
     const QSize size = window->size();

@@ -3,6 +3,7 @@
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/BrandMark.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/LookToggle.h"
 #include "TilerUI/MenuPanelTexts.h"
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
@@ -137,9 +138,17 @@ void MenuPanelView::rebuild() {
     }
     add(footer());
 
+    setReduceMotionOfToggles(*content_, reduceMotion_);
     layout()->addWidget(content_);
     content_->show();
     updateGeometry();
+}
+
+void MenuPanelView::setReduceMotion(bool reduce) {
+    reduceMotion_ = reduce;
+    if (content_) {
+        setReduceMotionOfToggles(*content_, reduce);
+    }
 }
 
 void MenuPanelView::paintEvent(QPaintEvent*) {

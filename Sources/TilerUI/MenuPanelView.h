@@ -25,6 +25,8 @@ public:
     void rebuild();
     // Stops following the model, for a card whose window is closing.
     void detach();
+    // Whether the desktop asks for reduced motion: the switches then jump, now and after every rebuild.
+    void setReduceMotion(bool reduce);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +52,7 @@ private:
     // How far the list of apps was scrolled, kept across rebuilds.
     int appsOffset_ = 0;
     bool rebuildPending_ = false;
+    bool reduceMotion_ = false;
     Registration watch_;
 };
 

@@ -171,12 +171,7 @@ void SettingsView::invalidate() {
 
 void SettingsView::setReduceMotion(bool reduce) {
     reduceMotion_ = reduce;
-    // The switch has no meta-object of its own, so it is told apart by its C++ type.
-    for (QObject* child : findChildren<QObject*>()) {
-        if (auto* toggle = dynamic_cast<LookToggle*>(child)) {
-            toggle->setReduceMotion(reduce);
-        }
-    }
+    setReduceMotionOfToggles(*this, reduce);
 }
 
 void SettingsView::rebuildIfNeeded() {

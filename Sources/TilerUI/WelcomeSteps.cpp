@@ -210,6 +210,7 @@ QWidget* WelcomeView::layoutStep() {
         same->setObjectName("sameEverywhere");
         QHBoxLayout* sameRow = line(same, 12);
         auto* toggle = new LookToggle(flow_.sameEverywhere());
+        toggle->setReduceMotion(flow_.reduceMotion());
         toggle->setAccessibleName("Same on every screen");
         connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { flow_.setSameEverywhere(on); });
         sameRow->addWidget(toggle, 0, Qt::AlignVCenter);
@@ -257,6 +258,7 @@ QWidget* WelcomeView::loginRow() {
     card->setObjectName("login");
     card->setFixedWidth(contentWidth);
     auto* toggle = new LookToggle(flow_.openAtLogin());
+    toggle->setReduceMotion(flow_.reduceMotion());
     toggle->setAccessibleName("Open at login");
     connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { flow_.setLogin(on); });
     const std::optional<QString> note =

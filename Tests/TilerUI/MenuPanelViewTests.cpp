@@ -225,6 +225,19 @@ TEST_F(MenuPanelViewTest, ALongAppNameEndsWithAnEllipsisAndItsSwitchStaysInTheCa
     }
 }
 
+TEST_F(MenuPanelViewTest, WithReducedMotionASwitchShowsItsNewStateAtOnce) {
+    desk().system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    openWindow(launch("com.example.app", "App"));
+    advance(0.5);
+    open();
+    auto* app = part("apps")->findChildren<LookToggle*>().front();
+    ASSERT_TRUE(app->isChecked());
+    LookToggle resting(false, panels.panel());
+    resting.resize(resting.sizeHint());
+    app->click();
+    EXPECT_EQ(app->grab().toImage(), resting.grab().toImage());
+}
+
 TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {
     open();
     const auto quick = [this](const char* title) {

@@ -110,14 +110,15 @@ RunningApp X11Workspace::describe(std::int32_t pid) const {
     return app;
 }
 
-// A process keeps its start for life, and its executable until it replaces its program; a program that
-// does so closes its connection (libxcb opens it close-on-exec), its windows go, and the desktop's notice
-// that the process left drops what was kept of it, as does a listing without it. So a later program under
-// the same pid, or a later process given the pid, is read afresh.
+// A process keeps its start for life. Its executable is read each time (one readlink): a program that
+// replaces itself, or a later process given the same pid before the desktop saw the first one's windows
+// go, shows there first, and then its start is read afresh too. The notice that a process left, or a
+// listing without it, drops what was kept.
 const X11Workspace::Facts& X11Workspace::factsOf(std::int32_t pid) const {
+    std::optional<std::string> program = executable(pid);
     auto found = facts_.find(pid);
-    if (found == facts_.end()) {
-        found = facts_.emplace(pid, Facts{startTime(pid), executable(pid)}).first;
+    if (found == facts_.end() || found->second.bundlePath != program) {
+        found = facts_.insert_or_assign(pid, Facts{startTime(pid), std::move(program)}).first;
     }
     return found->second;
 }

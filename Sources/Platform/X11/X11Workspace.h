@@ -29,7 +29,7 @@ public:
     void desktopSwitched();
 
 private:
-    // What /proc says of a process that stays true for its whole life.
+    // What /proc says of a process that stays true while it runs one program.
     struct Facts {
         std::optional<WallTime> launchDate;
         std::optional<std::string> bundlePath;
