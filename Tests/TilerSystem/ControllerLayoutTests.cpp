@@ -19,16 +19,21 @@ protected:
     }
 
     const MinimumSizeLearner& learner() { return ControllerProbe::learner(controller()); }
+
+    // Two columns on one screen; the left window, of Notes, will not be narrower than 900 points.
+    std::pair<SimWindowId, SimWindowId> wideBesideOther() {
+        useLayout(LayoutStyle::columns, 2);
+        addScreen();
+        const auto notes = launch("com.example.notes", "Notes");
+        const auto mail = launch("com.example.mail", "Mail");
+        const auto wide = openWindow(notes);
+        desk().window(wide).minSize = PlatformSize{900, 0};
+        return {wide, openWindow(mail)};
+    }
 };
 
 TEST_F(ControllerLayoutTest, AWindowThatRefusesItsTileIsLearnedAndGivenRoom) {
-    useLayout(LayoutStyle::columns, 2);
-    addScreen();
-    const auto notes = launch("com.example.notes", "Notes");
-    const auto mail = launch("com.example.mail", "Mail");
-    const auto wide = openWindow(notes);
-    desk().window(wide).minSize = PlatformSize{900, 0};
-    const auto other = openWindow(mail);
+    const auto [wide, other] = wideBesideOther();
     start();
     advance(0.15);
     EXPECT_EQ(frame(other), tileFrames(LayoutStyle::columns, 2)[1]);
@@ -152,13 +157,7 @@ TEST_F(ControllerLayoutTest, EmptyTilesKeepTheirPlace) {
 }
 
 TEST_F(ControllerLayoutTest, ANewShapeForgetsWhatWasLearnedForTheOldTiles) {
-    useLayout(LayoutStyle::columns, 2);
-    addScreen();
-    const auto notes = launch("com.example.notes", "Notes");
-    const auto mail = launch("com.example.mail", "Mail");
-    const auto wide = openWindow(notes);
-    desk().window(wide).minSize = PlatformSize{900, 0};
-    const auto other = openWindow(mail);
+    const auto [wide, other] = wideBesideOther();
     start();
     advance(5);
     ASSERT_TRUE(learner().learned().contains(idOf(wide)));

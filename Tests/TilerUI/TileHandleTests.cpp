@@ -161,15 +161,41 @@ TEST(HandleView, PaintsTheFrontBarInTheAccentText) {
     EXPECT_EQ(image.pixelColor(front.x(), 6).rgb(), palette.plate.rgb());
 }
 
-TEST(HandleView, OnScreenTheCapsuleEasesOpenFromTheBarAndBackClosed) {
-    QWidget root;
-    LookRoot::install(root, LookPalette::dark(), false);
-    const auto render = [](HandleView& view) {
-        QImage image(view.size(), QImage::Format_ARGB32);
+// A handle on a panel of its own, shaped to the capsule as it is drawn, beside handles that stay open
+// and closed.
+struct HandleEasing : testing::Test {
+    HandleEasing() {
+        LookRoot::install(root, LookPalette::dark(), false);
+        LookRoot::install(panel, LookPalette::dark(), false);
+        panel.resize(181, 24);
+        view = make(false, panel);
+        open = make(true, root);
+        closed = make(false, root);
+        root.show();
+        panel.show();
+    }
+
+    static HandleView* make(bool isOpen, QWidget& parent) {
+        auto* made = new HandleView(1, 0, HandleActions::quick, false, false, isOpen, {}, {}, &parent);
+        made->setGeometry(0, 0, 181, 24);
+        return made;
+    }
+
+    static QImage render(HandleView& handle) {
+        QImage image(handle.size(), QImage::Format_ARGB32);
         image.fill(Qt::transparent);
-        view.render(&image);
+        handle.render(&image);
         return image;
-    };
+    }
+
+    QWidget root;
+    QWidget panel;
+    HandleView* view = nullptr;
+    HandleView* open = nullptr;
+    HandleView* closed = nullptr;
+};
+
+TEST_F(HandleEasing, OnScreenTheCapsuleEasesOpenFromTheBarAndBackClosed) {
     // Where the capsule starts on its middle row.
     const auto leftEdge = [](const QImage& image) {
         for (int x = 0; x < image.width(); ++x) {
@@ -179,20 +205,6 @@ TEST(HandleView, OnScreenTheCapsuleEasesOpenFromTheBarAndBackClosed) {
         }
         return -1;
     };
-    const auto handle = [](bool open, QWidget& panel) {
-        auto* view = new HandleView(1, 0, HandleActions::quick, false, false, open, {}, {}, &panel);
-        view->setGeometry(0, 0, 181, 24);
-        return view;
-    };
-    // A panel of its own, shaped to the capsule as it is drawn.
-    QWidget panel;
-    LookRoot::install(panel, LookPalette::dark(), false);
-    panel.resize(181, 24);
-    HandleView* view = handle(false, panel);
-    HandleView* open = handle(true, root);
-    HandleView* closed = handle(false, root);
-    root.show();
-    panel.show();
     auto* easing = view->findChild<QVariantAnimation*>();
     ASSERT_NE(easing, nullptr);
     const double openWidth = open->capsule().width();
@@ -216,29 +228,7 @@ TEST(HandleView, OnScreenTheCapsuleEasesOpenFromTheBarAndBackClosed) {
     EXPECT_EQ(render(*view), render(*closed));
 }
 
-TEST(HandleView, WithReducedMotionTheCapsuleOpensAndClosesAtOnce) {
-    QWidget root;
-    LookRoot::install(root, LookPalette::dark(), false);
-    const auto render = [](HandleView& view) {
-        QImage image(view.size(), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        view.render(&image);
-        return image;
-    };
-    const auto handle = [](bool open, QWidget& parent) {
-        auto* view = new HandleView(1, 0, HandleActions::quick, false, false, open, {}, {}, &parent);
-        view->setGeometry(0, 0, 181, 24);
-        return view;
-    };
-    QWidget panel;
-    LookRoot::install(panel, LookPalette::dark(), false);
-    panel.resize(181, 24);
-    HandleView* view = handle(false, panel);
-    HandleView* open = handle(true, root);
-    HandleView* closed = handle(false, root);
-    root.show();
-    panel.show();
-
+TEST_F(HandleEasing, WithReducedMotionTheCapsuleOpensAndClosesAtOnce) {
     view->setReduceMotion(true);
     view->hover(true);
     EXPECT_EQ(render(*view), render(*open));
