@@ -106,10 +106,22 @@ TEST_P(X11Frames, AnUnchangedFrameIsNotAskedForAgainButAMoveByAnotherClientIsSee
     EXPECT_EQ(x.frameOf(w), first);
     EXPECT_EQ(nextSequence(ours), probe + 1) << "the frame was asked for again";
 
-    // Someone else moves it, behind the window manager's back if there is one.
+    // Any client may send the root a made-up notice of a move: only the server's own word counts.
     const X11Window* known = x.backend->desktop().window(X11ElementsWindow(w));
     ASSERT_NE(known, nullptr);
     auto& theirs = x.server.connection();
+    xcb_configure_notify_event_t fake{};
+    fake.response_type = XCB_CONFIGURE_NOTIFY;
+    fake.event = theirs.root();
+    fake.window = known->frame;
+    fake.x = 900, fake.y = 900, fake.width = 10, fake.height = 10;
+    xcb_send_event(theirs.xcb(), 0, theirs.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&fake));
+    ASSERT_TRUE(theirs.sync());
+    ASSERT_TRUE(ours.sync());
+    EXPECT_EQ(x.frameOf(w), first);
+
+    // Someone else moves it, behind the window manager's back if there is one.
     const std::uint32_t to[] = {700, 400};
     xcb_configure_window(theirs.xcb(), known->frame, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, to);
     ASSERT_TRUE(theirs.sync());

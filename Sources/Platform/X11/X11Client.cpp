@@ -1,5 +1,7 @@
 #include "Platform/X11/X11Client.h"
 
+#include "TilerCore/Text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <xcb/res.h>
@@ -80,6 +82,15 @@ X11SizeHints sizeHints(const PropertyReply& reply) {
 
 } // namespace
 
+namespace {
+
+// WM_CLASS is Latin-1 by convention, yet many clients write UTF-8 there: take it as UTF-8 when it is valid.
+std::string classText(const std::string& bytes) {
+    return text::isValidUtf8(bytes) ? bytes : latin1ToUtf8(bytes);
+}
+
+} // namespace
+
 std::string latin1ToUtf8(std::string_view latin1) {
     std::string out;
     out.reserve(latin1.size());
@@ -135,18 +146,19 @@ std::vector<X11Client> read(X11Connection& c, const std::vector<xcb_window_t>& w
         if (!wmClass.empty()) {
             client.hasClass = true;
             std::size_t split = wmClass.find('\0');
-            client.instanceName = wmClass.substr(0, split);
+            client.instanceName = classText(wmClass.substr(0, split));
             if (split != std::string::npos) {
                 std::string rest = wmClass.substr(split + 1);
-                client.className = rest.substr(0, rest.find('\0'));
+                client.className = classText(rest.substr(0, rest.find('\0')));
             }
         }
         std::string netName = text(c.reply(xcb_get_property_reply, k.netName));
         auto wmName = c.reply(xcb_get_property_reply, k.wmName);
+        // Names are cut at the length asked for, maybe inside a character, and clients may send any bytes.
         if (!netName.empty()) {
-            client.title = netName;
+            client.title = text::validUtf8(netName);
         } else if (wmName != nullptr && wmName->type == ewmh.UTF8_STRING) {
-            client.title = text(wmName);
+            client.title = text::validUtf8(text(wmName));
         } else {
             client.title = latin1ToUtf8(text(wmName));
         }

@@ -99,7 +99,9 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-        if (configure.event == connection_->root() && configure.window != connection_->root()) {
+        // Any client may send a made-up notice (SendEvent): it says nothing of where the frame is.
+        const bool synthetic = (event.response_type & 0x80) != 0;
+        if (configure.event == connection_->root() && configure.window != connection_->root() && !synthetic) {
             frames_.configured(configure.window,
                                {configure.x, configure.y, configure.width + 2 * configure.border_width,
                                 configure.height + 2 * configure.border_width},
