@@ -85,6 +85,31 @@ TEST_P(X11VisibleFrames, APanelsStrutLeavesTheVisibleFrameOfItsMonitorOnly) {
     EXPECT_EQ(x.backend->screens().screens().at(0).visibleFrame, (PlatformRect{0, 0, 960, 1080}));
 }
 
+TEST(X11Screens, AStrutIsMeasuredFromTheRootAsItIsNowAfterItShrank) {
+    X11Harness x{{.twoMonitors = true}};
+    int changes = 0;
+    Registration watch = x.backend->screens().observeParameters([&] { ++changes; });
+    // The root shrinks at once; the output keeps its mode, which xrandr then reports as an error.
+    x.server.run({"xrandr", "--fb", "1600x900"});
+    ASSERT_EQ(x.server.run({"xrandr", "--delmonitor", "RIGHT"}), 0);
+    ASSERT_EQ(x.server.run({"xrandr", "--delmonitor", "LEFT"}), 0);
+    ASSERT_EQ(x.server.run({"xrandr", "--setmonitor", "LEFT", "960/254x900/238+0+0", "none"}), 0);
+    ASSERT_EQ(x.server.run({"xrandr", "--setmonitor", "RIGHT", "640/169x900/238+960+0", "none"}), 0);
+    ASSERT_TRUE(x.waitUntil([&] { return changes > 0; }));
+    x.server.spawn(
+        {BRIVOLA_TEST_CLIENT, "--type", "DOCK", "--geometry", "960x40+0+860", "--strut-bottom", "40"});
+    const PlatformRect expected{0, 40, 960, 860};
+    std::vector<ScreenRecord> records;
+    EXPECT_TRUE(x.waitUntil([&] {
+        records = x.backend->screens().screens();
+        return records.size() == 2 && records[0].frame == PlatformRect{0, 0, 960, 900} &&
+               records[0].visibleFrame == expected;
+    }));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].visibleFrame, expected);
+    EXPECT_EQ(records[1].visibleFrame, records[1].frame);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, X11VisibleFrames, testing::Bool(),
                          [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
 

@@ -48,6 +48,7 @@ X11Desktop::X11Desktop(std::unique_ptr<X11Connection> connection)
                                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
                                    XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
     }
+    rootFrame_ = {0, 0, c.screen().width_in_pixels, c.screen().height_in_pixels};
     probe_ = xcb_generate_id(c.xcb());
     std::uint32_t probeEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c.xcb(), 0, probe_, c.root(), -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -110,6 +111,9 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         if (configure.window == connection_->root()) {
             screensChanged_ = true;
             knownMonitors_.reset();
+            if (!synthetic) {
+                rootFrame_ = {0, 0, configure.width, configure.height};
+            }
         } else if (auto it = frameToClient_.find(configure.window); it != frameToClient_.end()) {
             movedWindows_.insert(it->second);
         } else if (index_.count(configure.window) != 0) {

@@ -80,6 +80,8 @@ public:
 
     // These three are read again only once the server said they may have changed.
     std::vector<X11Monitor> monitors();
+    // The root window as the server last said it is: it grows and shrinks with the monitors.
+    X11Rect rootFrame() const { return rootFrame_; }
     std::vector<X11Strut> struts();
     std::optional<X11Rect> workArea();
 
@@ -126,6 +128,7 @@ private:
     bool desktopSwitched_ = false;
     bool screensChanged_ = false;
     std::int32_t ownPid_ = 0;
+    X11Rect rootFrame_;
 };
 
 } // namespace brivola

@@ -14,11 +14,10 @@ std::vector<X11Monitor> X11Screens::monitors() const {
     auto monitors = desktop_.monitors();
     if (monitors.empty()) {
         // A server without RandR monitors still has its one screen.
-        const xcb_screen_t& screen = desktop_.connection().screen();
         X11Monitor whole;
         whole.name = "screen";
         whole.key = X11Monitors::keyFor({}, whole.name);
-        whole.frame = {0, 0, screen.width_in_pixels, screen.height_in_pixels};
+        whole.frame = desktop_.rootFrame();
         whole.primary = true;
         monitors.push_back(whole);
     }
@@ -34,16 +33,15 @@ std::vector<ScreenRecord> X11Screens::screens() const {
     auto all = monitors();
     auto struts = desktop_.struts();
     auto workArea = desktop_.workArea();
-    const xcb_screen_t& root = desktop_.connection().screen();
+    const X11Rect root = desktop_.rootFrame();
     const double height = static_cast<double>(all.front().frame.height);
     std::vector<ScreenRecord> records;
     for (const X11Monitor& monitor : all) {
         ScreenRecord record;
         record.frame = flipped(monitor.frame, height);
-        record.visibleFrame =
-            flipped(X11Monitors::visibleFrame(monitor.frame, struts, root.width_in_pixels,
-                                              root.height_in_pixels, workArea, all.size() == 1),
-                    height);
+        record.visibleFrame = flipped(X11Monitors::visibleFrame(monitor.frame, struts, root.width,
+                                                                root.height, workArea, all.size() == 1),
+                                      height);
         if (monitor.nameAtom != 0) {
             record.screenNumber = monitor.nameAtom;
         }
