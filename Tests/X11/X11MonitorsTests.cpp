@@ -42,6 +42,10 @@ TEST(X11Monitors, VisibleFrameLeavesOutStrutsThatTouchTheMonitor) {
     EXPECT_EQ(X11Monitors::visibleFrame({0, 0, 1920, 1080}, {}, 1920, 1080, workArea, true),
               (X11Rect{0, 0, 1920, 1040}));
     EXPECT_EQ(X11Monitors::visibleFrame(right, {}, 1920, 1080, workArea, false), right);
+    // Any client may write the root's work area: one past the end of the numbers leaves the monitor whole.
+    const X11Rect farOff{2147480000, 2147480000, 2147480000, 2147480000};
+    EXPECT_EQ(X11Monitors::visibleFrame({0, 0, 1920, 1080}, {}, 1920, 1080, farOff, true),
+              (X11Rect{0, 0, 1920, 1080}));
 }
 
 TEST(X11Monitors, ReadsTwoMonitorsAndKeepsAKeyAcrossRemoval) {

@@ -114,10 +114,13 @@ X11Rect visibleFrame(const X11Rect& monitor, std::span<const X11Strut> struts, s
         }
     }
     if (onlyMonitor && workArea && workArea->width > 0 && workArea->height > 0) {
+        // The root's work area is anybody's to write: its far edges may lie past what 32 bits hold.
         std::int32_t l = std::max(left, workArea->x);
         std::int32_t t = std::max(top, workArea->y);
-        std::int32_t r = std::min(right, workArea->x + workArea->width);
-        std::int32_t b = std::min(bottom, workArea->y + workArea->height);
+        auto r = static_cast<std::int32_t>(
+            std::min<std::int64_t>(right, std::int64_t{workArea->x} + workArea->width));
+        auto b = static_cast<std::int32_t>(
+            std::min<std::int64_t>(bottom, std::int64_t{workArea->y} + workArea->height));
         if (l < r && t < b) {
             left = l, top = t, right = r, bottom = b;
         }
