@@ -1,5 +1,7 @@
 #include "Platform/X11/X11Client.h"
+#include "Platform/X11/X11Desktop.h"
 #include "TilerCore/Text.h"
+#include "X11Harness.h"
 #include "XServer.h"
 
 #include <functional>
@@ -104,6 +106,31 @@ TEST(X11ClientProperties, ClientsWithMalformedPropertiesAreReadSafely) {
         test.check(clients[0]);
         xcb_destroy_window(c.xcb(), w);
     }
+}
+
+// Without a window manager only a window with a class is an application's; one may name it after mapping.
+TEST(X11ClientProperties, AWindowThatNamesItsClassOnlyOnceMappedIsListedThen) {
+    X11Harness x{{}};
+    X11Connection& c = x.server.connection();
+    xcb_window_t w = xcb_generate_id(c.xcb());
+    xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, w, c.root(), 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c.xcb(), w);
+    ASSERT_TRUE(c.sync());
+    X11Desktop& desktop = x.backend->desktop();
+    // Seen mapped, and passed over.
+    ASSERT_TRUE(desktop.connection().sync());
+    EXPECT_EQ(desktop.window(w), nullptr);
+    ASSERT_TRUE(desktop.connection().sync());
+
+    const std::string wmClass("late\0Late\0", 10);
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
+    ASSERT_TRUE(c.sync());
+    EXPECT_TRUE(x.waitUntil([&] {
+        const X11Window* known = desktop.window(w);
+        return known != nullptr && known->client.className == "Late";
+    }));
 }
 
 } // namespace

@@ -142,6 +142,10 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
                 screensChanged_ = true;
                 knownWorkArea_.reset();
             }
+        } else if (awaited_.count(property.window) != 0) {
+            if (property.atom == XCB_ATOM_WM_CLASS || property.atom == connection_->atoms().wmState) {
+                stale_ = structureChanged_ = true;
+            }
         } else if (index_.count(property.window) != 0) {
             stale_ = structureChanged_ = true;
             if (property.atom == atoms._NET_WM_STRUT || property.atom == atoms._NET_WM_STRUT_PARTIAL) {
@@ -257,17 +261,21 @@ void X11Desktop::refresh() {
     std::vector<X11Client> clients = X11Clients::read(c, ids);
     std::vector<xcb_window_t> kept;
     std::vector<X11Client> keptClients;
+    awaited_.clear();
     for (X11Client& client : clients) {
         if (!client.alive || client.overrideRedirect || client.window == probe_) {
             continue;
         }
         // Without a manager nobody sets WM_STATE: a mapped window with a class is an application's window.
-        if (!managed && (!client.viewable || !client.hasClass)) {
-            continue;
-        }
         // The manager's list can still name a window that is gone while a new client already reuses its
         // id for a window it has not finished: only a window the manager has taken on carries WM_STATE.
-        if (managed && !client.wmState) {
+        // Either may come later, with no other event to say so: watch for it.
+        if (managed ? !client.wmState : client.viewable && !client.hasClass) {
+            awaited_.insert(client.window);
+            watch(client.window);
+            continue;
+        }
+        if (!managed && !client.viewable) {
             continue;
         }
         kept.push_back(client.window);
@@ -295,6 +303,8 @@ void X11Desktop::refresh() {
         windows_.push_back(std::move(w));
     }
     frames_.keepOnly(frameIds);
+    // The selections count only once the server has them; nothing else may be sent for a while.
+    xcb_flush(c.xcb());
 }
 
 const std::vector<X11Window>& X11Desktop::windows() {

@@ -112,6 +112,7 @@ private:
     std::vector<X11Window> windows_;
     std::map<xcb_window_t, std::size_t> index_;
     std::map<xcb_window_t, xcb_window_t> frameToClient_;
+    std::set<xcb_window_t> awaited_; // passed over until they carry WM_CLASS (or WM_STATE under a manager)
     X11FrameCache frames_;
     bool stale_ = true;
     bool structureChanged_ = false;
