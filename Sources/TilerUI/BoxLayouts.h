@@ -12,13 +12,19 @@ inline QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
+// A column without margins on `widget`.
+inline QVBoxLayout* column(QWidget* widget, int spacing) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 // A column without margins on `widget`, its children at the top left.
 inline QVBoxLayout* stack(QWidget* widget, int spacing) {
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return column;
+    QVBoxLayout* layout = column(widget, spacing);
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return layout;
 }
 
 // A row without margins on `widget`.

@@ -1,5 +1,6 @@
 #include "TilerUI/CheatSheetView.h"
 
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/KeyChord.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
@@ -20,9 +21,7 @@ constexpr int cardWidth = 800;
 QWidget* rowWidget(const CheatSheet::Row& row, const ShortcutMap& map, QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setMinimumHeight(26);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto* layout = brivola::line(line, 8);
     auto* title = new LookLabel(QString::fromStdString(row.title), LookFont::font(LookFont::inter, 13),
                                 &LookPalette::text, line);
     title->setElides(true);
@@ -38,9 +37,7 @@ QWidget* rowWidget(const CheatSheet::Row& row, const ShortcutMap& map, QWidget* 
 QWidget* column(const std::vector<CheatSheet::GroupRows>& groups, const ShortcutMap& map, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    auto* layout = brivola::column(box, 16);
     for (const CheatSheet::GroupRows& group : groups) {
         auto* groupLayout = new QVBoxLayout;
         groupLayout->setSpacing(5);

@@ -1,6 +1,7 @@
 #include "TilerUI/KeyChord.h"
 
 #include "TilerCore/CheatSheet.h"
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/Keycap.h"
 #include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
@@ -12,9 +13,7 @@ namespace brivola {
 
 KeyChord::KeyChord(const std::optional<KeyCombo>& combo, QWidget* parent) : QWidget(parent) {
     LookAccessibility::install();
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    auto* row = line(this, 4);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (!combo) {
         row->addWidget(new LookLabel(QStringLiteral("Off"), LookFont::font(LookFont::inter, 12),

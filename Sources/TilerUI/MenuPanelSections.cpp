@@ -75,18 +75,13 @@ private:
 
 QWidget* row(int spacing, QHBoxLayout** layout) {
     auto* widget = new QWidget;
-    auto* line = new QHBoxLayout(widget);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(spacing);
-    *layout = line;
+    *layout = brivola::line(widget, spacing);
     return widget;
 }
 
 QWidget* column(int spacing, QVBoxLayout** layout) {
     auto* widget = new QWidget;
-    auto* stack = new QVBoxLayout(widget);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
+    auto* stack = brivola::column(widget, spacing);
     stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     *layout = stack;
     return widget;

@@ -1,6 +1,7 @@
 #include "TilerUI/MenuPanelView.h"
 
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/BrandMark.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
@@ -65,9 +66,7 @@ private:
 // The body text of a card: its title, then a body that wraps at the card's width.
 QWidget* cardText(const QString& title, const QString& body, int width, const LookPalette& palette) {
     auto* stack = new QWidget;
-    auto* column = new QVBoxLayout(stack);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = brivola::column(stack, 6);
     column->addWidget(PanelText::make(title, PanelText::inter(14, QFont::DemiBold), palette.text));
     column->addWidget(PanelText::make(body, PanelText::inter(12), palette.textSecondary, width));
     return stack;
@@ -162,9 +161,7 @@ QWidget* MenuPanelView::header() {
     const LookPalette palette = look(this);
     auto* row = new QWidget;
     row->setFixedWidth(contentWidth);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    auto* line = brivola::line(row, 10);
     line->addWidget(new TintedMark(22, palette.accentText, 28), 0, Qt::AlignVCenter);
     line->addWidget(PanelText::make("Brivola", PanelText::inter(16, QFont::DemiBold, -0.2), palette.text), 0,
                     Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "TilerUI/Panel.h"
 
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookRoot.h"
@@ -28,9 +29,7 @@ protected:
 
 Panel::Panel(const std::optional<QString>& title, const std::optional<QString>& footnote, QWidget* parent)
     : QWidget(parent) {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    auto* stack = column(this, 8);
     if (title) {
         auto* heading = new LookLabel(*title, LookFont::font(LookFont::inter, 13, QFont::DemiBold),
                                       &LookPalette::text, this);

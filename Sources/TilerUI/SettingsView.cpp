@@ -107,9 +107,7 @@ private:
 SettingsView::SettingsView(SettingsModel& model, SettingsTab tab, QWidget* parent)
     : QWidget(parent), model_(model), tab_(tab) {
     setFixedSize(width, height);
-    auto* stack = new QHBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    auto* stack = line(this, 0);
     rail_ = buildRail();
     stack->addWidget(rail_);
     stack->addWidget(new Hairline(true, this));
@@ -362,9 +360,7 @@ QWidget* SettingsView::sliderControl(Binding<double> value, double low, double h
                                      std::optional<double> step, std::function<std::string(double)> valueText,
                                      const std::string& label, bool enabled) {
     auto* strip = new QWidget;
-    auto* across = new QHBoxLayout(strip);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->setSpacing(12);
+    auto* across = line(strip, 12);
     // A continuous slider moves in thousandths of its range.
     const int positions = step ? static_cast<int>(std::lround((high - low) / *step)) : 1000;
     auto* slider = new QSlider(Qt::Horizontal, strip);

@@ -1,4 +1,5 @@
 #include "TilerCore/IcuCalendar.h"
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/SettingsTexts.h"
@@ -51,15 +52,11 @@ QWidget* SettingsView::activity() {
     const ActivityStats::Day all = stats.allTime();
 
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(22);
+    auto* column = brivola::column(page, 22);
 
     const auto pair = [this](const std::string& first, const std::string& second, bool header) {
         auto* strip = new QWidget;
-        auto* across = new QHBoxLayout(strip);
-        across->setContentsMargins(0, 0, 0, 0);
-        across->setSpacing(0);
+        auto* across = line(strip, 0);
         for (const std::string& value : {first, second}) {
             auto* cell =
                 header ? text(value, LookFont::font(LookFont::inter, 12, QFont::DemiBold),
@@ -92,9 +89,7 @@ QWidget* SettingsView::activity() {
 QWidget* SettingsView::about() {
     UpdateControlling* updates = model_.updates();
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(22);
+    auto* column = brivola::column(page, 22);
 
     auto* version =
         text(SettingsTexts::version(model_.platform().process.bundleInfo("CFBundleShortVersionString")),
@@ -129,14 +124,10 @@ QWidget* SettingsView::about() {
 
 QWidget* SettingsView::supportPanel() {
     auto* panel = new QWidget;
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = brivola::column(panel, 10);
 
     auto* buttons = new QWidget;
-    auto* across = new QHBoxLayout(buttons);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->setSpacing(8);
+    auto* across = line(buttons, 8);
     across->addWidget(softButton(model_.reportText() ? "Hide report" : "Show report", true,
                                  [this] { model_.toggleReport(); }));
     across->addWidget(softButton("Email support", true, [this] { model_.emailSupport(); }));

@@ -1,5 +1,6 @@
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/AppChooser.h"
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/SettingsTexts.h"
 #include "TilerUI/SettingsView.h"
 
@@ -24,9 +25,7 @@ QWidget* SettingsView::apps() {
     const TilingPolicy& policy = model_.settings().policy;
     const Platform& platform = model_.platform();
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(22);
+    auto* column = brivola::column(page, 22);
 
     std::vector<Row> alone;
     // A std::set keeps the identifiers in plain byte order.

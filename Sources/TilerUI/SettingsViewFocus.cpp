@@ -1,3 +1,4 @@
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/SettingsTexts.h"
 #include "TilerUI/SettingsView.h"
@@ -9,9 +10,7 @@ namespace brivola {
 QWidget* SettingsView::focus() {
     const TilerSettings& s = model_.settings();
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(22);
+    auto* column = brivola::column(page, 22);
 
     column->addWidget(card(
         "The window you are in",

@@ -1,4 +1,5 @@
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/Pill.h"
@@ -34,9 +35,7 @@ QWidget* SettingsView::general() {
     const auto key = model_.displayKey();
 
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(22);
+    auto* column = brivola::column(page, 22);
 
     auto* layout = new QVBoxLayout;
     layout->setSpacing(12);

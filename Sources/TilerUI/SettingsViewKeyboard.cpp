@@ -1,5 +1,6 @@
 #include "TilerCore/CheatSheet.h"
 #include "TilerSystem/TilerController.h"
+#include "TilerUI/BoxLayouts.h"
 #include "TilerUI/KeyChord.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
@@ -64,14 +65,10 @@ constexpr PrefixPill prefixPills[] = {{Modifiers::control, "⌃ Control"},
 QWidget* SettingsView::keyboard() {
     const ShortcutMap& map = model_.settings().shortcuts;
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(22);
+    auto* column = brivola::column(page, 22);
 
     auto* pills = new QWidget;
-    auto* across = new QHBoxLayout(pills);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->setSpacing(6);
+    auto* across = line(pills, 6);
     for (const PrefixPill& pill : prefixPills) {
         const bool on = map.prefix.contains(pill.modifier);
         auto* label =
@@ -125,9 +122,7 @@ QWidget* SettingsView::shortcutRow(TilerAction action, bool) {
     const bool recording = model_.recording() == action;
 
     auto* strip = new QWidget;
-    auto* across = new QHBoxLayout(strip);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->setSpacing(8);
+    auto* across = line(strip, 8);
     QWidget* label =
         recording ? static_cast<QWidget*>(new LookLabel(QStringLiteral("Press keys…"),
                                                         LookFont::font(LookFont::inter, 12, QFont::DemiBold),

@@ -388,9 +388,7 @@ QWidget* WelcomeView::introStep() {
     const LookPalette palette = look(this);
     auto* row = new QWidget;
     row->setObjectName("intro");
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(introSpacing);
+    auto* line = brivola::line(row, introSpacing);
 
     auto* texts = new QWidget;
     QVBoxLayout* textColumn = stack(texts, 14);
