@@ -65,9 +65,6 @@ public:
 
     // The outer frame (decorations and borders included) in root coordinates.
     std::optional<X11Rect> outerFrame(xcb_window_t client, X11Failure* failure = nullptr);
-    // The geometry of a child of the root, borders included: known from the server's last word on it,
-    // else asked for.
-    std::optional<X11Rect> topLevelFrame(xcb_window_t topLevel, X11Failure* failure = nullptr);
     // Moves the outer frame's top-left corner and/or gives the outer frame a size; returns the failure.
     std::optional<X11Failure> moveResize(xcb_window_t client,
                                          std::optional<std::pair<std::int32_t, std::int32_t>> at,
@@ -94,6 +91,9 @@ private:
     void noticeChanges();
     bool wmRoundTrip();
     void forgetFrame(xcb_window_t client);
+    // The geometry of a child of the root, borders included: known from the server's last word on it
+    // (the caller has just read what the server sent), else asked for.
+    std::optional<X11Rect> topLevelFrame(xcb_window_t topLevel, X11Failure* failure);
     std::vector<X11Strut> readStruts();
     std::optional<X11Rect> readWorkArea();
 

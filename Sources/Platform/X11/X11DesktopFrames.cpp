@@ -60,7 +60,6 @@ void X11Desktop::forgetFrame(xcb_window_t client) {
 
 std::optional<X11Rect> X11Desktop::topLevelFrame(xcb_window_t topLevel, X11Failure* failure) {
     auto& c = *connection_;
-    c.readAvailable();
     if (auto known = frames_.find(topLevel)) {
         return known;
     }
