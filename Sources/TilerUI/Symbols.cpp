@@ -1,12 +1,12 @@
 #include "TilerUI/Symbols.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace brivola::Symbols {
 
@@ -54,9 +54,46 @@ const char* baseName(Symbol symbol) {
     return "";
 }
 
-QIcon themeIcon(Symbol symbol) {
+// Whether every solid pixel has one colour: only such a drawing can take the palette's colour. A theme
+// may answer a "-symbolic" name with a full-colour icon of the shorter name, which would turn into a
+// silhouette.
+bool isOneColour(const QImage& image) {
+    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
+    std::optional<QColor> first;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QColor pixel = plain.pixelColor(x, y);
+            if (pixel.alpha() < 128) {
+                continue;
+            }
+            if (!first) {
+                first = pixel;
+            } else if (std::abs(pixel.red() - first->red()) > 24 ||
+                       std::abs(pixel.green() - first->green()) > 24 ||
+                       std::abs(pixel.blue() - first->blue()) > 24) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The theme's single-colour drawing of the symbol, `edge` device pixels square; none when the theme has
+// none.
+std::optional<QPixmap> themePixmap(Symbol symbol, int edge) {
     const QString name = themeName(symbol);
-    return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    const QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull()) {
+        return std::nullopt;
+    }
+    QPixmap drawn = icon.pixmap(QSize(edge, edge), 1.0);
+    if (drawn.isNull() || !isOneColour(drawn.toImage())) {
+        return std::nullopt;
+    }
+    return drawn;
 }
 
 // Parsed once a symbol; the drawings never change while the program runs.
@@ -100,8 +137,6 @@ QString themeName(Symbol symbol) {
             return "";
         }
     }();
-    // Only a single-colour icon can take the palette's colours; a full-colour one would turn into a
-    // silhouette.
     return *name == '\0' ? QString() : QString::fromLatin1(name) + QStringLiteral("-symbolic");
 }
 
@@ -110,7 +145,7 @@ QString resource(Symbol symbol) {
 }
 
 bool fromTheme(Symbol symbol) {
-    return !themeIcon(symbol).isNull();
+    return themePixmap(symbol, 16).has_value();
 }
 
 double side(double pointSize) {
@@ -127,13 +162,12 @@ QImage image(Symbol symbol, QSizeF size, double devicePixelRatio, const QColor& 
         QPainter painter(&result);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (const QIcon icon = themeIcon(symbol); !icon.isNull()) {
-            const int edge = std::min(pixels.width(), pixels.height());
-            const QPixmap drawn = icon.pixmap(QSize(edge, edge), 1.0);
-            const QSize got = drawn.size().scaled(QSize(edge, edge), Qt::KeepAspectRatio);
+        const int edge = std::min(pixels.width(), pixels.height());
+        if (const std::optional<QPixmap> drawn = themePixmap(symbol, edge)) {
+            const QSize got = drawn->size().scaled(QSize(edge, edge), Qt::KeepAspectRatio);
             painter.drawPixmap(
                 QRect(QPoint((pixels.width() - got.width()) / 2, (pixels.height() - got.height()) / 2), got),
-                drawn);
+                *drawn);
         } else {
             renderer(symbol).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
         }
@@ -146,12 +180,14 @@ QImage image(Symbol symbol, QSizeF size, double devicePixelRatio, const QColor& 
 }
 
 void paint(QPainter& painter, Symbol symbol, const QRectF& box, const QColor& colour) {
+    const QTransform toDevice = painter.deviceTransform();
     const double scale = deviceScale(painter);
-    // Whole device pixels for the corner and the size, so the image lands one to one.
-    const QPointF corner(std::round(box.left() * scale) / scale, std::round(box.top() * scale) / scale);
+    // The corner on a whole device pixel and a size of whole device pixels, so the image lands one to one.
+    const QPointF onDevice = toDevice.map(box.topLeft());
+    const QPointF corner =
+        toDevice.inverted().map(QPointF(std::round(onDevice.x()), std::round(onDevice.y())));
     const QSizeF size(std::round(box.width() * scale) / scale, std::round(box.height() * scale) / scale);
-    const QImage drawn = image(symbol, size, scale, colour);
-    painter.drawImage(QRectF(corner, size), drawn);
+    painter.drawImage(QRectF(corner, size), image(symbol, size, scale, colour));
 }
 
 } // namespace brivola::Symbols
