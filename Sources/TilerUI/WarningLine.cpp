@@ -26,7 +26,6 @@ WarningLine::WarningLine(const QString& text, QWidget* parent) : QWidget(parent)
     row->setSpacing(5);
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(label_, 1);
-    setAccessibleName(text);
 }
 
 QString WarningLine::text() const {
