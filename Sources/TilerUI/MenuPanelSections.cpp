@@ -209,8 +209,7 @@ QWidget* MenuPanelView::layoutSection() {
     stack->addWidget(sentence);
 
     if (const std::optional<std::string> note = controller.fitNote(key)) {
-        auto* warning = new WarningLine(qs(*note));
-        warning->setFixedWidth(contentWidth);
+        auto* warning = new WarningLine(qs(*note), contentWidth);
         warning->setObjectName("fitNote");
         stack->addWidget(warning);
     }

@@ -30,7 +30,7 @@ PanelRow::PanelRow(const QString& title, const std::optional<QString>& subtitle,
             new LookLabel(*subtitle, LookFont::font(LookFont::inter, 12), &LookPalette::textSecondary, line));
     }
     if (warning) {
-        texts->addWidget(new WarningLine(*warning, line));
+        texts->addWidget(new WarningLine(*warning, std::nullopt, line));
     }
     row->addLayout(texts);
     row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));

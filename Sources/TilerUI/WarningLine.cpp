@@ -11,7 +11,7 @@
 
 namespace brivola {
 
-WarningLine::WarningLine(const QString& text, QWidget* parent) : QWidget(parent) {
+WarningLine::WarningLine(const QString& text, std::optional<int> width, QWidget* parent) : QWidget(parent) {
     constexpr double fontSize = 12;
     const QFont font = LookFont::font(LookFont::inter, fontSize);
     const double side = Symbols::side(fontSize);
@@ -21,11 +21,16 @@ WarningLine::WarningLine(const QString& text, QWidget* parent) : QWidget(parent)
         std::max(symbol->height(), static_cast<int>(std::ceil(QFontMetricsF(font).height()))));
     label_ = new LookLabel(text, font, &LookPalette::warning, this);
     label_->setWraps(true);
+    constexpr int spacing = 5;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    row->setSpacing(spacing);
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(label_, 1);
+    if (width) {
+        setFixedSize(*width,
+                     std::max(symbol->height(), label_->heightForWidth(*width - symbol->width() - spacing)));
+    }
 }
 
 QString WarningLine::text() const {

@@ -335,12 +335,20 @@ TEST_F(SymbolViewsTest, FitNotesAndRowWarningsStartWithTheWarningSymbol) {
     EXPECT_EQ(descendants<WarningLine>(panel).front()->text().toStdString(), *note);
     EXPECT_EQ(descendants<WarningLine>(row).front()->text(), "Another program holds these keys");
 
-    // A long note wraps under the text, never past the panel's width, and the line grows to hold it.
+    // A long note wraps beside the symbol, within the panel's width, and the section makes room for
+    // exactly its lines: nothing above or below it is pushed over another part.
     WarningLine* fit = descendants<WarningLine>(panel).front();
     const LookLabel* text = descendants<LookLabel>(*fit).front();
-    EXPECT_GT(fit->height(), 2 * QFontMetrics(text->font()).height() - 1);
+    const int lines = fit->height() / QFontMetrics(text->font()).lineSpacing();
+    EXPECT_GE(lines, 2);
+    EXPECT_EQ(fit->height(), text->heightForWidth(text->width()));
     EXPECT_LE(text->geometry().right(), fit->width());
     EXPECT_GT(text->x(), descendants<SymbolView>(*fit).front()->geometry().right());
+    QWidget* section = fit->parentWidget();
+    const QList<QWidget*> parts = section->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        EXPECT_LE(parts[i - 1]->geometry().bottom(), parts[i]->y()) << i;
+    }
 }
 
 TEST_F(SymbolViewsTest, TheWelcomeDrawsTheMenuBarAndThePermissionStateAsSymbols) {
