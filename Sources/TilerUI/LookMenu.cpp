@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 namespace brivola {
