@@ -4,10 +4,10 @@
 #include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 #include <climits>
 #include <cmath>
@@ -19,34 +19,13 @@ namespace {
 constexpr double paddingX = 22;
 constexpr double paddingY = 20;
 constexpr double spacing = 8;
-constexpr double symbolSize = 34;
+// The symbol beside 34-point type.
+const double symbolSize = Symbols::side(34);
 constexpr double cornerRadius = 22;
 constexpr int detailMaxLines = 4;
 
 double linesHeight(const QStringList& lines, const QFont& font) {
     return lines.size() * QFontMetricsF(font).lineSpacing();
-}
-
-// Two overlapping window outlines, the notice's symbol, in a square of `side`.
-void paintSymbol(QPainter& painter, const QPointF& centre, double side, const QColor& colour) {
-    const double w = side * 0.72;
-    const double h = side * 0.52;
-    const double offset = side * 0.14;
-    const double line = std::max(1.0, side / 14);
-    const QRectF back(centre.x() - w / 2 + offset, centre.y() - h / 2 - offset, w, h);
-    const QRectF front(centre.x() - w / 2 - offset, centre.y() - h / 2 + offset, w, h);
-    painter.setPen(QPen(colour, line));
-    painter.setBrush(Qt::NoBrush);
-    // The back outline only where the front one does not cover it.
-    painter.save();
-    QPainterPath visible;
-    visible.addRect(QRectF(back.adjusted(-line, -line, line, line)));
-    QPainterPath covered;
-    covered.addRoundedRect(front.adjusted(-line, -line, line, line), side * 0.1, side * 0.1);
-    painter.setClipPath(visible.subtracted(covered));
-    painter.drawRoundedRect(back, side * 0.08, side * 0.08);
-    painter.restore();
-    painter.drawRoundedRect(front, side * 0.08, side * 0.08);
 }
 
 void paintLines(QPainter& painter, const QStringList& lines, const QFont& font, const QColor& colour,
@@ -127,7 +106,8 @@ void FloatHUDView::paintEvent(QPaintEvent*) {
 
     const double textWidth = card.width() - 2 * paddingX;
     double y = paddingY;
-    paintSymbol(painter, QPointF(card.center().x(), y + symbolSize / 2), symbolSize, palette.accentText);
+    Symbols::paint(painter, Symbol::stackedWindows,
+                   QRectF(card.center().x() - symbolSize / 2, y, symbolSize, symbolSize), palette.accentText);
     y += symbolSize + spacing;
     paintLines(painter, titleLines_, titleFont(), palette.text, textWidth, y);
     y += linesHeight(titleLines_, titleFont()) + spacing;

@@ -7,6 +7,7 @@
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
 #include "TilerUI/LookToggle.h"
+#include "TilerUI/SymbolView.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -312,7 +313,7 @@ QAccessibleInterface* elementFor(const QString&, QObject* object) {
     if (auto* label = dynamic_cast<LookLabel*>(widget)) {
         return new LabelElement(label);
     }
-    if (dynamic_cast<BrandMarkView*>(widget) != nullptr) {
+    if (dynamic_cast<BrandMarkView*>(widget) != nullptr || dynamic_cast<SymbolView*>(widget) != nullptr) {
         return new HiddenElement(widget);
     }
     return nullptr;

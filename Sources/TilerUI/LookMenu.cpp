@@ -4,11 +4,11 @@
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/Pill.h"
+#include "TilerUI/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 namespace brivola {
@@ -18,6 +18,7 @@ namespace {
 constexpr double padding = 12;
 constexpr double spacing = 6;
 constexpr double chevronWidth = 7;
+constexpr double chevronHeight = 10;
 
 } // namespace
 
@@ -85,19 +86,9 @@ void LookMenu::paintEvent(QPaintEvent*) {
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QFontMetricsF(font()).elidedText(title, Qt::ElideRight, area.width()));
     }
-    // Up and down chevrons, one above the other.
-    const double cy = bounds.center().y();
-    QPainterPath chevrons;
-    chevrons.moveTo(chevronX, cy - 1.5);
-    chevrons.lineTo(chevronX + chevronWidth / 2, cy - 4.5);
-    chevrons.lineTo(chevronX + chevronWidth, cy - 1.5);
-    chevrons.moveTo(chevronX, cy + 1.5);
-    chevrons.lineTo(chevronX + chevronWidth / 2, cy + 4.5);
-    chevrons.lineTo(chevronX + chevronWidth, cy + 1.5);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette.textTertiary, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(chevrons);
+    Symbols::paint(painter, Symbol::upDownChevron,
+                   QRectF(chevronX, bounds.center().y() - chevronHeight / 2, chevronWidth, chevronHeight),
+                   palette.textTertiary);
 }
 
 } // namespace brivola

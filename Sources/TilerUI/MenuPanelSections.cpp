@@ -14,6 +14,7 @@
 #include "TilerUI/PillButton.h"
 #include "TilerUI/PillSegments.h"
 #include "TilerUI/TileMap.h"
+#include "TilerUI/WarningLine.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -102,10 +103,11 @@ PillButton* softButton(const QString& title, std::function<void()> action) {
     return button;
 }
 
-// A quick-row button: a glyph and its title, in the accent's text colour while on.
-PillButton* quickButton(const QString& symbol, const QString& title, bool on, const LookPalette& palette,
+// A quick-row button: a symbol and its title, in the accent's text colour while on.
+PillButton* quickButton(Symbol symbol, const QString& title, bool on, const LookPalette& palette,
                         std::function<void()> action) {
-    PillButton* button = softButton(symbol + " " + title, std::move(action));
+    PillButton* button = softButton(title, std::move(action));
+    button->setSymbol(symbol, Symbols::side(10));
     button->setToolTip(title);
     button->setAccessibleName(QString::fromStdString(MenuPanelTexts::quickLabel(title.toStdString(), on)));
     if (on) {
@@ -207,8 +209,7 @@ QWidget* MenuPanelView::layoutSection() {
     stack->addWidget(sentence);
 
     if (const std::optional<std::string> note = controller.fitNote(key)) {
-        auto* warning = PanelText::make(QStringLiteral("\u26A0 ") + qs(*note), PanelText::inter(12),
-                                        palette.warning, contentWidth);
+        auto* warning = new WarningLine(qs(*note), contentWidth);
         warning->setObjectName("fitNote");
         stack->addWidget(warning);
     }
@@ -243,15 +244,18 @@ QWidget* MenuPanelView::quickRow() {
         };
     };
     // Focus and Plain are drawn off whatever the controller's modes: only dimming is a setting.
-    line->addWidget(quickButton("\u2316", "Focus", false, palette, perform(TilerAction::toggleFocus)));
     line->addWidget(
-        quickButton("\u25D0", "Dim", model_.settings().dimOthers, palette, perform(TilerAction::dimOthers)));
-    line->addWidget(quickButton("\u25A3", "Plain", false, palette, perform(TilerAction::cleanSpace)));
+        quickButton(Symbol::viewfinder, "Focus", false, palette, perform(TilerAction::toggleFocus)));
+    line->addWidget(quickButton(Symbol::halfCircle, "Dim", model_.settings().dimOthers, palette,
+                                perform(TilerAction::dimOthers)));
+    line->addWidget(
+        quickButton(Symbol::insetSquare, "Plain", false, palette, perform(TilerAction::cleanSpace)));
     line->addStretch(1);
-    PillButton* restore = softButton("\u21A9 Restore", [this, &controller] {
+    PillButton* restore = softButton("Restore", [this, &controller] {
         controller.restoreNormal(model_.displayKey());
         model_.refresh();
     });
+    restore->setSymbol(Symbol::undo, Symbols::side(12));
     restore->setObjectName("restore");
     restore->setToolTip("Back to normal: no Focus, no dimming, no plain screen");
     line->addWidget(restore);

@@ -3,6 +3,7 @@
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/WarningLine.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -29,8 +30,7 @@ PanelRow::PanelRow(const QString& title, const std::optional<QString>& subtitle,
             new LookLabel(*subtitle, LookFont::font(LookFont::inter, 12), &LookPalette::textSecondary, line));
     }
     if (warning) {
-        texts->addWidget(new LookLabel(QStringLiteral("⚠ ") + *warning, LookFont::font(LookFont::inter, 12),
-                                       &LookPalette::warning, line));
+        texts->addWidget(new WarningLine(*warning, std::nullopt, line));
     }
     row->addLayout(texts);
     row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));

@@ -33,9 +33,27 @@ PillButton::PillButton(const QString& text, PillButtonStyle style, QWidget* pare
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+namespace {
+
+constexpr double symbolSpacing = 4;
+
+} // namespace
+
+void PillButton::setSymbol(Symbol symbol, double side) {
+    symbol_ = symbol;
+    symbolSide_ = side;
+    updateGeometry();
+    update();
+}
+
+double PillButton::symbolWidth() const {
+    return symbol_ ? symbolSide_ + symbolSpacing : 0;
+}
+
 QSize PillButton::sizeHint() const {
     const QFontMetricsF metrics(font());
-    const double width = std::ceil(metrics.horizontalAdvance(text())) + 2 * style_.sidePadding();
+    const double width =
+        std::ceil(symbolWidth() + metrics.horizontalAdvance(text())) + 2 * style_.sidePadding();
     const double height = std::max(style_.minimumHeight(), std::ceil(metrics.height()));
     return {static_cast<int>(width), static_cast<int>(height)};
 }
@@ -52,8 +70,19 @@ void PillButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(isEnabled() ? 1.0 : 0.4);
     paintPill(painter, QRectF(rect()), style_.fill(palette, isDown()), style_.border(palette));
-    painter.setPen(style_.foreground(palette));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    const QColor foreground = style_.foreground(palette);
+    painter.setPen(foreground);
+    if (!symbol_) {
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    // The symbol and the title centred together as one group.
+    const double textWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    const double left = (width() - symbolWidth() - textWidth) / 2;
+    Symbols::paint(painter, *symbol_, QRectF(left, (height() - symbolSide_) / 2, symbolSide_, symbolSide_),
+                   foreground);
+    painter.drawText(QRectF(left + symbolWidth(), 0, textWidth + 1, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace brivola

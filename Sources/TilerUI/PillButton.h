@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TilerUI/LookPalette.h"
+#include "TilerUI/Symbols.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -32,6 +33,9 @@ public:
     PillButton(const QString& text, PillButtonStyle style, QWidget* parent = nullptr);
 
     const PillButtonStyle& style() const { return style_; }
+    // A symbol `side` points square before the title, in the title's colour.
+    void setSymbol(Symbol symbol, double side);
+    std::optional<Symbol> symbol() const { return symbol_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -40,7 +44,11 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    double symbolWidth() const;
+
     PillButtonStyle style_;
+    std::optional<Symbol> symbol_;
+    double symbolSide_ = 0;
 };
 
 } // namespace brivola

@@ -14,6 +14,7 @@
 #include "TilerUI/Pill.h"
 #include "TilerUI/PillButton.h"
 #include "TilerUI/PillSegments.h"
+#include "TilerUI/SymbolView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,7 +67,25 @@ protected:
     }
 };
 
-// One entry of the rail: a capsule plate behind the selected tab.
+Symbol tabSymbol(SettingsTab tab) {
+    switch (tab) {
+    case SettingsTab::general:
+        return Symbol::grid;
+    case SettingsTab::focus:
+        return Symbol::scope;
+    case SettingsTab::keyboard:
+        return Symbol::keyboard;
+    case SettingsTab::apps:
+        return Symbol::window;
+    case SettingsTab::activity:
+        return Symbol::chart;
+    case SettingsTab::about:
+        return Symbol::info;
+    }
+    return Symbol::grid;
+}
+
+// One entry of the rail: the tab's symbol and title, a capsule plate behind the selected tab.
 class TabButton final : public QAbstractButton {
 public:
     TabButton(SettingsTab tab, bool selected, QWidget* parent)
@@ -78,6 +97,16 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setProperty("selected", selected);
         setCursor(Qt::PointingHandCursor);
+        const double side = Symbols::side(13);
+        auto* symbol =
+            new SymbolView(tabSymbol(tab), QSizeF(side, side),
+                           selected ? &LookPalette::accentText : &LookPalette::textSecondary, this);
+        // The symbol's place is 18 points wide, after 12 points of padding.
+        symbol->setFixedWidth(18);
+        auto* row = line(this, 0);
+        row->setContentsMargins(12, 0, 12, 0);
+        row->addWidget(symbol, 0, Qt::AlignVCenter);
+        row->addStretch(1);
     }
     QSize sizeHint() const override { return {172, 32}; }
 
@@ -93,9 +122,6 @@ protected:
         painter.setFont(font());
         // 12 points of padding, an 18-point place for the tab's mark, 10 points of spacing.
         painter.drawText(rect().adjusted(12 + 18 + 10, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-        painter.setBrush(selected_ ? palette.accentText : palette.textSecondary);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(12 + 9, height() / 2.0), 3, 3);
     }
 
 private:

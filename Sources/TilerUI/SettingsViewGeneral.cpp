@@ -6,6 +6,7 @@
 #include "TilerUI/SettingsTexts.h"
 #include "TilerUI/SettingsView.h"
 #include "TilerUI/TileMap.h"
+#include "TilerUI/WarningLine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,7 +71,7 @@ QWidget* SettingsView::general() {
     capacity->setObjectName(QStringLiteral("capacity"));
     layout->addWidget(capacity);
     if (const auto note = controller.fitNote(key)) {
-        auto* warning = text("⚠ " + *note, LookFont::font(LookFont::inter, 12), &LookPalette::warning, true);
+        auto* warning = new WarningLine(qs(*note));
         warning->setObjectName(QStringLiteral("fitNote"));
         layout->addWidget(warning);
     }

@@ -193,6 +193,8 @@ std::vector<std::filesystem::path> writeAll(const std::filesystem::path& dir, Ti
 
     SettingsModel pages(controller.platform(), controller, nullptr,
                         {[](const std::string&) {}, [](const std::string&) {}});
+    // The pages of the screen the settings window would open on.
+    pages.setDisplayKey(controller.pointerDisplayKey());
     writeReport(dir, controller);
 
     const ShortcutMap map(ShortcutMap::defaultPrefix);

@@ -14,11 +14,13 @@
 #include "TilerUI/Pill.h"
 #include "TilerUI/PillButton.h"
 #include "TilerUI/PillSegments.h"
+#include "TilerUI/SymbolView.h"
 #include "TilerUI/WelcomeView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace brivola {
 
@@ -48,12 +50,22 @@ private:
     int number_;
 };
 
-// The right end of a menu bar: three status glyphs, the program's item on an accent capsule, the clock.
+// The right end of a menu bar: three status symbols, the program's item on an accent capsule, the clock.
 class MenuBarHint final : public QWidget {
 public:
     MenuBarHint(QWidget* parent = nullptr) : QWidget(parent) {
         setFixedSize(contentWidth, 40);
         setAccessibleName("The Brivola icon sits at the right of the menu bar");
+        // Search, network and battery from left to right, 18 points apart, ending 18 points before the item.
+        const double side = Symbols::side(13);
+        double x = item().left() - 18;
+        for (const Symbol symbol : {Symbol::battery, Symbol::wifi, Symbol::search}) {
+            x -= side;
+            auto* status = new SymbolView(symbol, QSizeF(side, side), &LookPalette::textTertiary, this);
+            status->move(static_cast<int>(std::lround(x)),
+                         static_cast<int>(std::lround((height() - side) / 2)));
+            x -= 18;
+        }
     }
 
 protected:
@@ -63,29 +75,21 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         paintCard(painter, QRectF(rect()), 10, palette.panel, palette.hairline);
 
-        const QFont clockFont = PanelText::inter(12);
-        const double clockWidth = QFontMetricsF(clockFont).horizontalAdvance("9:41");
-        double x = width() - 16 - clockWidth;
-        painter.setFont(clockFont);
+        painter.setFont(clockFont());
         painter.setPen(palette.textSecondary);
-        painter.drawText(QRectF(x, 0, clockWidth, height()), Qt::AlignCenter, "9:41");
+        painter.drawText(QRectF(clockLeft(), 0, clockWidth(), height()), Qt::AlignCenter, "9:41");
 
-        const QRectF item(x - 18 - 36, (height() - 24) / 2.0, 36, 24);
-        paintPill(painter, item, palette.accent);
-        BrandMark::paint(painter, QRectF(item.center() - QPointF(8, 8), QSizeF(16, 16)), palette.onAccent);
-
-        // Search, network and battery, as plain glyphs of the same weight.
-        painter.setFont(QFont(font().family(), 13));
-        painter.setPen(palette.textTertiary);
-        x = item.left() - 18;
-        for (const QString& glyph :
-             {QStringLiteral("\u25AE"), QStringLiteral("\u25E0"), QStringLiteral("\u2315")}) {
-            const double w = QFontMetricsF(painter.font()).horizontalAdvance(glyph);
-            x -= w;
-            painter.drawText(QRectF(x, 0, w, height()), Qt::AlignCenter, glyph);
-            x -= 18;
-        }
+        const QRectF capsule = item();
+        paintPill(painter, capsule, palette.accent);
+        BrandMark::paint(painter, QRectF(capsule.center() - QPointF(8, 8), QSizeF(16, 16)), palette.onAccent);
     }
+
+private:
+    static QFont clockFont() { return PanelText::inter(12); }
+    static double clockWidth() { return QFontMetricsF(clockFont()).horizontalAdvance("9:41"); }
+    double clockLeft() const { return width() - 16 - clockWidth(); }
+    // The program's item: the mark on a capsule 36 by 24, 18 points before the clock.
+    QRectF item() const { return {clockLeft() - 18 - 36, (height() - 24) / 2.0, 36, 24}; }
 };
 
 } // namespace
@@ -139,11 +143,10 @@ QWidget* WelcomeView::accessStep() {
     auto* status = new QWidget;
     QHBoxLayout* pair = line(status, 8);
     const bool granted = flow_.granted();
-    QFont symbolFont = font();
-    symbolFont.setPixelSize(14);
-    symbolFont.setWeight(QFont::DemiBold);
-    pair->addWidget(PanelText::make(granted ? "\u2714" : "\u25CC", symbolFont,
-                                    granted ? palette.accentText : palette.textTertiary),
+    const double side = Symbols::side(14);
+    pair->addWidget(new SymbolView(granted ? Symbol::checkmarkCircle : Symbol::dottedCircle,
+                                   QSizeF(side, side),
+                                   granted ? &LookPalette::accentText : &LookPalette::textTertiary),
                     0, Qt::AlignVCenter);
     auto* statusText =
         PanelText::make(granted ? "Allowed. Moving on\u2026" : "Waiting for you to switch it on",

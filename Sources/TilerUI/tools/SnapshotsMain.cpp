@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -28,21 +29,23 @@ void quietPlatformNotes(QtMsgType type, const QMessageLogContext&, const QString
     }
 }
 
-// A few apps with windows on one screen, tiled by a first pass.
+// A few apps with windows on one screen, tiled by a first pass. The terminal will not be narrower than
+// its tile allows, so the layouts carry a fit note.
 void furnish(brivola::SimDesktop& desk) {
     desk.addScreen({.frame = {0, 0, 1440, 900}, .visibleFrame = {0, 0, 1440, 875}});
     const struct {
         const char* bundle;
         const char* name;
         const char* title;
+        std::optional<brivola::PlatformSize> minSize;
     } apps[] = {
-        {"com.apple.Safari", "Safari", "Brivola"},
-        {"com.apple.Notes", "Notes", "Shopping list"},
-        {"com.apple.Terminal", "Terminal", "zsh"},
+        {"com.apple.Safari", "Safari", "Brivola", std::nullopt},
+        {"com.apple.Notes", "Notes", "Shopping list", std::nullopt},
+        {"com.apple.Terminal", "Terminal", "zsh", brivola::PlatformSize{1000, 0}},
     };
     for (const auto& app : apps) {
         const std::int32_t pid = desk.launchApp({.bundleIdentifier = app.bundle, .localizedName = app.name});
-        desk.openWindow(pid, {.title = app.title, .frame = {100, 100, 800, 600}});
+        desk.openWindow(pid, {.title = app.title, .frame = {100, 100, 800, 600}, .minSize = app.minSize});
     }
 }
 
@@ -72,7 +75,8 @@ int main(int argc, char** argv) {
             settings.policy.rules.push_back({.app = "com.apple.calculator", .titlePrefix = std::nullopt});
         });
         controller.start();
-        desk.advance(brivola::secondsSpan(0.5));
+        // Long enough for the layout to learn that the terminal does not fit.
+        desk.advance(brivola::secondsSpan(5));
         written = brivola::UISnapshots::writeAll(output, controller).size();
     }
     std::filesystem::remove_all(data, ignored);
