@@ -12,6 +12,7 @@
 #include "TilerSystem/InstallLocation.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -51,7 +52,16 @@ int main(int argc, char** argv) {
     const Logger lifecycle(log, process.bundleIdentifier().value_or("Brivola"), "lifecycle");
 
     QtRunLoop loop;
-    auto x11 = X11Backend::open(loop);
+    // The overlays are Qt's windows: the backend's points are Qt's device-independent pixels. Qt keeps a
+    // screen's top-left corner in device pixels, which is how its screens are told apart here.
+    auto x11 = X11Backend::open(loop, {}, [](const X11Rect& screen) -> std::optional<double> {
+        for (const QScreen* qtScreen : QGuiApplication::screens()) {
+            if (qtScreen->geometry().topLeft() == QPoint(screen.x, screen.y)) {
+                return qtScreen->devicePixelRatio();
+            }
+        }
+        return std::nullopt;
+    });
     if (!x11) {
         std::fprintf(stderr, "brivola: cannot open the X display \"%s\"\n",
                      environment.contains("DISPLAY") ? environment.at("DISPLAY").c_str() : "");
