@@ -1,4 +1,5 @@
 #include "Platform/Sim/SimSystem.h"
+#include "Platform/X11/X11Desktop.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Displays.h"
 #include "TilerSystem/TilerController.h"
@@ -27,7 +28,16 @@ namespace {
 // Two monitors side by side at the desktop's scale (Xft.dpi set before anything connects), real clients
 // tiled by the controller, and the interface's real windows drawn for the controller's snapshot: what lands
 // where is read back from the server in device pixels.
-class OverlayScale : public testing::TestWithParam<int> {
+struct Desktop {
+    int dpi;
+    bool windowManager;
+};
+
+void PrintTo(const Desktop& desktop, std::ostream* out) {
+    *out << "Xft.dpi " << desktop.dpi << (desktop.windowManager ? " under openbox" : "");
+}
+
+class OverlayScale : public testing::TestWithParam<Desktop> {
 protected:
     OverlayScale() {
         ::setenv("DISPLAY", x.server.display().c_str(), 1);
@@ -46,7 +56,7 @@ protected:
         std::filesystem::remove_all(data_, ignored);
     }
 
-    double factor() const { return GetParam() / 96.0; }
+    double factor() const { return GetParam().dpi / 96.0; }
 
     X11Rect deviceFrame(xcb_window_t window) {
         X11Connection& c = x.server.connection();
@@ -58,11 +68,17 @@ protected:
                 geometry->height + 2 * geometry->border_width};
     }
 
-    // Where Qt put one of its windows, once it has told the server.
+    // Where Qt put one of its windows, once it has told the server; inside a window manager's frame, if it
+    // has one.
     X11Rect deviceFrame(const QWidget& widget) {
         QCoreApplication::processEvents();
-        x.server.connection().sync();
-        return deviceFrame(static_cast<xcb_window_t>(widget.winId()));
+        X11Connection& c = x.server.connection();
+        c.sync();
+        const auto window = static_cast<xcb_window_t>(widget.winId());
+        const X11Rect size = deviceFrame(window);
+        auto place = c.reply(xcb_translate_coordinates_reply,
+                             xcb_translate_coordinates(c.xcb(), window, c.root(), 0, 0));
+        return place != nullptr ? X11Rect{place->dst_x, place->dst_y, size.width, size.height} : X11Rect{};
     }
 
     static bool within(const X11Rect& a, const X11Rect& b, double slack) {
@@ -109,7 +125,10 @@ protected:
         for (const DisplayOverlay& overlay : overlays) {
             for (const auto& front : overlay.fronts) {
                 if (auto window = front ? windowOf(front->pid) : std::nullopt) {
-                    frames.push_back(deviceFrame(static_cast<xcb_window_t>(window->token)));
+                    // Under a window manager, the frame that holds the client.
+                    const X11Window* known =
+                        x.backend->desktop().window(static_cast<xcb_window_t>(window->token));
+                    frames.push_back(known != nullptr ? deviceFrame(known->frame) : X11Rect{});
                 }
             }
         }
@@ -122,7 +141,7 @@ protected:
         c.sync();
     }
 
-    X11Harness x{{.twoMonitors = true, .xftDpi = GetParam()}};
+    X11Harness x{{.windowManager = GetParam().windowManager, .twoMonitors = true, .xftDpi = GetParam().dpi}};
     SimSystem stores{x.loop};
     Platform platform = x.backend->platform(stores, stores, stores, stores);
     std::unique_ptr<TilerController> controller;
@@ -183,7 +202,12 @@ TEST_P(OverlayScale, BordersVeilsBackdropsAndHandlesLieOnTheirTiles) {
             EXPECT_TRUE(onSomeTile(frame)) << "a veil at " << frame.x << "," << frame.y;
         }
     }
-    EXPECT_EQ(veils, 3);
+    // Every tile but the focused one of each screen that has one.
+    std::size_t dimmed = 0;
+    for (const DisplayOverlay& overlay : overlays) {
+        dimmed += overlay.tiles.size() - (overlay.active ? 1 : 0);
+    }
+    EXPECT_EQ(static_cast<std::size_t>(veils), dimmed);
 
     // Each handle where its frame in points puts it over its tile, and showing: its window is on top.
     const std::vector<TileHandlePlan::Spec> specs = TileHandlePlan::specs(overlays, settings);
@@ -222,7 +246,11 @@ TEST_P(OverlayScale, BordersVeilsBackdropsAndHandlesLieOnTheirTiles) {
     handles.hide();
 }
 
-TEST_P(OverlayScale, CardsCentreOnTheScreenUnderThePointerAndTheMenuPanelStaysInside) {
+// The cards on their own: a window manager places windows larger than their screen as it likes, and at
+// twice the scale the monitors of 960 device pixels are narrower than the cheat sheet.
+using OverlayCards = OverlayScale;
+
+TEST_P(OverlayCards, CardsCentreOnTheScreenUnderThePointerAndTheMenuPanelStaysInside) {
     const double f = factor();
     int argc = 1;
     char name[] = "cards";
@@ -290,8 +318,18 @@ TEST_P(OverlayScale, CardsCentreOnTheScreenUnderThePointerAndTheMenuPanelStaysIn
     menu.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(XftDpi, OverlayScale, testing::Values(96, 120, 144, 192),
-                         [](const auto& info) { return "Dpi" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(XftDpi, OverlayScale,
+                         testing::Values(Desktop{96, false}, Desktop{120, false}, Desktop{144, false},
+                                         Desktop{192, false}, Desktop{144, true}, Desktop{192, true}),
+                         [](const auto& info) {
+                             return "Dpi" + std::to_string(info.param.dpi) +
+                                    (info.param.windowManager ? "Openbox" : "NoWindowManager");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(XftDpi, OverlayCards,
+                         testing::Values(Desktop{96, false}, Desktop{120, false}, Desktop{144, false},
+                                         Desktop{192, false}),
+                         [](const auto& info) { return "Dpi" + std::to_string(info.param.dpi); });
 
 } // namespace
 } // namespace brivola

@@ -9,7 +9,7 @@
 namespace brivola {
 namespace {
 
-TEST(X11Scale, TheDesktopScaleIsXftDpiOverNinetySixAndNothingElse) {
+TEST(X11Scale, TheDesktopScaleIsXftDpiOverNinetySixNeverBelowOne) {
     struct Case {
         const char* resources;
         std::optional<double> factor;
@@ -19,6 +19,8 @@ TEST(X11Scale, TheDesktopScaleIsXftDpiOverNinetySixAndNothingElse) {
         {"Xft.antialias:\t1\nXft.dpi:\t120\nXft.hinting:\t1\n", 1.25},
         {"Xft.dpi: 144", 1.5},
         {"Xft.dpi:\t96\n", 1.0},
+        {"Xft.dpi:\t72\n", 1.0},
+        {"Xft.dpi:\t100\n", 100 / 96.0},
         {"", std::nullopt},
         {"Xft.antialias:\t1\n", std::nullopt},
         {"Xft.dpi:\t144.5\n", std::nullopt},

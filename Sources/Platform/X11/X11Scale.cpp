@@ -188,7 +188,8 @@ std::optional<double> X11Scale::factorFromResources(std::string_view resources) 
         const auto [rest, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
         // Qt takes a whole number or nothing.
         if (error == std::errc{} && rest == value.data() + value.size() && dpi > 0) {
-            factor = dpi / baseDpi;
+            // Below 96 Qt makes its fonts smaller but keeps its pixels.
+            factor = std::max(1.0, dpi / baseDpi);
         }
     }
     return factor;

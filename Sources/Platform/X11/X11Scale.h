@@ -45,8 +45,8 @@ public:
     const std::vector<Screen>& screens() const { return screens_; }
     bool operator==(const X11Scale&) const = default;
 
-    // The desktop's own scale from the X resources (the root's RESOURCE_MANAGER): Xft.dpi over 96, as Qt
-    // reads it; none when the resources do not set it.
+    // The desktop's own scale from the X resources (the root's RESOURCE_MANAGER): Xft.dpi over 96 and never
+    // below 1, as Qt takes it; none when the resources do not set it.
     static std::optional<double> factorFromResources(std::string_view resources);
     static std::optional<double> readDesktopFactor(X11Connection& connection);
 
