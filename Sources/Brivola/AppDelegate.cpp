@@ -1,6 +1,7 @@
 #include "Brivola/AppDelegate.h"
 
 #include "Brivola/DataFolder.h"
+#include "Brivola/WaylandSession.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Diagnostics.h"
 #include "TilerSystem/InstallLocation.h"
@@ -21,6 +22,7 @@ constexpr auto stepAsideDeadline = std::chrono::milliseconds(2000);
 constexpr auto stepAsideSlice = std::chrono::milliseconds(100);
 constexpr std::string_view restoreOpenAtLoginKey = "RestoreOpenAtLogin";
 constexpr std::string_view skipMoveKey = "SkipMoveToApplications";
+constexpr std::string_view skipWaylandNoticeKey = "SkipWaylandSessionNotice";
 // This platform has no one Applications folder: the person may choose one.
 constexpr std::string_view applicationsFolderKey = "ApplicationsFolder";
 
@@ -108,6 +110,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         return;
     }
     installMainMenu();
+    tellOfWaylandSession();
 
     if (services_.makeStatusItem) {
         statusItem_ = services_.makeStatusItem();
@@ -306,6 +309,22 @@ void AppDelegate::panelShortcuts() {
 }
 
 // ---- Launch steps
+
+void AppDelegate::tellOfWaylandSession() {
+    if (!WaylandSession::isWayland(services_.platform.process.environment())) {
+        return;
+    }
+    log_.notice("a Wayland session: only the windows of X11 programs can be tiled");
+    UserDefaults& defaults = services_.platform.defaults;
+    if (storedTrue(defaults, skipWaylandNoticeKey)) {
+        return;
+    }
+    services_.dialogs.tellX11Only([&defaults](bool dontTellAgain) {
+        if (dontTellAgain) {
+            defaults.setValue(skipWaylandNoticeKey, true);
+        }
+    });
+}
 
 bool AppDelegate::stepAsideForEarlierCopy() {
     InstanceChannel* instance = services_.instance;

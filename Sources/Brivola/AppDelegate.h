@@ -86,6 +86,7 @@ private:
     bool adoptNewFileName();
     void restoreOpenAtLogin();
     bool offerMoveToApplications();
+    void tellOfWaylandSession();
     void installMainMenu();
 
     // Where the interface's windows attach.

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace brivola {
 
-// The shell's own modal alerts. Each activates the application first.
+// The shell's own alerts. Each activates the application first; all but the X11 notice are modal.
 class Dialogs {
 public:
     struct MoveAnswer {
@@ -23,6 +24,9 @@ public:
     virtual void couldNotMove() = 0;
     // "Rename this workspace", holding `current`; the typed name, untrimmed, or none on "Cancel".
     virtual std::optional<std::string> renameWorkspace(const std::string& current) = 0;
+    // That in a Wayland session only X11 programs' windows can be tiled. The program goes on meanwhile;
+    // `answered` gets whether the person asked not to be told again, once the notice is dismissed.
+    virtual void tellX11Only(std::function<void(bool dontTellAgain)> answered) = 0;
 };
 
 } // namespace brivola

@@ -70,6 +70,28 @@ void QtDialogs::couldNotMove() {
     runInFront(box);
 }
 
+void QtDialogs::tellX11Only(std::function<void(bool dontTellAgain)> answered) {
+    x11Notice_ = std::make_unique<QMessageBox>();
+    QMessageBox* box = x11Notice_.get();
+    box->setIcon(QMessageBox::Information);
+    box->setWindowTitle("Brivola");
+    box->setText("Brivola can only arrange the windows of X11 programs");
+    box->setInformativeText(
+        "This is a Wayland session. Brivola works through X11, so it tiles the windows of programs that run "
+        "on X11 (through XWayland) and leaves the windows of Wayland programs where they are.");
+    box->addButton(QMessageBox::Ok);
+    auto* suppress = new QCheckBox("Don't tell me again");
+    box->setCheckBox(suppress);
+    QObject::connect(box, &QMessageBox::finished, box, [suppress, answered = std::move(answered)] {
+        if (answered) {
+            answered(suppress->isChecked());
+        }
+    });
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
 std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current) {
     QDialog dialog;
     dialog.setWindowTitle("Brivola");

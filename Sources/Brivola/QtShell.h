@@ -5,6 +5,7 @@
 #include "Brivola/StatusItem.h"
 
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <functional>
@@ -18,9 +19,13 @@ public:
     MoveAnswer offerMove() override;
     void couldNotMove() override;
     std::optional<std::string> renameWorkspace(const std::string& current) override;
+    void tellX11Only(std::function<void(bool dontTellAgain)> answered) override;
 
     // Tells what an update check found; `current` is the running version.
     static void tellUpdate(const UpdateNews& news, const std::string& current);
+
+private:
+    std::unique_ptr<QMessageBox> x11Notice_;
 };
 
 // The status item as a tray icon; none when the desktop has no tray.

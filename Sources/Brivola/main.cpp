@@ -3,6 +3,7 @@
 #include "Brivola/FeedUpdater.h"
 #include "Brivola/QtShell.h"
 #include "Brivola/SingleInstance.h"
+#include "Brivola/WaylandSession.h"
 #include "Platform/Host/HostDefaults.h"
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/HostLoginItem.h"
@@ -12,10 +13,13 @@
 #include "TilerSystem/InstallLocation.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <unistd.h>
 
@@ -36,6 +40,17 @@ void onQuitSignal(int signal) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // On Wayland Qt would draw there, where no window of ours can be placed or stacked among the X11 windows
+    // it tiles: the interface stays on X11 with them.
+    std::map<std::string, std::string> session;
+    for (const char* name : {"XDG_SESSION_TYPE", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name)) {
+            session[name] = value;
+        }
+    }
+    if (WaylandSession::isWayland(session) && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brivola");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -51,10 +66,23 @@ int main(int argc, char** argv) {
     const Logger lifecycle(log, process.bundleIdentifier().value_or("Brivola"), "lifecycle");
 
     QtRunLoop loop;
-    auto x11 = X11Backend::open(loop);
+    // The overlays are Qt's windows: the backend's points are Qt's device-independent pixels. Qt keeps a
+    // screen's top-left corner in device pixels, which is how its screens are told apart here.
+    auto x11 = X11Backend::open(loop, {}, [](const X11Rect& screen) -> std::optional<double> {
+        for (const QScreen* qtScreen : QGuiApplication::screens()) {
+            if (qtScreen->geometry().topLeft() == QPoint(screen.x, screen.y)) {
+                return qtScreen->devicePixelRatio();
+            }
+        }
+        return std::nullopt;
+    });
     if (!x11) {
-        std::fprintf(stderr, "brivola: cannot open the X display \"%s\"\n",
-                     environment.contains("DISPLAY") ? environment.at("DISPLAY").c_str() : "");
+        std::fprintf(
+            stderr, "brivola: cannot open the X display \"%s\"%s\n",
+            environment.contains("DISPLAY") ? environment.at("DISPLAY").c_str() : "",
+            WaylandSession::isWayland(environment)
+                ? " (in a Wayland session Brivola needs XWayland, and tiles only X11 programs' windows)"
+                : "");
         return 1;
     }
     HostDefaults defaults(config / "brivola" / "defaults", bundleID);
@@ -114,7 +142,7 @@ int main(int argc, char** argv) {
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, nullptr);
         ::sigaction(SIGINT, &action, nullptr);
-        signalWatch = loop.watchReadable(signalFd, [&] {
+        signalWatch = loop.watchReadable(signalFd, [&, signalFd] {
             unsigned char signal = 0;
             while (::read(signalFd, &signal, 1) == 1) {
                 quit.reason = signal == SIGTERM ? Quit::terminationSignal : Quit::interruptSignal;

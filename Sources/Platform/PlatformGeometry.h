@@ -2,8 +2,9 @@
 
 namespace brivola {
 
-// Raw geometry as the desktop reports it. Which corner is the origin depends on the call: accessibility
-// values and window-list bounds are top-left, screens and the pointer are bottom-left.
+// Raw geometry as the desktop reports it, in points: a point is one logical pixel at the desktop's scale,
+// the unit the interface's toolkit lays its windows out in. Which corner is the origin depends on the call:
+// accessibility values and window-list bounds are top-left, screens and the pointer are bottom-left.
 struct PlatformPoint {
     double x = 0;
     double y = 0;

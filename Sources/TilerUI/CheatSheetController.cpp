@@ -7,10 +7,18 @@
 
 #include <QKeyEvent>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QWidget>
 #include <functional>
 
 namespace brivola {
+
+namespace {
+
+// What a sheet too tall for its screen keeps clear above and below.
+constexpr double screenMargin = 8;
+
+} // namespace
 
 // A floating window that can take the keyboard, so that Esc reaches it.
 class CheatSheetPanel final : public QWidget {
@@ -68,16 +76,32 @@ void CheatSheetController::show(const ShortcutMap& map, bool tilingOn, Appearanc
     LookRoot::install(*panel, LookRoot::palette(appearance, LookEnvironment::read(platform_.defaults)),
                       false);
     auto* view = new CheatSheetView(CheatSheet::groups(map), tilingOn, map, panel.get());
-    const QSize size = view->size();
+    const std::optional<DisplayInfo> screen = PointerScreen::find(platform_);
+    QSize size = view->size();
+    const int room = screen ? static_cast<int>(screen->usable.height - 2 * screenMargin) : 0;
+    if (room > 0 && size.height() > room) {
+        // A screen too short for the whole sheet (a small one at a high scale) gets it scrolling, by wheel
+        // or keys.
+        auto* scroll = new QScrollArea(panel.get());
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setWidget(view);
+        size.setHeight(room);
+        scroll->setGeometry(0, 0, size.width(), size.height());
+    } else {
+        view->move(0, 0);
+    }
     panel->resize(size);
-    view->move(0, 0);
     // Without a compositor the clear corners would show black.
     QPainterPath outline;
     outline.addRoundedRect(QRectF(QPointF(0, 0), size), 20, 20);
     panel->setMask(QRegion(outline.toFillPolygon().toPolygon()));
 
     panel->onEscape = [this] { close(); };
-    if (const std::optional<DisplayInfo> screen = PointerScreen::find(platform_)) {
+    if (screen) {
         panel->move(PointerScreen::centred(*screen, size.width(), size.height()));
     } else {
         panel->move(0, 0);

@@ -16,6 +16,10 @@ QPointF origin(const TileRect& anchor, const TileRect& usable, double width, dou
     if (y + height > usable.maxY() && above >= usable.y) {
         y = above;
     }
+    // Room neither below nor above: pulled up inside, the top inset winning on a screen too short for it.
+    if (y + height > usable.maxY()) {
+        y = std::max(usable.y + edgeInset, usable.maxY() - edgeInset - height);
+    }
     return {x, y};
 }
 

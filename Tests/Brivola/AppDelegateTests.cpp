@@ -53,6 +53,12 @@ struct FakeDialogs final : Dialogs {
     }
     void couldNotMove() override { ++moveFailures; }
     std::optional<std::string> renameWorkspace(const std::string&) override { return typedName; }
+    int x11Notices = 0;
+    bool dontTellAgain = false;
+    void tellX11Only(std::function<void(bool)> answered) override {
+        ++x11Notices;
+        answered(dontTellAgain);
+    }
 };
 
 struct CountingStatusItem final : StatusItem {};
@@ -166,6 +172,49 @@ TEST_F(AppDelegateTest, FirstRunSwitchesTilingOffAndOpensTheWelcome) {
     EXPECT_TRUE(logged("started"));
     EXPECT_TRUE(logged("welcome shown from its start"));
     EXPECT_FALSE(logged("welcome shown at its permission step"));
+}
+
+TEST_F(AppDelegateTest, AWaylandSessionIsToldOnceThatOnlyX11WindowsTileAndTheLaunchGoesOn) {
+    writeSettings(true);
+    struct Case {
+        std::map<std::string, std::string> session;
+        bool told;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{"XDG_SESSION_TYPE", "x11"}}, false},
+        {{{"XDG_SESSION_TYPE", "tty"}, {"WAYLAND_DISPLAY", ""}}, false},
+        {{{"XDG_SESSION_TYPE", "wayland"}}, true},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, true},
+        {{{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", "wayland-1"}}, true},
+    };
+    const std::string line = "a Wayland session: only the windows of X11 programs can be tiled";
+    auto& environment = desk_.system().facts().environment;
+    const auto plain = environment;
+    for (const Case& c : cases) {
+        environment = plain;
+        environment.insert(c.session.begin(), c.session.end());
+        dialogs_ = FakeDialogs{};
+        statusItems_ = 0;
+        markLog();
+        launch();
+        EXPECT_EQ(dialogs_.x11Notices, c.told ? 1 : 0) << c.session.size();
+        EXPECT_EQ(logged(line), c.told);
+        EXPECT_TRUE(launched());
+        delegate_.reset();
+    }
+    // Told no more once the person asked so; the log still says it.
+    environment["XDG_SESSION_TYPE"] = "wayland";
+    dialogs_.dontTellAgain = true;
+    launch();
+    delegate_.reset();
+    dialogs_ = FakeDialogs{};
+    statusItems_ = 0;
+    markLog();
+    launch();
+    EXPECT_EQ(dialogs_.x11Notices, 0);
+    EXPECT_TRUE(logged(line));
+    EXPECT_TRUE(launched());
 }
 
 TEST_F(AppDelegateTest, TheWelcomesReopenQuitsWithTheInferredReason) {

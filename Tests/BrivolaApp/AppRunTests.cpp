@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -271,6 +272,69 @@ TEST_F(AppRun, TilesRealClientsAndASecondCopyStepsAside) {
     ::kill(first, SIGTERM);
     EXPECT_EQ(waitExit(server, first), 0) << readFile(log);
     EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)"));
+}
+
+// The reporter's desktop: Xft.dpi 192, so Qt draws at twice the size, in a session that says it is Wayland's.
+TEST_F(AppRun, OnAScaledDesktopInAWaylandSessionItSaysSoAndTilesWithBordersOnTheTiles) {
+    XServer server({.xftDpi = 192});
+    server.spawn({"xlogo", "-geometry", "200x200+400+300"});
+    ASSERT_TRUE(server.waitUntil([&] { return clientOf(server, "XLogo") != XCB_WINDOW_NONE; }));
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true, "highlight": "allBorders"})");
+    const fs::path log = folder_ / "app.log";
+    const pid_t app = startApp(server, log, {{"XDG_SESSION_TYPE", "wayland"}});
+
+    EXPECT_TRUE(server.waitUntil(
+        [&] { return logHas(log, "a Wayland session: only the windows of X11 programs can be tiled"); }, 20s))
+        << readFile(log);
+    // The top row of the three-window grid on the screen of 960 x 540 points, the gaps of 8 points 16 device
+    // pixels: (8, 8, 944, 258) in points. The client sits inside its border of 1 pixel.
+    const auto tiled = [&] {
+        const auto frame = frameOf(server, clientOf(server, "XLogo"));
+        return frame && frame->x == 16 + 1 && frame->y == 16 + 1 && frame->width == 1888 - 2 &&
+               frame->height == 516 - 2;
+    };
+    ASSERT_TRUE(server.waitUntil(tiled, 20s)) << readFile(log) << describe(server, {"XLogo"});
+
+    // Its border, 2 points beyond the tile, and the notice, both the program's own windows.
+    xcb_connection_t* c = server.connection().xcb();
+    const auto viewable = [&](xcb_window_t window, bool bypassing) {
+        auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                           (attributes->override_redirect != 0) == bypassing;
+        std::free(attributes);
+        return shown;
+    };
+    const auto found = [&](const std::function<bool(xcb_window_t)>& wanted) {
+        auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, server.connection().root()), nullptr);
+        bool any = false;
+        for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && !any; ++i) {
+            any = wanted(xcb_query_tree_children(tree)[i]);
+        }
+        std::free(tree);
+        return any;
+    };
+    EXPECT_TRUE(server.waitUntil([&] {
+        return found([&](xcb_window_t window) {
+            const auto frame = frameOf(server, window);
+            return viewable(window, true) && frame && frame->x == 12 && frame->y == 12 &&
+                   frame->width == 1888 + 8 && frame->height == 516 + 8;
+        });
+    })) << "no border around the tile";
+    EXPECT_TRUE(server.waitUntil([&] {
+        return found([&](xcb_window_t window) {
+            auto* name = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64), nullptr);
+            const bool titled =
+                name &&
+                std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                            static_cast<std::size_t>(xcb_get_property_value_length(name))) == "Brivola";
+            std::free(name);
+            return titled && viewable(window, false);
+        });
+    })) << "no notice on screen";
+
+    ::kill(app, SIGTERM);
+    EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
 }
 
 TEST_F(AppRun, RefusesARelativeDataFolder) {

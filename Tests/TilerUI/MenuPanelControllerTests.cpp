@@ -25,6 +25,8 @@ TEST(MenuPanelPlacementTest, ThePanelHangsUnderItsItemInsideTheUsableArea) {
         {"exactly at the left inset", {188, 0, 0, 25}, usable, {8, 31}},
         {"a screen narrower than the panel", {100, 0, 20, 25}, {0, 25, 300, 875}, {300 - 360 - 8, 31}},
         {"an item at the bottom", {700, 876, 40, 24}, {0, 0, 1440, 876}, {540, 876 - 6 - 400}},
+        {"no room below nor above", {700, 100, 40, 25}, {0, 0, 1440, 420}, {540, 420 - 8 - 400}},
+        {"a screen shorter than the panel", {700, 0, 40, 25}, {0, 25, 1440, 300}, {540, 25 + 8}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MenuPanelPlacement::origin(c.anchor, c.area, 360, 400), c.origin) << c.what;

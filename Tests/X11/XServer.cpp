@@ -90,6 +90,13 @@ XServer::XServer(Options options) {
     std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_->xcb(), connection_->root(), XCB_CW_EVENT_MASK, &mask);
     connection_->sync();
+    if (options.xftDpi > 0) {
+        const std::string resources = home_ + "/Xresources";
+        std::ofstream(resources) << "Xft.dpi: " << options.xftDpi << "\n";
+        if (run({"xrdb", "-nocpp", "-merge", resources}) != 0) {
+            throw std::runtime_error("xrdb could not set Xft.dpi");
+        }
+    }
     if (options.twoMonitors) {
         run({"xrandr", "--setmonitor", "LEFT", "960/254x1080/286+0+0", "screen"});
         run({"xrandr", "--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"});

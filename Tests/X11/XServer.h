@@ -18,6 +18,9 @@ public:
     struct Options {
         bool windowManager = false;
         bool twoMonitors = false;
+        // Xft.dpi in the server's resources (as `xrdb -merge` puts it), set before anything connects; 0 for
+        // none.
+        int xftDpi = 0;
     };
 
     explicit XServer(Options options);

@@ -37,10 +37,6 @@ AXResult<AXValue> fail(AXStatus status) {
     return {status, std::nullopt};
 }
 
-std::int32_t rounded(double value) {
-    return static_cast<std::int32_t>(std::lround(value));
-}
-
 std::string_view subroleOf(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
     if (client.hasState(ewmh._NET_WM_STATE_MODAL)) {
         return axname::dialog;
@@ -137,8 +133,9 @@ private:
 
 } // namespace
 
-X11Accessibility::X11Accessibility(X11Desktop& desktop, X11CallbackQueue& callbacks)
-    : desktop_(desktop), callbacks_(callbacks),
+X11Accessibility::X11Accessibility(X11Desktop& desktop, const X11Screens& screens,
+                                   X11CallbackQueue& callbacks)
+    : desktop_(desktop), screens_(screens), callbacks_(callbacks),
       observers_(std::make_shared<std::set<std::shared_ptr<ObserverState>>>()) {}
 
 X11Accessibility::~X11Accessibility() = default;
@@ -236,10 +233,11 @@ AXResult<AXValue> X11Accessibility::windowAttribute(xcb_window_t window, std::st
         if (!frame) {
             return fail(statusOf(failure));
         }
+        const PlatformRect points = screens_.scale().toPoints(*frame);
         if (attribute == axname::position) {
-            return answer(PlatformPoint{static_cast<double>(frame->x), static_cast<double>(frame->y)});
+            return answer(PlatformPoint{points.x, points.y});
         }
-        return answer(PlatformSize{static_cast<double>(frame->width), static_cast<double>(frame->height)});
+        return answer(PlatformSize{points.width, points.height});
     }
     auto client = clientOf(window);
     if (!client) {
@@ -297,7 +295,16 @@ AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_vi
         if (point == nullptr) {
             return AXStatus::illegalArgument;
         }
-        failure = desktop_.moveResize(window, std::pair{rounded(point->x), rounded(point->y)}, std::nullopt);
+        X11Failure failed;
+        const std::optional<X11Rect> now = desktop_.outerFrame(window, &failed);
+        if (!now) {
+            return statusOf(failed);
+        }
+        // The frame's size decides the screen whose scale applies, as Qt picks a window's screen.
+        const X11Scale scale = screens_.scale();
+        const PlatformRect current = scale.toPoints(*now);
+        const X11Rect target = scale.toDevice({point->x, point->y, current.width, current.height});
+        failure = desktop_.moveResize(window, std::pair{target.x, target.y}, std::nullopt);
     } else if (attribute == axname::size) {
         const auto* size = std::get_if<PlatformSize>(&value);
         if (size == nullptr) {
@@ -310,8 +317,15 @@ AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_vi
         if (!settable.value.value_or(false)) {
             return AXStatus::cannotComplete;
         }
-        failure =
-            desktop_.moveResize(window, std::nullopt, std::pair{rounded(size->width), rounded(size->height)});
+        X11Failure failed;
+        const std::optional<X11Rect> now = desktop_.outerFrame(window, &failed);
+        if (!now) {
+            return statusOf(failed);
+        }
+        const X11Scale scale = screens_.scale();
+        const PlatformRect current = scale.toPoints(*now);
+        const X11Rect target = scale.toDevice({current.x, current.y, size->width, size->height});
+        failure = desktop_.moveResize(window, std::nullopt, std::pair{target.width, target.height});
     } else if (attribute == axname::minimized) {
         const bool* flag = std::get_if<bool>(&value);
         if (flag == nullptr) {

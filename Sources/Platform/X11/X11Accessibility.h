@@ -3,6 +3,7 @@
 #include "Platform/Accessibility.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Handlers.h"
+#include "Platform/X11/X11Screens.h"
 
 #include <memory>
 #include <optional>
@@ -13,10 +14,10 @@ namespace brivola {
 
 // Accessibility over X: an application is the client windows of one process, a window element is one
 // client window, and its attributes come from the window's properties and its frame. Trust is held while
-// the connection is open.
+// the connection is open. Positions and sizes are in points, on the screens' scale.
 class X11Accessibility final : public Accessibility {
 public:
-    X11Accessibility(X11Desktop& desktop, X11CallbackQueue& callbacks);
+    X11Accessibility(X11Desktop& desktop, const X11Screens& screens, X11CallbackQueue& callbacks);
     ~X11Accessibility() override;
 
     bool isTrusted() const override;
@@ -47,6 +48,7 @@ private:
     std::optional<X11Client> clientOf(xcb_window_t window);
 
     X11Desktop& desktop_;
+    const X11Screens& screens_;
     X11CallbackQueue& callbacks_;
     std::shared_ptr<std::set<std::shared_ptr<ObserverState>>> observers_;
 };

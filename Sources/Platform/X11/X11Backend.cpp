@@ -15,22 +15,20 @@
 namespace brivola {
 
 struct X11Backend::Parts {
-    Parts(RunLoop& loop, std::unique_ptr<X11Desktop> opened)
-        : loop(loop), desktop(std::move(opened)), callbacks(loop), accessibility(*desktop, callbacks),
-          windowList(*desktop), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
-          screens(*desktop, callbacks),
-          input(
-              *desktop, [this] { return screens.flipHeight(); }, [this] { return hotKeys.masks(); }),
-          stacking(*desktop) {}
+    Parts(RunLoop& loop, std::unique_ptr<X11Desktop> opened, X11ScaleFactors factors)
+        : loop(loop), desktop(std::move(opened)), callbacks(loop),
+          screens(*desktop, callbacks, std::move(factors)), accessibility(*desktop, screens, callbacks),
+          windowList(*desktop, screens), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
+          input(*desktop, screens, [this] { return hotKeys.masks(); }), stacking(*desktop) {}
 
     RunLoop& loop;
     std::unique_ptr<X11Desktop> desktop;
     X11CallbackQueue callbacks;
+    X11Screens screens;
     X11Accessibility accessibility;
     X11WindowList windowList;
     X11HotKeys hotKeys;
     X11Workspace workspace;
-    X11Screens screens;
     X11InputState input;
     X11WindowStacking stacking;
     Registration readable;
@@ -38,12 +36,13 @@ struct X11Backend::Parts {
     bool closing = false;
 };
 
-std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& display) {
+std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& display,
+                                             X11ScaleFactors factors) {
     auto desktop = X11Desktop::open(display);
     if (desktop == nullptr) {
         return nullptr;
     }
-    auto parts = std::make_unique<Parts>(loop, std::move(desktop));
+    auto parts = std::make_unique<Parts>(loop, std::move(desktop), std::move(factors));
     Parts* p = parts.get();
     p->desktop->setListener({
         .notices = [p](const std::vector<X11Notice>& notices) { p->accessibility.deliver(notices); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Platform.h"
+#include "Platform/X11/X11Scale.h"
 
 #include <memory>
 #include <string>
@@ -11,11 +12,14 @@ class X11Desktop;
 
 // The X11 platform services on one connection. The backend hooks the connection's descriptor into the
 // run loop; a loop that cannot watch descriptors calls `processPendingEvents` when `fd` is readable.
-// Callbacks run from the run loop.
+// Callbacks run from the run loop. Geometry goes in and out in points: `factors` gives each screen the
+// scale the interface's toolkit draws it at; without it, or for a screen it does not know, the desktop's
+// Xft.dpi decides.
 class X11Backend {
 public:
     // Empty when the display cannot be opened.
-    static std::unique_ptr<X11Backend> open(RunLoop& loop, const std::string& display = {});
+    static std::unique_ptr<X11Backend> open(RunLoop& loop, const std::string& display = {},
+                                            X11ScaleFactors factors = {});
     ~X11Backend();
 
     Accessibility& accessibility();

@@ -15,7 +15,8 @@ PlatformPoint X11InputState::pointerLocation() const {
     if (pointer == nullptr) {
         return {};
     }
-    return {static_cast<double>(pointer->root_x), flipHeight_() - static_cast<double>(pointer->root_y)};
+    const PlatformPoint point = screens_.scale().toPoints(pointer->root_x, pointer->root_y);
+    return {point.x, screens_.flipHeight() - point.y};
 }
 
 std::uint32_t X11InputState::pressedMouseButtons() const {

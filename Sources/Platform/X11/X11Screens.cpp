@@ -3,12 +3,15 @@
 namespace brivola {
 namespace {
 
-PlatformRect flipped(const X11Rect& r, double height) {
-    return {static_cast<double>(r.x), height - static_cast<double>(r.y + r.height),
-            static_cast<double>(r.width), static_cast<double>(r.height)};
+PlatformRect flipped(const PlatformRect& r, double height) {
+    return {r.x, height - (r.y + r.height), r.width, r.height};
 }
 
 } // namespace
+
+X11Screens::X11Screens(X11Desktop& desktop, X11CallbackQueue& callbacks, X11ScaleFactors factors)
+    : desktop_(desktop), callbacks_(callbacks), factors_(std::move(factors)),
+      desktopFactor_(X11Scale::readDesktopFactor(desktop.connection()).value_or(1.0)) {}
 
 std::vector<X11Monitor> X11Screens::monitors() const {
     auto monitors = desktop_.monitors();
@@ -24,9 +27,22 @@ std::vector<X11Monitor> X11Screens::monitors() const {
     return monitors;
 }
 
+X11Scale X11Screens::scaleOf(const std::vector<X11Monitor>& monitors) const {
+    std::vector<X11Scale::Screen> screens;
+    for (const X11Monitor& monitor : monitors) {
+        const std::optional<double> given = factors_ ? factors_(monitor.frame) : std::nullopt;
+        screens.push_back({monitor.frame, given.value_or(desktopFactor_)});
+    }
+    return X11Scale(std::move(screens));
+}
+
+X11Scale X11Screens::scale() const {
+    return scaleOf(monitors());
+}
+
 double X11Screens::flipHeight() const {
     auto all = monitors();
-    return all.empty() ? 0.0 : static_cast<double>(all.front().frame.height);
+    return all.empty() ? 0.0 : scaleOf(all).screenFrame(all.front().frame).height;
 }
 
 std::vector<ScreenRecord> X11Screens::screens() const {
@@ -34,14 +50,15 @@ std::vector<ScreenRecord> X11Screens::screens() const {
     auto struts = desktop_.struts();
     auto workArea = desktop_.workArea();
     const X11Rect root = desktop_.rootFrame();
-    const double height = static_cast<double>(all.front().frame.height);
+    const X11Scale scale = scaleOf(all);
+    const double height = scale.screenFrame(all.front().frame).height;
     std::vector<ScreenRecord> records;
     for (const X11Monitor& monitor : all) {
         ScreenRecord record;
-        record.frame = flipped(monitor.frame, height);
-        record.visibleFrame = flipped(X11Monitors::visibleFrame(monitor.frame, struts, root.width,
-                                                                root.height, workArea, all.size() == 1),
-                                      height);
+        record.frame = flipped(scale.screenFrame(monitor.frame), height);
+        const X11Rect visible = X11Monitors::visibleFrame(monitor.frame, struts, root.width, root.height,
+                                                          workArea, all.size() == 1);
+        record.visibleFrame = flipped(scale.visibleFrame(visible, monitor.frame), height);
         if (monitor.nameAtom != 0) {
             record.screenNumber = monitor.nameAtom;
         }

@@ -3,6 +3,7 @@
 #include "Platform/Screens.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Handlers.h"
+#include "Platform/X11/X11Scale.h"
 
 namespace brivola {
 
@@ -10,23 +11,30 @@ namespace brivola {
 // the first screen's height, so that flipping them back with that height gives root coordinates again.
 // The screen number is the server's atom for the monitor's name, and the display UUID comes from the
 // output's EDID or else the monitor's name, so a monitor that goes and comes back keeps both.
+// Frames are in points: each screen scales by the factor the interface's toolkit gives it, else by the
+// desktop's own scale as the X resources had it when the backend opened (Qt reads them once, at its start).
 class X11Screens final : public Screens {
 public:
-    X11Screens(X11Desktop& desktop, X11CallbackQueue& callbacks) : desktop_(desktop), callbacks_(callbacks) {}
+    X11Screens(X11Desktop& desktop, X11CallbackQueue& callbacks, X11ScaleFactors factors = {});
 
     std::vector<ScreenRecord> screens() const override;
     std::optional<std::string> displayUUID(std::uint32_t screenNumber) const override;
     Registration observeParameters(std::function<void()> handler) override;
 
     void screensChanged();
-    // The height that turns root coordinates into bottom-left ones; 0 without screens.
+    // The height in points that turns top-left coordinates into bottom-left ones; 0 without screens.
     double flipHeight() const;
+    // How the screens as they are now turn device pixels into points.
+    X11Scale scale() const;
 
 private:
     std::vector<X11Monitor> monitors() const;
+    X11Scale scaleOf(const std::vector<X11Monitor>& monitors) const;
 
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
+    X11ScaleFactors factors_;
+    double desktopFactor_ = 1;
     X11HandlerList<> handlers_;
 };
 

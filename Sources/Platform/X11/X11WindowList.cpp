@@ -52,6 +52,7 @@ std::optional<std::vector<WindowListEntry>> X11WindowList::read(bool& complete) 
         bool needsPid;
     };
     std::vector<Found> found;
+    const X11Scale scale = screens_.scale();
     for (std::size_t i = 0; i < tops.size(); ++i) {
         auto attributes = c.reply(xcb_get_window_attributes_reply, cookies[i].attributes);
         auto geometry = c.reply(xcb_get_geometry_reply, cookies[i].geometry);
@@ -70,9 +71,9 @@ std::optional<std::vector<WindowListEntry>> X11WindowList::read(bool& complete) 
         }
         WindowListEntry entry;
         entry.windowNumber = tops[i];
-        entry.bounds = PlatformRect{static_cast<double>(geometry->x), static_cast<double>(geometry->y),
-                                    static_cast<double>(geometry->width + 2 * geometry->border_width),
-                                    static_cast<double>(geometry->height + 2 * geometry->border_width)};
+        entry.bounds =
+            scale.toPoints(X11Rect{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                                   geometry->height + 2 * geometry->border_width});
         entry.alpha = 1.0;
         if (opacity != nullptr && opacity->format == 32 &&
             xcb_get_property_value_length(opacity.get()) >= 4) {

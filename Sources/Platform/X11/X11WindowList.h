@@ -2,6 +2,7 @@
 
 #include "Platform/WindowList.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Screens.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,10 +15,11 @@ namespace brivola {
 // windows kept above others on 3, and windows that bypass the manager (menus, tooltips) on 101.
 // A list read from the server is kept until the next event: every change it shows (windows coming,
 // going, moving, restacking, their opacity) reaches us as one, the root's children being watched for
-// their structure and, where they are not client windows already, for their properties.
+// their structure and, where they are not client windows already, for their properties. Bounds are in
+// points, on the screens' scale.
 class X11WindowList final : public WindowList {
 public:
-    explicit X11WindowList(X11Desktop& desktop) : desktop_(desktop) {}
+    X11WindowList(X11Desktop& desktop, const X11Screens& screens) : desktop_(desktop), screens_(screens) {}
 
     std::optional<std::vector<WindowListEntry>> onScreenWindows() const override;
 
@@ -26,6 +28,7 @@ private:
     std::optional<std::vector<WindowListEntry>> read(bool& complete) const;
 
     X11Desktop& desktop_;
+    const X11Screens& screens_;
     mutable std::optional<std::vector<WindowListEntry>> kept_;
     mutable std::uint64_t keptAt_ = 0;
 };
