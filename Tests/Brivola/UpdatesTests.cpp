@@ -159,6 +159,27 @@ TEST(Appcast, OnlyAWebAddressIsKeptAsTheLink) {
     }
 }
 
+TEST(Appcast, ElementsNestedFarDeeperThanTheStackGoesAreRead) {
+    constexpr int depth = 200000;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) {
+        nested += "<b>";
+    }
+    nested += "2.0";
+    for (int i = 0; i < depth; ++i) {
+        nested += "</b>";
+    }
+    const std::string xml = "<rss><channel><item><version>30</version><title>" + nested +
+                            "</title></item><item><version>31</version>" + nested + "</item></channel></rss>";
+    const auto items = Appcast::parse(xml);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[0].title, "2.0");
+    EXPECT_EQ((*items)[1].version, "31");
+    // Unclosed, it is no feed.
+    EXPECT_EQ(Appcast::parse(xml.substr(0, xml.size() / 2)), std::nullopt);
+}
+
 TEST(Appcast, VersionsCompareByNumberPartByPart) {
     struct Case {
         const char* a;
