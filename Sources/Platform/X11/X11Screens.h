@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Platform/LogStore.h"
 #include "Platform/Screens.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Handlers.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace brivola {
 
@@ -19,6 +24,8 @@ public:
     Registration observeParameters(std::function<void()> handler) override;
 
     void screensChanged();
+    // Where the screens tell of a strut they passed over; nowhere until set.
+    void setLog(LogStore& store, std::string subsystem);
     // The height that turns root coordinates into bottom-left ones; 0 without screens.
     double flipHeight() const;
 
@@ -28,6 +35,10 @@ private:
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
     X11HandlerList<> handlers_;
+    LogStore* log_ = nullptr;
+    std::string subsystem_;
+    // Passed over and told of already, so that each is told once.
+    mutable std::vector<std::pair<std::string, X11Strut>> passedOver_;
 };
 
 } // namespace brivola
