@@ -52,6 +52,24 @@ std::string webAddress(const std::string& text) {
     return web ? text : std::string();
 }
 
+// The text of the element the reader stands at, its children's included. Read in a loop, not by the
+// reader's own recursion: a feed may nest elements deeper than the stack goes.
+QString elementText(QXmlStreamReader& reader) {
+    QString text;
+    std::size_t depth = 1;
+    while (depth > 0 && !reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+        } else if (reader.isEndElement()) {
+            --depth;
+        } else if (reader.isCharacters() || reader.isEntityReference()) {
+            text += reader.text();
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 int compareVersions(std::string_view a, std::string_view b) {
@@ -94,8 +112,7 @@ std::optional<std::vector<AppcastItem>> parse(std::string_view xml) {
                     }
                 }
             } else if (item) {
-                const std::string text =
-                    reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toStdString();
+                const std::string text = elementText(reader).trimmed().toStdString();
                 if (name == "title") {
                     item->title = text;
                 } else if (name == "link") {

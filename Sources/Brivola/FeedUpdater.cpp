@@ -5,7 +5,9 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <utility>
 
 namespace brivola {
@@ -15,15 +17,21 @@ namespace {
 constexpr std::string_view automaticKey = "SUEnableAutomaticChecks";
 constexpr auto firstCheckDelay = std::chrono::seconds(30);
 constexpr auto checkInterval = std::chrono::hours(24);
-// A feed is a small document; anything much bigger is not one.
-constexpr qint64 maxFeedBytes = 4 * 1024 * 1024;
+// What the network layer may hold for us unread: it stops reading from the server beyond that.
+constexpr qint64 readBuffer = 64 * 1024;
+
+// One check under way: the body as it arrives, and why it was cut short.
+struct Transfer {
+    QByteArray body;
+    std::string failure;
+};
 
 } // namespace
 
 FeedUpdater::FeedUpdater(UpdaterDelegate& delegate, UserDefaults& defaults, RunLoop& runLoop,
-                         std::string feed, std::string currentVersion, Tell tell)
+                         std::string feed, std::string currentVersion, Tell tell, FeedLimits limits)
     : delegate_(delegate), defaults_(defaults), runLoop_(runLoop), feed_(std::move(feed)),
-      currentVersion_(std::move(currentVersion)), tell_(std::move(tell)) {}
+      currentVersion_(std::move(currentVersion)), tell_(std::move(tell)), limits_(limits) {}
 
 FeedUpdater::~FeedUpdater() = default;
 
@@ -100,20 +108,48 @@ void FeedUpdater::check(bool userInitiated) {
     userWaiting_ = userInitiated;
     QNetworkRequest request(QUrl(QString::fromStdString(feed_)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(30000);
     QNetworkReply* reply = network_->get(request);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maxFeedBytes) {
-            reply->abort();
+    // The body is taken as it arrives, and the network layer reads no further ahead than this: the size
+    // cap stops the transfer before more than a little past it has come in.
+    reply->setReadBufferSize(readBuffer);
+    auto transfer = std::make_shared<Transfer>();
+    const qint64 maxBytes = limits_.maxBytes;
+    const auto cut = [reply, transfer](std::string failure) {
+        if (transfer->failure.empty()) {
+            transfer->failure = std::move(failure);
+        }
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, cut] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes) {
+            cut("the update feed is too large");
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, maxBytes, cut] {
+        transfer->body += reply->read(maxBytes + 1 - transfer->body.size());
+        if (transfer->body.size() > maxBytes) {
+            cut("the update feed is too large");
+        }
+    });
+    // The network's own timeout only counts silence: a server that sends a byte now and then would hold
+    // the check, and every check asked for meanwhile, for as long as it liked.
+    QTimer::singleShot(limits_.deadline, reply, [cut] { cut("the update server took too long to answer"); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, transfer, maxBytes] {
         reply->deleteLater();
         checking_ = false;
         const bool userInitiated = std::exchange(userWaiting_, false);
-        const std::string error =
-            reply->error() == QNetworkReply::NoError ? "" : reply->errorString().toStdString();
-        const std::string body = error.empty() ? reply->readAll().toStdString() : "";
+        if (transfer->failure.empty() && reply->error() == QNetworkReply::NoError) {
+            transfer->body += reply->read(maxBytes + 1 - transfer->body.size());
+            if (transfer->body.size() > maxBytes) {
+                transfer->failure = "the update feed is too large";
+            }
+        }
+        const std::string error = !transfer->failure.empty() ? transfer->failure
+                                  : reply->error() != QNetworkReply::NoError
+                                      ? reply->errorString().toStdString()
+                                      : "";
+        const std::string body = error.empty() ? transfer->body.toStdString() : "";
         const UpdateNews news =
             judge(body, error, delegate_.allowedChannels(), currentVersion_, userInitiated);
         if (tell_ && (userInitiated || news.kind == UpdateNews::Kind::newer)) {

@@ -5,6 +5,7 @@
 #include "Platform/Registration.h"
 
 #include <QNetworkAccessManager>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,16 @@ struct UpdateNews {
     bool operator==(const UpdateNews&) const = default;
 };
 
+// What one check of the feed may take before it gives up.
+struct FeedLimits {
+    // From the request to the last byte, however the server spreads its bytes.
+    std::chrono::milliseconds deadline = std::chrono::seconds(30);
+    // A feed is a small document; anything much bigger is not one.
+    qint64 maxBytes = 4 * 1024 * 1024;
+
+    bool operator==(const FeedLimits&) const = default;
+};
+
 // The update checker: reads the feed over the network, picks the newest item the channels allow and tells
 // the person when it is newer than this build. It downloads and installs nothing. Automatic checks run
 // once a day while the switch is on.
@@ -36,7 +47,7 @@ public:
 
     // `currentVersion` is the running build number, `feed` the feed's address.
     FeedUpdater(UpdaterDelegate& delegate, UserDefaults& defaults, RunLoop& runLoop, std::string feed,
-                std::string currentVersion, Tell tell);
+                std::string currentVersion, Tell tell, FeedLimits limits = {});
     ~FeedUpdater() override;
 
     void startUpdater() override;
@@ -59,6 +70,7 @@ private:
     std::string feed_;
     std::string currentVersion_;
     Tell tell_;
+    FeedLimits limits_;
     bool started_ = false;
     bool checking_ = false;
     // The person asked for the check under way, or for one while it ran.

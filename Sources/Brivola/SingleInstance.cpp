@@ -3,6 +3,8 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+#include <cctype>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +16,53 @@ namespace {
 
 constexpr int connectTimeoutMs = 1000;
 constexpr int answerTimeoutMs = 3000;
+// A later copy says its line at once; a connection that says nothing whole within this time is dropped.
+constexpr int messageTimeoutMs = 2000;
+constexpr std::size_t maxConnections = 16;
+// Longer display names are hashed: the socket's path must fit in an address.
+constexpr std::size_t maxDisplayKey = 40;
+
+// The X display in a form fit for a file name: the same for every way of naming one display (":1",
+// ":1.0", "unix:1"), different for different displays. Empty without a display.
+std::string displayKey(const std::string& display) {
+    std::string host;
+    std::string number = display;
+    if (const std::size_t colon = display.rfind(':'); colon != std::string::npos) {
+        host = display.substr(0, colon);
+        number = display.substr(colon + 1);
+    }
+    if (host == "unix") {
+        host.clear();
+    }
+    // The screen after the dot is one screen of the same display.
+    if (const std::size_t dot = number.find('.'); dot != std::string::npos) {
+        number.resize(dot);
+    }
+    const std::string name = display.empty() ? std::string() : host + ":" + number;
+    std::string key;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '.' || c == '-' || c == '_') {
+            key += c;
+        } else {
+            key += '%';
+            key += hex[byte >> 4];
+            key += hex[byte & 0xF];
+        }
+    }
+    if (key.size() > maxDisplayKey) {
+        std::uint64_t hash = 0xcbf29ce484222325ull;
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        }
+        key.clear();
+        for (int shift = 60; shift >= 0; shift -= 4) {
+            key += hex[(hash >> shift) & 0xF];
+        }
+    }
+    return key;
+}
 
 // A folder that exists, belongs to this user and lets nobody else in.
 bool isPrivateFolder(const std::filesystem::path& folder) {
@@ -38,7 +87,10 @@ SingleInstance::~SingleInstance() {
 std::optional<std::filesystem::path>
 SingleInstance::defaultSocket(const std::map<std::string, std::string>& environment,
                               const std::string& bundleID) {
-    const std::string name = bundleID + ".instance";
+    // One copy a display: the same user may run another on a nested or remote display.
+    const auto display = environment.find("DISPLAY");
+    const std::string key = display == environment.end() ? std::string() : displayKey(display->second);
+    const std::string name = bundleID + (key.empty() ? "" : "." + key) + ".instance";
     if (auto runtime = environment.find("XDG_RUNTIME_DIR");
         runtime != environment.end() && std::filesystem::path(runtime->second).is_absolute() &&
         isPrivateFolder(runtime->second)) {
@@ -87,6 +139,20 @@ bool SingleInstance::claim() {
 
 void SingleInstance::accept() {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
+        std::erase_if(peers_, [](const QPointer<QLocalSocket>& p) {
+            return p.isNull() || p->state() != QLocalSocket::ConnectedState;
+        });
+        if (peers_.size() >= maxConnections) {
+            // The oldest goes, so that a copy that asks now is still heard.
+            peers_.front()->abort();
+            peers_.front()->deleteLater();
+            peers_.erase(peers_.begin());
+        }
+        peers_.emplace_back(peer);
+        QTimer::singleShot(messageTimeoutMs, peer, [peer] {
+            peer->abort();
+            peer->deleteLater();
+        });
         QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
             if (!peer->canReadLine()) {

@@ -3,21 +3,26 @@
 #include "Brivola/InstanceChannel.h"
 
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace brivola {
 
-// The instance channel as a local socket that only this user can reach. A later copy that connects and says
-// "reopen" is answered "ok", then the running copy opens.
+// The instance channel as a local socket that only this user can reach, one for each X display. A later copy
+// that connects and says "reopen" is answered "ok", then the running copy opens. A connection that says no
+// whole line soon is dropped, and only a few may be open at once.
 class SingleInstance final : public InstanceChannel {
 public:
     explicit SingleInstance(std::filesystem::path socket);
     ~SingleInstance() override;
 
-    // The socket of `bundleID` in the user's runtime folder ($XDG_RUNTIME_DIR, else a private folder in
-    // /tmp); none when no folder that only this user can reach is to be had.
+    // The socket of `bundleID` on the environment's X display, in the user's runtime folder
+    // ($XDG_RUNTIME_DIR, else a private folder in /tmp); none when no folder that only this user can reach
+    // is to be had.
     static std::optional<std::filesystem::path>
     defaultSocket(const std::map<std::string, std::string>& environment, const std::string& bundleID);
 
@@ -30,6 +35,8 @@ private:
 
     std::filesystem::path socket_;
     std::unique_ptr<QLocalServer> server_;
+    // The connections still open, oldest first.
+    std::vector<QPointer<QLocalSocket>> peers_;
     int lock_ = -1;
 };
 

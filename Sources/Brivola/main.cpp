@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, nullptr);
         ::sigaction(SIGINT, &action, nullptr);
-        signalWatch = loop.watchReadable(signalFd, [&, signalFd] {
+        // The descriptor by value: the watch outlives this block.
+        signalWatch = loop.watchReadable(signalFd, [signalFd, &quit, &delegate] {
             unsigned char signal = 0;
             while (::read(signalFd, &signal, 1) == 1) {
                 quit.reason = signal == SIGTERM ? Quit::terminationSignal : Quit::interruptSignal;

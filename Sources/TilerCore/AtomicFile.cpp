@@ -53,13 +53,31 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 
 FileRead read(const std::filesystem::path& file) {
     FileRead result;
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file is read: a link to a device could feed bytes for ever, and opening a named pipe
+    // waits for a writer. The check after opening covers a file swapped in between.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::unreadable;
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {ReadStatus::unreadable, {}};
+    }
+    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::unreadable;
         return result;
     }
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > static_cast<off_t>(maxReadBytes)) {
+        return {ReadStatus::unreadable, {}};
+    }
     char buffer[65536];
     for (;;) {
+        if (result.bytes.size() > maxReadBytes) {
+            // It grew while read.
+            return {ReadStatus::unreadable, {}};
+        }
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;

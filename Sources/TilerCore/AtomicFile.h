@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,7 +16,11 @@ struct FileRead {
     std::string bytes;
 };
 
-// Never throws: a file that is there but cannot be read is `unreadable`.
+// Far more than any file of ours holds.
+constexpr std::size_t maxReadBytes = 16 * 1024 * 1024;
+
+// Never throws: a file that is there but cannot be read is `unreadable`, and so is anything that is not a
+// regular file or holds more than `maxReadBytes`.
 FileRead read(const std::filesystem::path& file);
 
 // Creates the folder and every missing parent, each new one owner-only.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -15,6 +16,32 @@ std::filesystem::path SettingsStore::backupUrl() const {
     std::filesystem::path backup = url_;
     backup.replace_extension("bak.json");
     return backup;
+}
+
+std::filesystem::path SettingsStore::freeBackupUrl() const {
+    for (int number = 2; number < 100; ++number) {
+        std::filesystem::path candidate = url_;
+        candidate.replace_extension("bak." + std::to_string(number) + ".json");
+        std::error_code ignored;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored))) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+void SettingsStore::setAside(const std::function<void(const std::filesystem::path&)>& keep) {
+    try {
+        keep(backupUrl());
+    } catch (const std::system_error&) {
+        // Something in the backup's place that cannot be replaced (a folder, say) must not stop every save:
+        // the bytes go under a free name beside it instead.
+        const std::filesystem::path other = freeBackupUrl();
+        if (other.empty()) {
+            throw;
+        }
+        keep(other);
+    }
 }
 
 void SettingsStore::backUp() {
@@ -61,12 +88,14 @@ void SettingsStore::save(const TilerSettings& settings) {
         settings.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (pending_ == SetAside::copy) {
         if (atomicfile::read(url_).status != atomicfile::ReadStatus::missing) {
-            atomicfile::copy(url_, backupUrl());
+            setAside([this](const std::filesystem::path& to) { atomicfile::copy(url_, to); });
         }
     } else if (pending_ == SetAside::move) {
-        if (std::rename(url_.c_str(), backupUrl().c_str()) != 0 && errno != ENOENT) {
-            throw std::system_error(errno, std::generic_category(), "cannot set aside " + url_.string());
-        }
+        setAside([this](const std::filesystem::path& to) {
+            if (std::rename(url_.c_str(), to.c_str()) != 0 && errno != ENOENT) {
+                throw std::system_error(errno, std::generic_category(), "cannot set aside " + url_.string());
+            }
+        });
     }
     pending_ = SetAside::none;
     atomicfile::write(url_, bytes);

@@ -3,11 +3,13 @@
 #include "TilerCore/TilerSettings.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace brivola {
 
 // Keeps the settings in one JSON file. A file that could not be taken whole (unreadable, not JSON, or
-// with values that had to be dropped) is kept under the backup name before anything overwrites it.
+// with values that had to be dropped) is kept under the backup name before anything overwrites it, or
+// under a free name beside it when nothing can be written under the backup name.
 class SettingsStore {
 public:
     explicit SettingsStore(std::filesystem::path url);
@@ -27,6 +29,10 @@ private:
     enum class SetAside { none, copy, move };
 
     void backUp();
+    // Runs `keep` with the backup name, and when that fails with a free name beside it.
+    void setAside(const std::function<void(const std::filesystem::path&)>& keep);
+    // The first of settings.bak.2.json, settings.bak.3.json... that nothing holds; empty when all are taken.
+    std::filesystem::path freeBackupUrl() const;
 
     std::filesystem::path url_;
     // A backup still owed before the next save may overwrite the file.

@@ -12,15 +12,21 @@ namespace {
 constexpr double slack = 0.001;
 constexpr double smallestWeight = 0.0001;
 
-// Zero and negative weights still get a sliver, so every slice keeps its place.
+// Zero and negative weights still get a sliver, so every slice keeps its place. The weights are scaled
+// by the largest first: a sum of weights near the largest double would overflow.
 std::vector<double> normalised(const std::vector<double>& weights) {
     std::vector<double> result;
     result.reserve(weights.size());
-    double sum = 0;
+    double largest = smallestWeight;
     for (const double w : weights) {
-        const double kept = w <= smallestWeight ? smallestWeight : w;
+        const double kept = w > smallestWeight ? w : smallestWeight;
         result.push_back(kept);
-        sum += kept;
+        largest = std::max(largest, kept);
+    }
+    double sum = 0;
+    for (double& w : result) {
+        w /= largest;
+        sum += w;
     }
     for (double& w : result) {
         w /= sum;

@@ -7,7 +7,14 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <arpa/inet.h>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -157,6 +164,27 @@ TEST(Appcast, OnlyAWebAddressIsKeptAsTheLink) {
         ASSERT_TRUE(items && items->size() == 1u) << c.link;
         EXPECT_EQ((*items)[0].link, c.kept) << c.link;
     }
+}
+
+TEST(Appcast, ElementsNestedFarDeeperThanTheStackGoesAreRead) {
+    constexpr int depth = 200000;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) {
+        nested += "<b>";
+    }
+    nested += "2.0";
+    for (int i = 0; i < depth; ++i) {
+        nested += "</b>";
+    }
+    const std::string xml = "<rss><channel><item><version>30</version><title>" + nested +
+                            "</title></item><item><version>31</version>" + nested + "</item></channel></rss>";
+    const auto items = Appcast::parse(xml);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[0].title, "2.0");
+    EXPECT_EQ((*items)[1].version, "31");
+    // Unclosed, it is no feed.
+    EXPECT_EQ(Appcast::parse(xml.substr(0, xml.size() / 2)), std::nullopt);
 }
 
 TEST(Appcast, VersionsCompareByNumberPartByPart) {
@@ -315,6 +343,130 @@ TEST(FeedUpdater, ACheckAskedForDuringAnAutomaticOneIsAnswered) {
     // Up to date: an automatic check alone would have said nothing.
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].kind, UpdateNews::Kind::upToDate);
+    EXPECT_TRUE(told[0].userInitiated);
+}
+
+} // namespace
+} // namespace brivola
+
+namespace brivola {
+namespace {
+
+// A server on a thread of its own whose answer never ends: a byte every tenth of a second, or as fast as
+// the socket takes it. It counts what it handed to the socket.
+class EndlessServer {
+public:
+    enum class Pace { trickle, flood };
+
+    explicit EndlessServer(Pace pace) : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener_, 4) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+        thread_ = std::thread([this, pace] { serve(pace); });
+    }
+    ~EndlessServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        if (const int peer = peer_.load(); peer >= 0) {
+            ::shutdown(peer, SHUT_RDWR);
+        }
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/appcast.xml"; }
+    // The bytes sent until the client went away; none while it is still there.
+    std::optional<std::uint64_t> sentBeforeTheClientLeft() const {
+        return left_ ? std::optional(sent_.load()) : std::nullopt;
+    }
+
+private:
+    void serve(Pace pace) {
+        const int peer = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0) {
+            return;
+        }
+        peer_ = peer;
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\n"
+                                 "Connection: close\r\n\r\n<rss><channel>";
+        const std::string chunk(pace == Pace::flood ? 65536 : 1, ' ');
+        bool open = ::send(peer, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+        while (open && !stop_) {
+            if (pace == Pace::trickle) {
+                // The pause doubles as the watch for the client hanging up.
+                pollfd watch{peer, POLLIN, 0};
+                if (::poll(&watch, 1, 100) > 0) {
+                    char byte = 0;
+                    open = ::recv(peer, &byte, 1, MSG_DONTWAIT) > 0;
+                    continue;
+                }
+            }
+            const ssize_t n = ::send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            open = n > 0;
+            sent_ += open ? static_cast<std::uint64_t>(n) : 0;
+        }
+        left_ = !stop_;
+        peer_ = -1;
+        ::close(peer);
+    }
+
+    int listener_;
+    int port_ = 0;
+    std::atomic<int> peer_{-1};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> left_{false};
+    std::atomic<std::uint64_t> sent_{0};
+    std::thread thread_;
+};
+
+TEST(FeedUpdater, AFeedWithoutEndIsCutOffAtTheSizeCapAsItArrives) {
+    EndlessServer server(EndlessServer::Pace::flood);
+    QtRunLoop loop;
+    SimClock clock(WallTime{});
+    SimSystem defaults(clock);
+    BetaChannel channels;
+    std::vector<UpdateNews> told;
+    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
+                        [&](const UpdateNews& news) { told.push_back(news); });
+    updater.startUpdater();
+    updater.checkForUpdates();
+    const MonoTime deadline = loop.now() + std::chrono::seconds(20);
+    while ((told.empty() || !server.sentBeforeTheClientLeft()) && loop.now() < deadline) {
+        loop.runFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, UpdateNews::Kind::failed);
+    EXPECT_EQ(told[0].detail, "the update feed is too large");
+    ASSERT_TRUE(server.sentBeforeTheClientLeft());
+    // The cap is 4 MiB; the sockets on both sides may hold a few more.
+    EXPECT_LT(*server.sentBeforeTheClientLeft(), 20u << 20);
+}
+
+TEST(FeedUpdater, ACheckEndsAtItsDeadlineHoweverTheServerSpreadsItsBytes) {
+    EndlessServer server(EndlessServer::Pace::trickle);
+    HurriedLoop loop;
+    SimClock clock(WallTime{});
+    SimSystem defaults(clock);
+    BetaChannel channels;
+    std::vector<UpdateNews> told;
+    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
+                        [&](const UpdateNews& news) { told.push_back(news); },
+                        {.deadline = std::chrono::milliseconds(1500)});
+    updater.startUpdater(); // the automatic check starts at once
+    loop.runFor(std::chrono::milliseconds(200));
+    updater.checkForUpdates(); // answered by the check under way
+    const MonoTime deadline = loop.now() + std::chrono::seconds(10);
+    while (told.empty() && loop.now() < deadline) {
+        loop.runFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, UpdateNews::Kind::failed);
+    EXPECT_EQ(told[0].detail, "the update server took too long to answer");
     EXPECT_TRUE(told[0].userInitiated);
 }
 

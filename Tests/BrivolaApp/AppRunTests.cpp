@@ -337,6 +337,66 @@ TEST_F(AppRun, OnAScaledDesktopInAWaylandSessionItSaysSoAndTilesWithBordersOnThe
     EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
 }
 
+// A quit signal takes the normal way out whenever it comes once the program catches it: while it starts,
+// as it tiles, and later on.
+TEST_F(AppRun, AQuitSignalAtAnyMomentEndsCleanly) {
+    XServer server({.windowManager = true});
+    server.spawn({"xterm", "-geometry", "80x24+30+40"});
+    server.spawn({"xlogo", "-geometry", "200x200+400+300"});
+    ASSERT_TRUE(server.waitUntil([&] {
+        return clientOf(server, "XTerm") != XCB_WINDOW_NONE && clientOf(server, "XLogo") != XCB_WINDOW_NONE;
+    }));
+    const auto catchesQuitSignals = [](pid_t pid) {
+        std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigCgt:")) {
+                return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
+            }
+        }
+        return false;
+    };
+    const auto tiledWindows = [&](int count) {
+        const auto status = readJson(data() / "status.json");
+        return status && status->value("windows", 0) == count;
+    };
+    struct Moment {
+        const char* name;
+        std::function<bool(pid_t)> reached;
+    };
+    const Moment moments[] = {
+        {"as soon as it catches the signal", catchesQuitSignals},
+        {"once both windows are tiled",
+         [&](pid_t) { return server.waitUntil([&] { return tiledWindows(2); }, 20s); }},
+        {"after a third window came and went",
+         [&](pid_t) {
+             const pid_t clock = server.spawn({"xclock"});
+             const bool seen = server.waitUntil([&] { return tiledWindows(3); });
+             server.stop(clock);
+             return seen && server.waitUntil([&] { return tiledWindows(2); });
+         }},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        fs::remove_all(data());
+        fs::remove_all(folder_ / "config");
+        writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+        const fs::path log = folder_ / (std::string(moment.name) + ".log");
+        const pid_t app = startApp(server, log);
+        ASSERT_TRUE(server.waitUntil([&] { return catchesQuitSignals(app); }, 20s)) << readFile(log);
+        ASSERT_TRUE(moment.reached(app)) << readFile(log) << readFile(data() / "status.json");
+
+        ::kill(app, SIGTERM);
+        EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
+        EXPECT_FALSE(logHas(log, "Sanitizer")) << readFile(log);
+        EXPECT_FALSE(logHas(log, "runtime error")) << readFile(log);
+        EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)")) << readFile(log);
+        const auto defaults =
+            readJson(folder_ / "config" / "brivola" / "defaults" / "app.brivola.Brivola.json");
+        ASSERT_TRUE(defaults) << readFile(log);
+        EXPECT_TRUE(defaults->value("BrivolaLastQuit", "").starts_with("termination signal (SIGTERM), "));
+    }
+}
+
 TEST_F(AppRun, RefusesARelativeDataFolder) {
     XServer server({});
     const fs::path log = folder_ / "app.log";

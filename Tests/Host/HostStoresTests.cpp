@@ -52,6 +52,26 @@ TEST(HostDefaults, OtherDomainsAreReadAndBrokenFilesIgnored) {
     EXPECT_EQ(defaults.value("anything"), std::nullopt);
 }
 
+TEST(HostDefaults, OnlyRegularFilesAreRead) {
+    TempFolder temp{"brivola-host"};
+    // Neither may be read: one never ends, the other waits for a writer that never comes.
+    fs::create_symlink("/dev/zero", temp.path() / "app.brivola.Brivola.json");
+    ASSERT_EQ(::mkfifo((temp.path() / "org.example.Pipe.json").c_str(), 0600), 0);
+    std::ofstream(temp.path() / "org.example.Real.json") << R"({"key": 1})";
+    fs::create_symlink(temp.path() / "org.example.Real.json", temp.path() / "org.example.Linked.json");
+
+    HostDefaults defaults(temp.path(), "app.brivola.Brivola");
+    EXPECT_EQ(defaults.value("anything"), std::nullopt);
+    EXPECT_EQ(defaults.foreignValue("org.example.Pipe", "key"), std::nullopt);
+    EXPECT_EQ(defaults.foreignValue("org.example.Linked", "key"), nlohmann::json(1));
+
+    // Saving puts a file of its own in the link's place; the device stays what it was.
+    defaults.setValue("BrivolaLastQuit", "test");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(temp.path() / "app.brivola.Brivola.json")));
+    EXPECT_EQ(HostDefaults(temp.path(), "app.brivola.Brivola").value("BrivolaLastQuit"),
+              nlohmann::json("test"));
+}
+
 TEST(HostLoginItem, ExecLineQuotesEveryAwkwardPath) {
     struct Case {
         const char* path;

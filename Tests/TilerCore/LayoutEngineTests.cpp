@@ -154,6 +154,11 @@ TEST(LayoutEngine, HandSetWeightsApplyOnlyAtTheRightLength) {
     for (const TileRect& tile : LayoutEngine::tiles(weighted)) {
         EXPECT_DOUBLE_EQ(tile.width, 480);
     }
+    // Weights read from a file may be as large as a double goes.
+    weighted.weights = {{1e308, 1e308, 1e308}};
+    for (const TileRect& tile : LayoutEngine::tiles(weighted)) {
+        EXPECT_DOUBLE_EQ(tile.width, 480);
+    }
     // Weights belong to columns and rows; the grid ignores them.
     LayoutRequest grid = request(LayoutStyle::grid, 2, laptop, 8);
     const std::vector<TileRect> plain = LayoutEngine::tiles(grid);

@@ -298,6 +298,80 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsSetAsideBeforeTheFirstSave) {
     EXPECT_EQ(readText(backup_), R"({"gap": 3})");
 }
 
+TEST_F(SettingsStoreTest, WhatIsNotARegularFileIsSetAsideUnread) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> expectKept;
+    };
+    const std::uintmax_t big = atomicfile::maxReadBytes + 1;
+    const Case cases[] = {
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", file_); },
+         [&] { EXPECT_EQ(fs::read_symlink(backup_), "/dev/zero"); }},
+        {"a named pipe nobody writes to", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); },
+         [&] { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(backup_))); }},
+        {"a file far larger than settings grow",
+         [&] {
+             writeText(file_, "{}");
+             fs::resize_file(file_, big);
+         },
+         [&] { EXPECT_EQ(fs::file_size(backup_), big); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make();
+        SettingsStore settingsStore(file_);
+        EXPECT_EQ(settingsStore.load(), freshSettings());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(backup_))) << "nothing was taken from it to copy";
+        settingsStore.save(customSettings());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        EXPECT_EQ(SettingsStore(file_).load(), customSettings());
+        c.expectKept();
+    }
+
+    // A link to a regular file is read as that file.
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    writeText(root_ / "elsewhere.json", R"({"gap": 3})");
+    fs::create_symlink(root_ / "elsewhere.json", file_);
+    EXPECT_EQ(SettingsStore(file_).load().gap, 3);
+}
+
+TEST_F(SettingsStoreTest, ABackupThatCannotBeWrittenGoesUnderAFreeNameAndSavingGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<void(const fs::path&)> expectKept;
+    };
+    const Case cases[] = {
+        // Damaged bytes are copied aside.
+        {"damaged", [&] { writeText(file_, "[1, 2"); },
+         [&](const fs::path& kept) { EXPECT_EQ(readText(kept), "[1, 2"); }},
+        // What cannot be read is moved aside.
+        {"unreadable", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); },
+         [&](const fs::path& kept) { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(kept))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(backup_);
+        writeText(backup_ / "inside", "kept");
+        writeText(folder_ / "settings.bak.2.json", "taken");
+        c.make();
+        SettingsStore settingsStore(file_);
+        TilerSettings settings = settingsStore.load();
+        EXPECT_NO_THROW(settingsStore.save(settings));
+        settings.gap = 3;
+        EXPECT_NO_THROW(settingsStore.save(settings));
+        EXPECT_EQ(SettingsStore(file_).load(), settings);
+        c.expectKept(folder_ / "settings.bak.3.json");
+        EXPECT_EQ(readText(backup_ / "inside"), "kept");
+        EXPECT_EQ(readText(folder_ / "settings.bak.2.json"), "taken");
+    }
+}
+
 TEST_F(SettingsStoreTest, AFailedSaveThrowsAndLeavesTheOldFileWhole) {
     // A folder that is a regular file cannot hold the settings.
     writeText(root_ / "plain", "x");

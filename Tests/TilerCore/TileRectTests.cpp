@@ -3,6 +3,7 @@
 #include "TilerCore/TileRect.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -68,6 +69,29 @@ TEST(TileRect, SplitsNormaliseWeightsAndRunFromTheOrigin) {
     const TileRect wide{0, 0, 1000, 50};
     EXPECT_TRUE(wide.columns({}).empty());
     EXPECT_TRUE(wide.rows({}).empty());
+}
+
+TEST(TileRect, WeightsNearTheLargestDoubleStillShareTheSpace) {
+    const double most = std::numeric_limits<double>::max();
+    const struct {
+        std::vector<double> weights;
+        std::vector<double> widths;
+    } cases[] = {
+        {{1e308, 1e308}, {500, 500}},
+        {{most, most, most, most}, {250, 250, 250, 250}},
+        {{most, most / 3}, {750, 250}},
+        {{1e308, 0}, {1000, 0}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TileRect> columns = TileRect{0, 0, 1000, 50}.columns(c.weights);
+        ASSERT_EQ(columns.size(), c.widths.size());
+        double right = 0;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            EXPECT_NEAR(columns[i].width, c.widths[i], 1e-9) << c.weights[0] << ", column " << i;
+            EXPECT_DOUBLE_EQ(columns[i].x, right);
+            right += columns[i].width;
+        }
+    }
 }
 
 TEST(TileRect, EqualRectanglesHashAlikeIncludingNegativeZero) {

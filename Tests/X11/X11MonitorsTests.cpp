@@ -48,6 +48,73 @@ TEST(X11Monitors, VisibleFrameLeavesOutStrutsThatTouchTheMonitor) {
               (X11Rect{0, 0, 1920, 1080}));
 }
 
+TEST(X11Monitors, NoStrutOrWorkAreaLeavesLessThanHalfTheMonitor) {
+    const X11Rect monitor{0, 0, 1920, 1080};
+    const auto bottom = [](std::int32_t height, std::uint32_t window) {
+        X11Strut strut;
+        strut.bottom = height;
+        strut.bottomEndX = 1919;
+        strut.window = window;
+        return strut;
+    };
+    const auto left = [](std::int32_t width, std::uint32_t window) {
+        X11Strut strut;
+        strut.left = width;
+        strut.leftEndY = 1079;
+        strut.window = window;
+        return strut;
+    };
+    const auto right = [](std::int32_t width, std::uint32_t window) {
+        X11Strut strut;
+        strut.right = width;
+        strut.rightEndY = 1079;
+        strut.window = window;
+        return strut;
+    };
+    const struct {
+        const char* name;
+        std::vector<X11Strut> struts;
+        std::optional<X11Rect> workArea;
+        X11Rect visible;
+        std::vector<std::uint32_t> ignored;
+    } cases[] = {
+        {"a whole-height strut", {bottom(1080, 1)}, std::nullopt, monitor, {1}},
+        {"one past half", {bottom(541, 1)}, std::nullopt, monitor, {1}},
+        {"exactly half", {bottom(540, 1)}, std::nullopt, {0, 0, 1920, 540}, {}},
+        {"a panel, then one too many",
+         {bottom(40, 1), left(1000, 2), left(100, 3)},
+         std::nullopt,
+         {100, 0, 1820, 1040},
+         {2}},
+        {"each fine, together too much",
+         {left(500, 1), left(1000, 2)},
+         std::nullopt,
+         {500, 0, 1420, 1080},
+         {2}},
+        {"the manager's work area holds",
+         {bottom(300, 1)},
+         X11Rect{0, 30, 1920, 1050},
+         {0, 30, 1920, 1050},
+         {}},
+        {"a work area of a sliver is passed over",
+         {bottom(40, 1)},
+         X11Rect{0, 0, 1920, 10},
+         {0, 0, 1920, 1040},
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<X11Strut> ignored;
+        EXPECT_EQ(X11Monitors::visibleFrame(monitor, c.struts, 1920, 1080, c.workArea, true, &ignored),
+                  c.visible)
+            << c.name;
+        std::vector<std::uint32_t> windows;
+        for (const X11Strut& strut : ignored) {
+            windows.push_back(strut.window);
+        }
+        EXPECT_EQ(windows, c.ignored) << c.name;
+    }
+}
+
 TEST(X11Monitors, ReadsTwoMonitorsAndKeepsAKeyAcrossRemoval) {
     XServer server({.twoMonitors = true});
     auto monitors = X11Monitors::read(server.connection());

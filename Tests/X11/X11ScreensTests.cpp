@@ -1,5 +1,8 @@
+#include "Platform/Sim/SimClock.h"
+#include "Platform/Sim/SimSystem.h"
 #include "X11Harness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -47,6 +50,65 @@ TEST(X11Screens, AMonitorBelowTheFirstFlipsBackToRootCoordinates) {
     const double height = records[0].frame.height;
     EXPECT_EQ(records[1].frame, (PlatformRect{0, -540, 1920, 540}));
     EXPECT_EQ(height - (records[1].frame.y + records[1].frame.height), 540);
+}
+
+TEST(X11Screens, OnlyADockKeepsSpaceAndNoneTakesMostOfTheScreen) {
+    X11Harness x{{}};
+    SimClock clock(WallTime{});
+    SimSystem system(clock);
+    const Platform platform = x.backend->platform(system, system, system, system);
+    const PlatformRect whole{0, 0, 1920, 1080};
+
+    // A window of an application that claims the whole height keeps nothing.
+    x.startTestClient({"--geometry", "1920x40+0+1040", "--strut-bottom", "1080"});
+    EXPECT_EQ(x.backend->screens().screens().at(0).visibleFrame, whole);
+
+    // A dock that would take most of the screen is passed over, and the log says so; a panel still counts.
+    x.server.spawn(
+        {BRIVOLA_TEST_CLIENT, "--type", "DOCK", "--geometry", "1920x40+0+0", "--strut-bottom", "1000"});
+    const auto told = [&] {
+        const auto entries = system.entries(WallTime{}).value_or(std::vector<LogEntry>{});
+        return std::count_if(entries.begin(), entries.end(), [](const LogEntry& entry) {
+            return entry.subsystem == "app.brivola.Brivola" &&
+                   entry.message.find("passed over the strut of window") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(x.waitUntil([&] {
+        x.backend->screens().screens();
+        return told() == 1;
+    }));
+    x.server.spawn(
+        {BRIVOLA_TEST_CLIENT, "--type", "DOCK", "--geometry", "1920x40+0+1040", "--strut-bottom", "40"});
+    const PlatformRect panelLeft{0, 40, 1920, 1040};
+    EXPECT_TRUE(x.waitUntil([&] { return x.backend->screens().screens().at(0).visibleFrame == panelLeft; }));
+    EXPECT_EQ(told(), 1) << "told once";
+}
+
+// openbox counts any window's strut, but never lets the struts take more than half of the screen.
+TEST(X11Screens, UnderAManagerItsWorkAreaHolds) {
+    X11Harness x{{.windowManager = true}};
+    x.startTestClient({"--geometry", "1920x40+0+1040", "--strut-bottom", "1080"});
+    xcb_connection_t* c = x.server.connection().xcb();
+    const auto workArea = [&]() -> std::optional<PlatformRect> {
+        auto* reply = xcb_get_property_reply(c,
+                                             xcb_get_property(c, 0, x.server.connection().root(),
+                                                              x.server.connection().ewmh()._NET_WORKAREA,
+                                                              XCB_ATOM_CARDINAL, 0, 4),
+                                             nullptr);
+        std::optional<PlatformRect> area;
+        if (reply && xcb_get_property_value_length(reply) == 16) {
+            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            // Bottom-left coordinates on the 1080 high screen.
+            area = PlatformRect{double(v[0]), 1080.0 - v[1] - v[3], double(v[2]), double(v[3])};
+        }
+        std::free(reply);
+        return area;
+    };
+    EXPECT_TRUE(x.waitUntil([&] { return workArea() && workArea()->height < 1080; }));
+    const auto area = workArea();
+    ASSERT_TRUE(area);
+    EXPECT_GE(area->height, 540);
+    EXPECT_TRUE(x.waitUntil([&] { return x.backend->screens().screens().at(0).visibleFrame == *area; }));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "Platform/Host/HostDefaults.h"
 
 #include "Platform/Host/AtomicFile.h"
+#include "TilerCore/AtomicFile.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace brivola {
 namespace fs = std::filesystem;
@@ -12,13 +11,12 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<nlohmann::json> readObject(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    // Only a regular file of a sane size is read: no device behind a link, no named pipe.
+    const atomicfile::FileRead read = atomicfile::read(file);
+    if (read.status != atomicfile::ReadStatus::ok) {
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json parsed = nlohmann::json::parse(read.bytes, nullptr, false);
     if (!parsed.is_object()) {
         return std::nullopt;
     }

@@ -106,6 +106,7 @@ WindowStacking& X11Backend::stacking() {
 Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
                               ProcessFacts& process) {
     auto& p = *parts_;
+    p.screens.setLog(logStore, process.bundleIdentifier().value_or("Brivola"));
     return Platform{p.loop,  p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,
                     p.input, defaults,        loginItem,    logStore,  process,     p.stacking};
 }

@@ -502,17 +502,27 @@ std::vector<X11Strut> X11Desktop::struts() {
 std::vector<X11Strut> X11Desktop::readStruts() {
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
-    std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    struct Cookies {
+        xcb_window_t window;
+        xcb_get_property_cookie_t partial;
+        xcb_get_property_cookie_t plain;
+    };
+    std::vector<Cookies> cookies;
     for (const X11Window& w : windows()) {
+        // Only a dock keeps space for itself: any other window that says so would squeeze every tile.
+        if (!w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_DOCK)) {
+            continue;
+        }
         if (w.client.viewable || w.client.wmState.value_or(1) != iconicState) {
-            cookies.emplace_back(
-                xcb_get_property(c.xcb(), 0, w.client.window, ewmh._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL,
-                                 0, 12),
-                xcb_get_property(c.xcb(), 0, w.client.window, ewmh._NET_WM_STRUT, XCB_ATOM_CARDINAL, 0, 4));
+            cookies.push_back(
+                {w.client.window,
+                 xcb_get_property(c.xcb(), 0, w.client.window, ewmh._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL,
+                                  0, 12),
+                 xcb_get_property(c.xcb(), 0, w.client.window, ewmh._NET_WM_STRUT, XCB_ATOM_CARDINAL, 0, 4)});
         }
     }
     std::vector<X11Strut> result;
-    for (auto& [partialCookie, plainCookie] : cookies) {
+    for (auto& [window, partialCookie, plainCookie] : cookies) {
         auto partial = c.reply(xcb_get_property_reply, partialCookie);
         auto plain = c.reply(xcb_get_property_reply, plainCookie);
         auto values = [](const XcbPtr<xcb_get_property_reply_t>& reply) {
@@ -533,6 +543,7 @@ std::vector<X11Strut> X11Desktop::readStruts() {
         } else {
             continue;
         }
+        strut.window = window;
         result.push_back(strut);
     }
     return result;

@@ -93,37 +93,51 @@ std::vector<X11Monitor> read(X11Connection& connection) {
 }
 
 X11Rect visibleFrame(const X11Rect& monitor, std::span<const X11Strut> struts, std::int32_t rootWidth,
-                     std::int32_t rootHeight, const std::optional<X11Rect>& workArea, bool onlyMonitor) {
+                     std::int32_t rootHeight, const std::optional<X11Rect>& workArea, bool onlyMonitor,
+                     std::vector<X11Strut>* ignored) {
     std::int32_t left = monitor.x;
     std::int32_t top = monitor.y;
     std::int32_t right = monitor.x + monitor.width;
     std::int32_t bottom = monitor.y + monitor.height;
-    for (const X11Strut& strut : struts) {
-        // A strut is measured from the root window's edge; it bites into a monitor that reaches that far.
-        if (strut.left > 0 && overlaps(strut.leftStartY, strut.leftEndY, monitor.y, monitor.height)) {
-            left = std::max(left, std::min(right, strut.left));
-        }
-        if (strut.right > 0 && overlaps(strut.rightStartY, strut.rightEndY, monitor.y, monitor.height)) {
-            right = std::min(right, std::max(left, rootWidth - strut.right));
-        }
-        if (strut.top > 0 && overlaps(strut.topStartX, strut.topEndX, monitor.x, monitor.width)) {
-            top = std::max(top, std::min(bottom, strut.top));
-        }
-        if (strut.bottom > 0 && overlaps(strut.bottomStartX, strut.bottomEndX, monitor.x, monitor.width)) {
-            bottom = std::min(bottom, std::max(top, rootHeight - strut.bottom));
+    // Less than half of either side leaves no room to tile in.
+    const auto roomToTile = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+        return 2 * (r - l) >= monitor.width && 2 * (b - t) >= monitor.height;
+    };
+    if (onlyMonitor && workArea && workArea->width > 0 && workArea->height > 0) {
+        // The manager that publishes a work area has weighed the docks itself. The root's work area is
+        // anybody's to write, though: its far edges may lie past what 32 bits hold.
+        const std::int32_t l = std::max(left, workArea->x);
+        const std::int32_t t = std::max(top, workArea->y);
+        const auto r = static_cast<std::int32_t>(
+            std::min<std::int64_t>(right, std::int64_t{workArea->x} + workArea->width));
+        const auto b = static_cast<std::int32_t>(
+            std::min<std::int64_t>(bottom, std::int64_t{workArea->y} + workArea->height));
+        if (l < r && t < b && roomToTile(l, t, r, b)) {
+            return {l, t, r - l, b - t};
         }
     }
-    if (onlyMonitor && workArea && workArea->width > 0 && workArea->height > 0) {
-        // The root's work area is anybody's to write: its far edges may lie past what 32 bits hold.
-        std::int32_t l = std::max(left, workArea->x);
-        std::int32_t t = std::max(top, workArea->y);
-        auto r = static_cast<std::int32_t>(
-            std::min<std::int64_t>(right, std::int64_t{workArea->x} + workArea->width));
-        auto b = static_cast<std::int32_t>(
-            std::min<std::int64_t>(bottom, std::int64_t{workArea->y} + workArea->height));
-        if (l < r && t < b) {
-            left = l, top = t, right = r, bottom = b;
+    for (const X11Strut& strut : struts) {
+        // A strut is measured from the root window's edge; it bites into a monitor that reaches that far.
+        std::int32_t l = left, t = top, r = right, b = bottom;
+        if (strut.left > 0 && overlaps(strut.leftStartY, strut.leftEndY, monitor.y, monitor.height)) {
+            l = std::max(l, std::min(r, strut.left));
         }
+        if (strut.right > 0 && overlaps(strut.rightStartY, strut.rightEndY, monitor.y, monitor.height)) {
+            r = std::min(r, std::max(l, rootWidth - strut.right));
+        }
+        if (strut.top > 0 && overlaps(strut.topStartX, strut.topEndX, monitor.x, monitor.width)) {
+            t = std::max(t, std::min(b, strut.top));
+        }
+        if (strut.bottom > 0 && overlaps(strut.bottomStartX, strut.bottomEndX, monitor.x, monitor.width)) {
+            b = std::min(b, std::max(t, rootHeight - strut.bottom));
+        }
+        if (!roomToTile(l, t, r, b)) {
+            if (ignored) {
+                ignored->push_back(strut);
+            }
+            continue;
+        }
+        left = l, top = t, right = r, bottom = b;
     }
     return {left, top, right - left, bottom - top};
 }

@@ -24,6 +24,7 @@ struct X11Strut {
     std::int32_t left = 0, right = 0, top = 0, bottom = 0;
     std::int32_t leftStartY = 0, leftEndY = 0, rightStartY = 0, rightEndY = 0;
     std::int32_t topStartX = 0, topEndX = 0, bottomStartX = 0, bottomEndX = 0;
+    std::uint32_t window = 0; // the dock that keeps it
     bool operator==(const X11Strut&) const = default;
 };
 
@@ -46,10 +47,13 @@ std::vector<X11Monitor> read(X11Connection& connection);
 // else from the monitor's name.
 std::string keyFor(std::span<const std::uint8_t> edid, const std::string& name);
 
-// The monitor's frame less the struts that touch it, and less what the work area leaves out when one
-// monitor is all there is.
+// What of the monitor is left to tile in. When one monitor is all there is and the window manager publishes
+// a work area, its part of the work area; else the monitor's frame less the struts that touch it. Neither
+// may leave less than half the monitor's width or height: a work area that would is passed over, and so
+// is a strut, which then goes into `ignored`.
 X11Rect visibleFrame(const X11Rect& monitor, std::span<const X11Strut> struts, std::int32_t rootWidth,
-                     std::int32_t rootHeight, const std::optional<X11Rect>& workArea, bool onlyMonitor);
+                     std::int32_t rootHeight, const std::optional<X11Rect>& workArea, bool onlyMonitor,
+                     std::vector<X11Strut>* ignored = nullptr);
 
 } // namespace X11Monitors
 } // namespace brivola

@@ -1,5 +1,8 @@
 #include "Platform/X11/X11Screens.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace brivola {
 namespace {
 
@@ -53,18 +56,37 @@ std::vector<ScreenRecord> X11Screens::screens() const {
     const X11Scale scale = scaleOf(all);
     const double height = scale.screenFrame(all.front().frame).height;
     std::vector<ScreenRecord> records;
+    std::vector<std::pair<std::string, X11Strut>> passedOver;
     for (const X11Monitor& monitor : all) {
         ScreenRecord record;
         record.frame = flipped(scale.screenFrame(monitor.frame), height);
+        std::vector<X11Strut> ignored;
         const X11Rect visible = X11Monitors::visibleFrame(monitor.frame, struts, root.width, root.height,
-                                                          workArea, all.size() == 1);
+                                                          workArea, all.size() == 1, &ignored);
         record.visibleFrame = flipped(scale.visibleFrame(visible, monitor.frame), height);
+        for (const X11Strut& strut : ignored) {
+            passedOver.emplace_back(monitor.name, strut);
+            if (log_ &&
+                std::find(passedOver_.begin(), passedOver_.end(), passedOver.back()) == passedOver_.end()) {
+                char window[16];
+                std::snprintf(window, sizeof window, "0x%x", strut.window);
+                log_->write(subsystem_, "screens", LogLevel::error,
+                            "passed over the strut of window " + std::string(window) + " on screen " +
+                                monitor.name + ": it would leave less than half of the screen to tile in");
+            }
+        }
         if (monitor.nameAtom != 0) {
             record.screenNumber = monitor.nameAtom;
         }
         records.push_back(record);
     }
+    passedOver_ = std::move(passedOver);
     return records;
+}
+
+void X11Screens::setLog(LogStore& store, std::string subsystem) {
+    log_ = &store;
+    subsystem_ = std::move(subsystem);
 }
 
 std::optional<std::string> X11Screens::displayUUID(std::uint32_t screenNumber) const {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Platform/LogStore.h"
 #include "Platform/Screens.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11Scale.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace brivola {
 
@@ -22,6 +27,8 @@ public:
     Registration observeParameters(std::function<void()> handler) override;
 
     void screensChanged();
+    // Where the screens tell of a strut they passed over; nowhere until set.
+    void setLog(LogStore& store, std::string subsystem);
     // The height in points that turns top-left coordinates into bottom-left ones; 0 without screens.
     double flipHeight() const;
     // How the screens as they are now turn device pixels into points.
@@ -36,6 +43,10 @@ private:
     X11ScaleFactors factors_;
     double desktopFactor_ = 1;
     X11HandlerList<> handlers_;
+    LogStore* log_ = nullptr;
+    std::string subsystem_;
+    // Passed over and told of already, so that each is told once.
+    mutable std::vector<std::pair<std::string, X11Strut>> passedOver_;
 };
 
 } // namespace brivola
