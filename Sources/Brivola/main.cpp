@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, nullptr);
         ::sigaction(SIGINT, &action, nullptr);
-        signalWatch = loop.watchReadable(signalFd, [&] {
+        // The pipe's end by value: this block's names are gone by the time a signal comes.
+        signalWatch = loop.watchReadable(signalFd, [&quit, &delegate, signalFd] {
             unsigned char signal = 0;
             while (::read(signalFd, &signal, 1) == 1) {
                 quit.reason = signal == SIGTERM ? Quit::terminationSignal : Quit::interruptSignal;
