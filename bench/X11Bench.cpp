@@ -3,6 +3,7 @@
 // mapping its window to the window reaching its tile.
 //
 //     brivola-bench-x11 [passes] [map runs]
+//     brivola-bench-x11 --program PATH [map runs]     map to tile only, tiled by that program (as installed)
 //
 // Round trips are counted where libxcb waits for a reply (every reply function ends there): a wait whose
 // reply has not arrived yet is a round trip; one whose reply is already in is pipelined. Checked requests
@@ -27,14 +28,19 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <poll.h>
+#include <spawn.h>
 #include <string>
 #include <sys/signalfd.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -337,7 +343,8 @@ void steadyPass(std::size_t clients, int passes) {
 // The time from a window's MapNotify to the ConfigureNotify that gave it its final frame. A new window of a
 // running app is noticed through the app's window notifications (a pass 0.15 s later); a new app's first
 // window through the launch (a pass 0.4 s later).
-std::vector<double> mapToTile(Desk& desk, Observer& observer, int runs, const std::function<void()>& open,
+template <typename AnyDesk>
+std::vector<double> mapToTile(AnyDesk& desk, Observer& observer, int runs, const std::function<void()>& open,
                               const std::function<void()>& close) {
     std::vector<double> latencies;
     for (int run = 0; run < runs; ++run) {
@@ -366,6 +373,95 @@ std::vector<double> mapToTile(Desk& desk, Observer& observer, int runs, const st
     return latencies;
 }
 
+// The whole program on its own server instead of a controller in this process: its data, configuration and
+// runtime folders the run's own, tiling on, the welcome done.
+class ProgramDesk {
+public:
+    ProgramDesk(const std::string& program, std::size_t clients) : server_(XServer::Options{}) {
+        folder_ =
+            std::filesystem::temp_directory_path() / ("brivola-bench-program-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        for (const char* sub : {"data", "config", "runtime"}) {
+            std::filesystem::create_directories(folder_ / sub);
+        }
+        std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        TilerSettings settings;
+        settings.hasCompletedWelcome = true;
+        SettingsStore(folder_ / "data" / "settings.json").save(settings);
+        for (std::size_t i = 0; i < clients; ++i) {
+            startClient(i);
+        }
+        std::vector<std::string> environment{
+            "DISPLAY=" + server_.display(),
+            "HOME=" + folder_.string(),
+            "PATH=/usr/bin:/bin",
+            "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+            "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
+            "BRIVOLA_DATA_DIR=" + (folder_ / "data").string(),
+            "BRIVOLA_STATUS=1",
+            "QT_QPA_PLATFORM=xcb",
+        };
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::string path = program;
+        char* argv[] = {path.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int failed = ::posix_spawn(&program_, path.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) {
+            throw std::runtime_error("cannot start " + program);
+        }
+        if (!runUntil([&] { return tiled() >= clients; }, std::chrono::seconds(60))) {
+            throw std::runtime_error(program + " did not tile the clients");
+        }
+        runFor(std::chrono::milliseconds(2500));
+    }
+    ~ProgramDesk() {
+        ::kill(program_, SIGTERM);
+        ::waitpid(program_, nullptr, 0);
+        std::filesystem::remove_all(folder_);
+    }
+
+    pid_t startClient(std::size_t i) {
+        const int x = static_cast<int>(i % 10) * 180;
+        const int y = static_cast<int>(i / 10 % 10) * 100;
+        return server_.spawn({"xlogo", "-geometry", "160x90+" + std::to_string(x) + "+" + std::to_string(y)});
+    }
+    void stopClient(pid_t pid) { server_.stop(pid); }
+    pid_t spawn(const std::vector<std::string>& argv) { return server_.spawn(argv); }
+    void runFor(Clock::duration span) { std::this_thread::sleep_for(span); }
+    bool runUntil(const std::function<bool()>& done, Clock::duration limit) {
+        const auto end = Clock::now() + limit;
+        while (!done()) {
+            if (Clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    const std::string& display() const { return server_.display(); }
+
+private:
+    // The windows on boards, from the status file the program writes.
+    std::size_t tiled() const {
+        std::ifstream in(folder_ / "data" / "status.json");
+        const nlohmann::json status = nlohmann::json::parse(in, nullptr, false);
+        return status.is_object() && status.value("windows", 0) > 0 ? status.value("windows", 0) : 0;
+    }
+
+    XServer server_;
+    std::filesystem::path folder_;
+    pid_t program_ = -1;
+};
+
 void report(const char* what, std::size_t clients, int runs, const std::vector<double>& latencies,
             double delay) {
     std::printf(
@@ -375,8 +471,8 @@ void report(const char* what, std::size_t clients, int runs, const std::vector<d
         percentile(latencies, 0.0), percentile(latencies, 0.5) - delay, delay);
 }
 
-void mapToTile(const std::string& self, std::size_t clients, int runs) {
-    Desk desk(clients);
+template <typename AnyDesk>
+void mapToTile(AnyDesk& desk, const std::string& self, std::size_t clients, int runs) {
     const pid_t client = desk.spawn({self, "--client"});
     desk.runFor(std::chrono::milliseconds(3000));
     Observer observer(desk.display());
@@ -464,12 +560,19 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--client") {
         return brivola::clientMain();
     }
-    const int passes = argc > 1 ? std::atoi(argv[1]) : 30;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
     try {
+        if (argc > 2 && std::string(argv[1]) == "--program") {
+            brivola::ProgramDesk desk(argv[2], 20);
+            brivola::mapToTile(desk, self, 20, argc > 3 ? std::atoi(argv[3]) : 20);
+            return 0;
+        }
+        const int passes = argc > 1 ? std::atoi(argv[1]) : 30;
+        const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
         brivola::steadyPass(20, passes);
         brivola::steadyPass(100, passes);
-        brivola::mapToTile(std::filesystem::read_symlink("/proc/self/exe"), 20, runs);
+        brivola::Desk desk(20);
+        brivola::mapToTile(desk, self, 20, runs);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "brivola-bench-x11: %s\n", failure.what());
         return 1;

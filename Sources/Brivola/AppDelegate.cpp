@@ -25,6 +25,17 @@ constexpr std::string_view skipMoveKey = "SkipMoveToApplications";
 constexpr std::string_view skipWaylandNoticeKey = "SkipWaylandSessionNotice";
 // This platform has no one Applications folder: the person may choose one.
 constexpr std::string_view applicationsFolderKey = "ApplicationsFolder";
+constexpr std::string_view buildFolderKey = "BrivolaBuildFolder";
+
+// A copy that runs in the build folder it was built in (its information file names that folder) is a
+// developer's: moving it would take it out of its build. Any copy elsewhere, installed or carried away,
+// follows the launch steps.
+bool runsInItsBuildFolder(const ProcessFacts& process) {
+    const auto built = process.bundleInfo(buildFolderKey);
+    std::error_code error;
+    return built && !built->empty() &&
+           fs::equivalent(fs::path(process.bundlePath()).parent_path(), *built, error);
+}
 
 bool storedTrue(const UserDefaults& defaults, std::string_view key) {
     const auto value = defaults.value(key);
@@ -120,6 +131,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     } else {
         log_.notice("no status item: the desktop has no status area; the shortcuts work all the same");
     }
+    welcome_->setHasStatusItem(statusItem_ != nullptr);
 
     controller_->onStateChange = [this] { stateChanged(); };
     controller_->onUIRequest = [this](const UIRequest& request) { handle(request); };
@@ -395,6 +407,9 @@ void AppDelegate::restoreOpenAtLogin() {
 
 bool AppDelegate::offerMoveToApplications() {
     const Platform& platform = services_.platform;
+    if (runsInItsBuildFolder(platform.process)) {
+        return false;
+    }
     const fs::path home = platform.process.homeDirectory();
     fs::path applications = home / "Applications";
     if (const auto chosen = platform.defaults.value(applicationsFolderKey);

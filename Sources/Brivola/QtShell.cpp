@@ -148,8 +148,12 @@ void QtDialogs::tellUpdate(const UpdateNews& news, const std::string& current) {
 
 TrayStatusItem::TrayStatusItem() : icon_(statusIcon()) {
     icon_.setToolTip("Brivola");
+    // A second click soon after the first comes as a double click: it is a press all the same, or the
+    // click that should close the panel would do nothing.
     QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
-        if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) && onPress) {
+        if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context ||
+             reason == QSystemTrayIcon::DoubleClick) &&
+            onPress) {
             onPress();
         }
     });

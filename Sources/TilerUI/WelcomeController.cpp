@@ -50,6 +50,7 @@ void WelcomeController::show(bool atPermissionStep) {
     QPalette background = window_->palette();
     background.setColor(QPalette::Window, LookNS::canvas(appearance, environment.systemDark));
     window_->setPalette(background);
+    window_->setHasStatusItem(hasStatusItem_);
     window_->rebuild();
 
     window_->show();

@@ -24,6 +24,8 @@ public:
     WelcomeController& operator=(const WelcomeController&) = delete;
 
     void show(bool atPermissionStep);
+    // Whether the program has an item in the desktop's status area; the done step says what to do without.
+    void setHasStatusItem(bool hasStatusItem) { hasStatusItem_ = hasStatusItem; }
 
     // The window, shown or hidden; none before the first show.
     WelcomeView* window() const { return window_.get(); }
@@ -38,6 +40,7 @@ private:
     std::function<void()> onFinished_;
     std::function<void()> terminate_;
     std::unique_ptr<WelcomeView> window_;
+    bool hasStatusItem_ = true;
 };
 
 } // namespace brivola

@@ -238,6 +238,13 @@ QWidget* WelcomeView::doneStep() {
     column->addWidget(heading("Brivola lives in your menu bar",
                               "Click the icon to change the layout, switch workspaces or open Settings."));
     column->addWidget(new MenuBarHint);
+    if (!hasStatusItem_) {
+        QWidget* noTray = PanelText::make("This desktop has no status area: start Brivola again from the "
+                                          "applications menu to open its panel.",
+                                          PanelText::inter(13), palette.textSecondary, contentWidth);
+        noTray->setObjectName("noStatusArea");
+        column->addWidget(noTray);
+    }
 
     auto* shortcuts = new Panel(std::nullopt, std::nullopt);
     shortcuts->setFixedWidth(contentWidth);

@@ -28,6 +28,9 @@ public:
     ~WelcomeView() override;
 
     WelcomeFlow& flow() { return flow_; }
+    // Without a status item the done step tells how to reach the panel instead.
+    void setHasStatusItem(bool hasStatusItem) { hasStatusItem_ = hasStatusItem; }
+
     // Builds the page again now; a change of the flow does it on its own, just after the press that
     // caused it has finished.
     void rebuild();
@@ -72,6 +75,7 @@ private:
     WelcomeFlow flow_;
     QWidget* page_ = nullptr;
     bool rebuildPending_ = false;
+    bool hasStatusItem_ = true;
     bool wasOpening_;
 
     double openingProgress_;

@@ -5,6 +5,7 @@
 #include "TilerUI/WelcomeView.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ protected:
             [](UpdaterDelegate&) { return std::unique_ptr<Updater>(new NoUpdater); },
             [this] {
                 ++statusItems_;
-                return std::unique_ptr<StatusItem>(new CountingStatusItem);
+                return std::unique_ptr<StatusItem>(noStatusArea_ ? nullptr : new CountingStatusItem);
             },
             [this](std::function<void()> quitShortcut) { quitShortcut_ = std::move(quitShortcut); },
             [this] { ++exits_; }};
@@ -157,6 +158,7 @@ protected:
     Quit quit_;
     std::size_t logStart_ = 0;
     int statusItems_ = 0;
+    bool noStatusArea_ = false;
     int exits_ = 0;
     std::function<void()> quitShortcut_;
     std::unique_ptr<AppDelegate> delegate_;
@@ -230,6 +232,31 @@ TEST_F(AppDelegateTest, TheWelcomesReopenQuitsWithTheInferredReason) {
     desk_.runDue();
     EXPECT_EQ(exits_, 1);
     EXPECT_TRUE(lastQuit().starts_with("unknown, ")) << lastQuit();
+}
+
+TEST_F(AppDelegateTest, WithoutAStatusAreaTheWelcomesLastStepTellsHowToReachThePanel) {
+    for (const bool noStatusArea : {false, true}) {
+        noStatusArea_ = noStatusArea;
+        launch();
+        WelcomeView* welcome = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* view = dynamic_cast<WelcomeView*>(window); view && view->isVisible()) {
+                welcome = view;
+            }
+        }
+        ASSERT_NE(welcome, nullptr);
+        welcome->flow().endOpening();
+        while (welcome->flow().step() != WelcomeFlow::Step::done) {
+            welcome->flow().pressPrimary();
+        }
+        welcome->rebuild();
+        const auto* hint = welcome->findChild<QLabel*>("noStatusArea");
+        EXPECT_EQ(hint != nullptr, noStatusArea);
+        if (hint) {
+            EXPECT_TRUE(hint->text().contains("start Brivola again from the applications menu"));
+        }
+        delegate_.reset();
+    }
 }
 
 TEST_F(AppDelegateTest, MissingPermissionOpensTheWelcomeAtItsStepUnlessNarrowedToBundles) {
@@ -542,6 +569,41 @@ TEST_F(AppDelegateTest, OffersTheMoveIntoApplications) {
     dialogs_ = FakeDialogs{};
     launch();
     EXPECT_EQ(dialogs_.moveOffers, 0);
+}
+
+TEST_F(AppDelegateTest, TheCopyInItsBuildFolderIsNotOfferedTheMove) {
+    writeSettings(true);
+    const fs::path build = temp() / "src" / "build-release";
+    fs::create_directories(build / "Brivola.app");
+    fs::create_directories(temp() / "home" / "Downloads" / "Brivola.app");
+    struct Case {
+        fs::path bundle;
+        std::optional<std::string> buildFolder;
+        bool offered;
+    };
+    const Case cases[] = {
+        {build / "Brivola.app", build.string(), false},
+        // Reached by another spelling of the same folder.
+        {temp() / "src" / "." / "build-release" / "Brivola.app", build.string() + "/", false},
+        // Carried away from its build, or installed: the launch steps as they are.
+        {temp() / "home" / "Downloads" / "Brivola.app", build.string(), true},
+        {build / "Brivola.app", std::nullopt, true},
+        {build / "Brivola.app", "", true},
+    };
+    for (const Case& c : cases) {
+        desk_.system().facts().bundlePath = c.bundle.string();
+        if (c.buildFolder) {
+            desk_.system().facts().bundleInfo["BrivolaBuildFolder"] = *c.buildFolder;
+        } else {
+            desk_.system().facts().bundleInfo.erase("BrivolaBuildFolder");
+        }
+        dialogs_ = FakeDialogs{};
+        statusItems_ = 0;
+        launch();
+        EXPECT_EQ(dialogs_.moveOffers, c.offered ? 1 : 0) << c.bundle;
+        EXPECT_TRUE(launched());
+        delegate_.reset();
+    }
 }
 
 TEST_F(AppDelegateTest, AQuitDuringTheMoveOfferEndsTheLaunch) {

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +13,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace brivola {
 namespace {
@@ -39,6 +40,116 @@ struct Frame {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The keys of a desktop entry's main group, their values with the string escapes undone.
+std::map<std::string, std::string> desktopEntry(const fs::path& path) {
+    std::map<std::string, std::string> keys;
+    std::istringstream in(readFile(path));
+    bool inMain = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("[")) {
+            inMain = line == "[Desktop Entry]";
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!inMain || equals == std::string::npos) {
+            continue;
+        }
+        std::string value;
+        const std::string raw = line.substr(equals + 1);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\\' && i + 1 < raw.size()) {
+                const char next = raw[++i];
+                value += next == 's'   ? ' '
+                         : next == 'n' ? '\n'
+                         : next == 't' ? '\t'
+                         : next == 'r' ? '\r'
+                                       : next;
+            } else {
+                value += raw[i];
+            }
+        }
+        keys[line.substr(0, equals)] = value;
+    }
+    return keys;
+}
+
+// The program and arguments an Exec value starts, as a launcher reads it: quoted arguments with their
+// escapes, "%%" for a percent sign. None for a field code or a broken quote.
+std::optional<std::vector<std::string>> execArguments(const std::string& exec) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == ' ') {
+            if (inArgument) {
+                arguments.push_back(std::exchange(current, {}));
+            }
+            inArgument = false;
+        } else if (c == '"') {
+            inArgument = true;
+            for (++i; i < exec.size() && exec[i] != '"'; ++i) {
+                if (exec[i] == '\\' && i + 1 < exec.size()) {
+                    ++i;
+                }
+                current += exec[i];
+            }
+            if (i == exec.size()) {
+                return std::nullopt;
+            }
+        } else if (c == '%') {
+            if (i + 1 == exec.size() || exec[i + 1] != '%') {
+                return std::nullopt;
+            }
+            current += '%';
+            inArgument = true;
+            ++i;
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument) {
+        arguments.push_back(current);
+    }
+    // "%%" inside quotes too.
+    for (std::string& argument : arguments) {
+        for (std::size_t at = argument.find("%%"); at != std::string::npos;
+             at = argument.find("%%", at + 1)) {
+            argument.erase(at, 1);
+        }
+    }
+    return arguments;
+}
+
+// Width and height from a PNG's header; none for anything else.
+std::optional<std::pair<int, int>> pngSize(const fs::path& path) {
+    const std::string bytes = readFile(path);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0) {
+        return std::nullopt;
+    }
+    const auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        }
+        return value;
+    };
+    return std::pair{word(16), word(20)};
+}
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class AppRun : public ::testing::Test {
 protected:
     AppRun() {
@@ -62,8 +173,10 @@ protected:
     }
 
     // Starts the program with a data folder, runtime and configuration folders of the test's own; its log
-    // goes to `log`.
-    pid_t startApp(XServer& server, const fs::path& log, std::map<std::string, std::string> extra = {}) {
+    // goes to `log`. `unset` names variables of that environment to leave out.
+    pid_t startApp(XServer& server, const fs::path& log, std::map<std::string, std::string> extra = {},
+                   const std::vector<std::string>& program = {BRIVOLA_APP},
+                   const std::vector<std::string>& unset = {}) {
         std::map<std::string, std::string> environment{
             {"DISPLAY", server.display()},
             {"HOME", (folder_ / "home").string()},
@@ -81,6 +194,9 @@ protected:
         for (auto& [name, value] : extra) {
             environment[name] = value;
         }
+        for (const std::string& name : unset) {
+            environment.erase(name);
+        }
         std::vector<std::string> entries;
         for (const auto& [name, value] : environment) {
             entries.push_back(name + "=" + value);
@@ -90,14 +206,19 @@ protected:
             envp.push_back(entry.data());
         }
         envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(BRIVOLA_APP), nullptr};
+        std::vector<std::string> arguments = program;
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid = -1;
-        const int failed = ::posix_spawn(&pid, BRIVOLA_APP, &actions, nullptr, argv, envp.data());
+        const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(failed, 0);
         running_.push_back(pid);
@@ -177,6 +298,85 @@ protected:
             level = std::move(next);
         }
         return XCB_WINDOW_NONE;
+    }
+
+    struct ClassWindow {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        bool viewable = false;
+    };
+    // Every window whose WM_CLASS class is `wmClass`, down to those in a window manager's frames and the
+    // tray icons embedded in a tray's windows.
+    std::vector<ClassWindow> windowsOf(XServer& server, const std::string& wmClass) {
+        xcb_connection_t* c = server.connection().xcb();
+        std::vector<ClassWindow> found;
+        std::vector<xcb_window_t> level{server.connection().root()};
+        for (int depth = 0; depth < 4; ++depth) {
+            std::vector<xcb_window_t> next;
+            for (xcb_window_t parent : level) {
+                auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
+                if (!tree) {
+                    continue;
+                }
+                const xcb_window_t* children = xcb_query_tree_children(tree);
+                for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                    next.push_back(children[i]);
+                    auto* property = xcb_get_property_reply(
+                        c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                        nullptr);
+                    if (!property) {
+                        continue;
+                    }
+                    const auto* bytes = static_cast<const char*>(xcb_get_property_value(property));
+                    const std::string value(
+                        bytes, static_cast<std::size_t>(xcb_get_property_value_length(property)));
+                    std::free(property);
+                    const std::size_t nul = value.find('\0');
+                    if (nul == std::string::npos || value.compare(nul + 1, wmClass.size(), wmClass) != 0 ||
+                        (value.size() > nul + 1 + wmClass.size() &&
+                         value[nul + 1 + wmClass.size()] != '\0')) {
+                        continue;
+                    }
+                    auto* attributes = xcb_get_window_attributes_reply(
+                        c, xcb_get_window_attributes(c, children[i]), nullptr);
+                    found.push_back(
+                        {children[i], attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE});
+                    std::free(attributes);
+                }
+                std::free(tree);
+            }
+            level = std::move(next);
+        }
+        return found;
+    }
+    // A window of the program that is on screen, of the given width or, with none, wider than a tray icon.
+    std::optional<Frame> shownWindow(XServer& server, std::optional<int> width = std::nullopt) {
+        for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+            if (found.viewable) {
+                const auto frame = frameOf(server, found.window);
+                if (frame && (width ? frame->width == *width : frame->width > 100)) {
+                    return frame;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Installs this build into `prefix`, as the README says, and gives the installed program.
+    fs::path install(XServer& server, const fs::path& prefix) {
+        EXPECT_EQ(server.run({BRIVOLA_CMAKE, "--install", BRIVOLA_BUILD_DIR, "--prefix", prefix.string()}),
+                  0);
+        return prefix / "Brivola.app" / "Brivola";
+    }
+    fs::path menuEntry(const fs::path& prefix) const {
+        return prefix / "share" / "applications" / (std::string(BRIVOLA_ID) + ".desktop");
+    }
+    fs::path autostartEntry() const {
+        return folder_ / "config" / "autostart" / (std::string(BRIVOLA_ID) + ".desktop");
+    }
+    void writeDefaults(const std::string& json) {
+        const fs::path folder = folder_ / "config" / "brivola" / "defaults";
+        fs::create_directories(folder);
+        std::ofstream(folder / (std::string(BRIVOLA_ID) + ".json")) << json;
     }
 
     std::string describe(XServer& server, const std::vector<std::string>& classes) {
@@ -272,6 +472,171 @@ TEST_F(AppRun, TilesRealClientsAndASecondCopyStepsAside) {
     ::kill(first, SIGTERM);
     EXPECT_EQ(waitExit(server, first), 0) << readFile(log);
     EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)"));
+}
+
+// A real tray host from the distribution: the status item docks into it, and a click on it opens the menu
+// panel just under it, inside the screen; another click closes it.
+TEST_F(AppRun, TheStatusItemShowsInARealTrayAndOpensThePanelAtIt) {
+    XServer server({.windowManager = true});
+    server.spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                  "--SetDockType", "true", "--SetPartialStrut", "true"});
+    xcb_connection_t* c = server.connection().xcb();
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 19, "_NET_SYSTEM_TRAY_S0"), nullptr);
+    ASSERT_NE(atom, nullptr);
+    const xcb_atom_t traySelection = atom->atom;
+    std::free(atom);
+    ASSERT_TRUE(server.waitUntil([&] {
+        auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, traySelection), nullptr);
+        const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+        std::free(owner);
+        return owned;
+    })) << "the tray host did not start";
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "app.log";
+    startApp(server, log);
+
+    std::optional<Frame> icon;
+    ASSERT_TRUE(server.waitUntil(
+        [&] {
+            for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+                const auto frame = found.viewable ? frameOf(server, found.window) : std::nullopt;
+                if (frame && frame->width < 100 && frame->height < 100) {
+                    icon = frame;
+                }
+            }
+            return icon && icon->width > 8;
+        },
+        20s))
+        << readFile(log);
+    EXPECT_FALSE(logHas(log, "no status item")) << readFile(log);
+    EXPECT_LT(icon->y, 24) << "in the tray at the top edge";
+    EXPECT_GT(icon->x, 1920 - 100) << "in the tray at the right";
+    EXPECT_FALSE(shownWindow(server, 360));
+
+    const int centreX = icon->x + icon->width / 2;
+    const int centreY = icon->y + icon->height / 2;
+    ASSERT_EQ(
+        server.run({"xdotool", "mousemove", std::to_string(centreX), std::to_string(centreY), "click", "1"}),
+        0);
+    std::optional<Frame> panel;
+    ASSERT_TRUE(server.waitUntil([&] { return (panel = shownWindow(server, 360)).has_value(); }, 10s))
+        << readFile(log);
+    EXPECT_EQ(panel->y, icon->y + icon->height + 6) << "6 below the item";
+    EXPECT_LE(panel->x, centreX);
+    EXPECT_GE(panel->x + panel->width, centreX);
+    EXPECT_LE(panel->x + panel->width, 1920 - 8) << "8 inside the screen's edge";
+
+    ASSERT_EQ(server.run({"xdotool", "click", "1"}), 0);
+    EXPECT_TRUE(server.waitUntil([&] { return !shownWindow(server, 360); }, 10s)) << readFile(log);
+}
+
+// The README's install lays out the program, its menu entry and its icon; the entry starts the installed
+// program, whose "open at login" entry names it too, and starting it from the menu while it runs opens its
+// panel. The prefix holds the characters the Exec quoting must carry (CMake takes a backslash in it for a
+// folder separator).
+TEST_F(AppRun, TheInstalledCopyIsInTheApplicationsMenuAndOpensItsPanelWhenStartedAgain) {
+    XServer server({.windowManager = true});
+    const fs::path prefix = folder_ / "Brivola's \"tools\" $HOME 100%";
+    const fs::path program = install(server, prefix);
+    ASSERT_EQ(::access(program.c_str(), X_OK), 0);
+    const auto info = readJson(program.parent_path() / "Info.json");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->value("CFBundleIdentifier", ""), BRIVOLA_ID);
+    EXPECT_FALSE(info->contains("BrivolaBuildFolder")) << "an installed copy is no build folder's";
+
+    auto entry = desktopEntry(menuEntry(prefix));
+    EXPECT_EQ(entry["Type"], "Application");
+    EXPECT_EQ(entry["Name"], "Brivola");
+    EXPECT_EQ(entry["Icon"], BRIVOLA_ID);
+    const auto menuCommand = execArguments(entry["Exec"]);
+    ASSERT_EQ(menuCommand, std::vector<std::string>{program.string()}) << entry["Exec"];
+
+    const fs::path icons = prefix / "share" / "icons" / "hicolor";
+    EXPECT_NE(readFile(icons / "scalable" / "apps" / (std::string(BRIVOLA_ID) + ".svg")).find("<svg"),
+              std::string::npos);
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        EXPECT_EQ(pngSize(icons / size / "apps" / (std::string(BRIVOLA_ID) + ".png")), std::pair(side, side))
+            << size;
+    }
+
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    // As after a change of file name while it opened at login: the launch registers the entry again.
+    writeDefaults(R"({"RestoreOpenAtLogin": true})");
+    const fs::path log = folder_ / "first.log";
+    const pid_t first = startApp(server, log, {}, {program.string()});
+    ASSERT_TRUE(server.waitUntil([&] { return fs::exists(autostartEntry()) && logHas(log, "started"); }, 20s))
+        << readFile(log);
+    EXPECT_EQ(execArguments(desktopEntry(autostartEntry())["Exec"]),
+              std::vector<std::string>{program.string()});
+
+    const fs::path secondLog = folder_ / "second.log";
+    const pid_t second = startApp(server, secondLog, {}, *menuCommand);
+    EXPECT_EQ(waitExit(server, second), 0) << readFile(secondLog);
+    EXPECT_TRUE(logHas(secondLog, "another copy is running: stepping aside")) << readFile(secondLog);
+    EXPECT_TRUE(server.waitUntil([&] { return logHas(log, "opened again by a later copy"); }))
+        << readFile(log);
+    EXPECT_TRUE(server.waitUntil([&] { return shownWindow(server, 360).has_value(); }, 10s))
+        << "the menu panel\n"
+        << readFile(log);
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(waitExit(server, first), 0) << readFile(log);
+}
+
+TEST_F(AppRun, TheInstalledDesktopEntriesPassTheValidator) {
+    if (!onPath("desktop-file-validate")) {
+        GTEST_SKIP() << "desktop-file-validate (Debian's desktop-file-utils) is not installed";
+    }
+    XServer server({});
+    const fs::path prefix = folder_ / "prefix";
+    const fs::path program = install(server, prefix);
+    EXPECT_EQ(server.run({"desktop-file-validate", menuEntry(prefix).string()}), 0);
+
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    writeDefaults(R"({"RestoreOpenAtLogin": true})");
+    const fs::path log = folder_ / "app.log";
+    const pid_t app = startApp(server, log, {}, {program.string()});
+    ASSERT_TRUE(server.waitUntil([&] { return fs::exists(autostartEntry()); }, 20s)) << readFile(log);
+    EXPECT_EQ(server.run({"desktop-file-validate", autostartEntry().string()}), 0)
+        << readFile(autostartEntry());
+    ::kill(app, SIGTERM);
+    EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
+}
+
+// The copy that runs in its build folder tiles at once; an installed copy out of the Applications folder
+// is offered the move first, as any copy is.
+TEST_F(AppRun, OnlyTheCopyOutsideItsBuildFolderIsOfferedTheMove) {
+    XServer server({.windowManager = true});
+    server.spawn({"xterm", "-geometry", "80x24+30+40"});
+    ASSERT_TRUE(server.waitUntil([&] { return clientOf(server, "XTerm") != XCB_WINDOW_NONE; }));
+    // Its own data folder, without a BRIVOLA_ variable, which would keep the offer away.
+    fs::create_directories(folder_ / "config" / "Brivola");
+    std::ofstream(folder_ / "config" / "Brivola" / "settings.json")
+        << R"({"isEnabled": true, "hasCompletedWelcome": true})";
+    const std::vector<std::string> plain{"BRIVOLA_DATA_DIR", "BRIVOLA_STATUS"};
+
+    const fs::path log = folder_ / "build.log";
+    const pid_t built = startApp(server, log, {}, {BRIVOLA_APP}, plain);
+    ASSERT_TRUE(server.waitUntil(
+        [&] {
+            const auto frame = frameOf(server, clientOf(server, "XTerm"));
+            return frame && frame->width > 1800;
+        },
+        20s))
+        << readFile(log) << describe(server, {"XTerm"});
+    EXPECT_FALSE(shownWindow(server)) << "no window of the program's own";
+    ::kill(built, SIGTERM);
+    EXPECT_EQ(waitExit(server, built), 0) << readFile(log);
+
+    const fs::path program = install(server, folder_ / "prefix");
+    const fs::path installedLog = folder_ / "installed.log";
+    const pid_t installed = startApp(server, installedLog, {}, {program.string()}, plain);
+    EXPECT_TRUE(server.waitUntil([&] { return shownWindow(server).has_value(); }, 20s))
+        << "the offer to move\n"
+        << readFile(installedLog);
+    ::kill(installed, SIGKILL);
+    waitExit(server, installed);
 }
 
 // The reporter's desktop: Xft.dpi 192, so Qt draws at twice the size, in a session that says it is Wayland's.
