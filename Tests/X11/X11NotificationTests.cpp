@@ -98,7 +98,13 @@ TEST_P(X11Notifications, ReportsAFocusChangeToTheProcessThatGotTheFocus) {
     pid_t second = x.startTestClient({"--title", "second", "--geometry", "300x200+500+300"});
     auto observer = observe(first);
     AXElement firstWindow = x.windowsOf(first).front();
-    ASSERT_EQ(ax.setAttribute(x.windowsOf(second).front(), axname::focused, true), AXStatus::success);
+    AXElement secondWindow = x.windowsOf(second).front();
+    ASSERT_EQ(ax.setAttribute(secondWindow, axname::focused, true), AXStatus::success);
+    // The manager takes a moment to hand the focus over; both requests within that moment leave the first
+    // window focused throughout, with no change to report.
+    ASSERT_TRUE(
+        x.waitUntil([&] { return ax.copyAttribute(secondWindow, axname::focused).value == AXValue{true}; }));
+    received.clear();
     ASSERT_EQ(ax.setAttribute(firstWindow, axname::focused, true), AXStatus::success);
     EXPECT_TRUE(x.waitUntil([&] {
         return std::any_of(received.begin(), received.end(),
