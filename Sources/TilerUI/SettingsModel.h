@@ -99,7 +99,8 @@ public:
 
     static constexpr std::string_view loginFailure =
         "Opening at login only works when Brivola is installed as an app.";
-    static constexpr std::string_view modifierHint = "Hold at least one modifier key (⌃ ⌥ ⇧ ⌘) as well.";
+    static constexpr std::string_view modifierHint =
+        "Hold at least one modifier key (Ctrl, Alt, Shift, Super) as well.";
 
 private:
     template <typename T> void store(T& field, T value) {

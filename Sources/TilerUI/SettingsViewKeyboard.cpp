@@ -55,10 +55,10 @@ struct PrefixPill {
     Modifiers modifier;
     const char* title;
 };
-constexpr PrefixPill prefixPills[] = {{Modifiers::control, "⌃ Control"},
-                                      {Modifiers::option, "⌥ Option"},
-                                      {Modifiers::shift, "⇧ Shift"},
-                                      {Modifiers::command, "⌘ Command"}};
+constexpr PrefixPill prefixPills[] = {{Modifiers::control, "Ctrl"},
+                                      {Modifiers::option, "Alt"},
+                                      {Modifiers::shift, "Shift"},
+                                      {Modifiers::command, "Super"}};
 
 } // namespace
 

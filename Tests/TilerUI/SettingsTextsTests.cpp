@@ -55,7 +55,7 @@ TEST(SettingsTexts, FiguresReadAsThePagesShowThem) {
         {T::shownName("x", "My.app Viewer.app"), "My Viewer"},
         {T::chordAccessibility(TilerAction::layoutGrid,
                                KeyCombo{Key::g, {Modifiers::control, Modifiers::option}}),
-         "Grid layout, ⌃⌥G. Click to change."},
+         "Grid layout, Ctrl+Alt+G. Click to change."},
         {T::chordAccessibility(TilerAction::retile, std::nullopt),
          "Arrange every window again, off. Click to change."},
         {T::keyboardFootnote(std::nullopt),

@@ -223,8 +223,8 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     s.show();
     click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
     EXPECT_FALSE(find<QAbstractButton>("reset-layoutGrid"));
-    EXPECT_TRUE(find<QAbstractButton>("⌃ Control")->property("selected").toBool());
-    EXPECT_FALSE(find<QAbstractButton>("⇧ Shift")->property("selected").toBool());
+    EXPECT_TRUE(find<QAbstractButton>("Ctrl")->property("selected").toBool());
+    EXPECT_FALSE(find<QAbstractButton>("Shift")->property("selected").toBool());
 
     click(find<QAbstractButton>("chord-layoutGrid"));
     EXPECT_EQ(s.model().recording(), TilerAction::layoutGrid);
@@ -236,7 +236,7 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
     QApplication::sendEvent(&other, &plain);
     settle();
-    EXPECT_TRUE(labels().contains("⌃⌥T already does “Turn tiling on or off”. Pick other keys."));
+    EXPECT_TRUE(labels().contains("Ctrl+Alt+T already does “Turn tiling on or off”. Pick other keys."));
     QKeyEvent free(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
     QApplication::sendEvent(&other, &free);
     settle();
@@ -246,10 +246,10 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     EXPECT_TRUE(find<QAbstractButton>("reset-layoutGrid"));
 
     // The only prefix key left on stays on.
-    click(find<QAbstractButton>("⌃ Control"));
-    click(find<QAbstractButton>("⌥ Option"));
+    click(find<QAbstractButton>("Ctrl"));
+    click(find<QAbstractButton>("Alt"));
     EXPECT_EQ(controller->settings().shortcuts.prefix, Modifiers::option);
-    EXPECT_TRUE(find<QAbstractButton>("⌥ Option")->property("selected").toBool());
+    EXPECT_TRUE(find<QAbstractButton>("Alt")->property("selected").toBool());
 
     click(button("Reset all shortcuts"));
     EXPECT_EQ(controller->settings().shortcuts, ShortcutMap{});
