@@ -194,10 +194,9 @@ QWidget* MenuPanelView::permissionCard() {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(10);
-    column->addWidget(
-        cardText("Brivola can't move windows yet",
-                 "Switch Brivola on in System Settings, under Privacy & Security, Accessibility.",
-                 contentWidth - 2 * inset, palette));
+    column->addWidget(cardText("Brivola can't move windows yet",
+                               "It has no hold on this display's windows. Allow shows what to do.",
+                               contentWidth - 2 * inset, palette));
     if (QWidget* allow = allowButton()) {
         column->addWidget(allow, 0, Qt::AlignLeft);
     }

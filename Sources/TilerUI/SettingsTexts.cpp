@@ -78,7 +78,7 @@ std::optional<std::string> loginFootnote(const std::optional<std::string>& messa
         return message;
     }
     if (loginStatus == "approval") {
-        return "Allow Brivola in System Settings, General, Login Items.";
+        return "Allow Brivola among the startup applications in your desktop's settings.";
     }
     return std::nullopt;
 }

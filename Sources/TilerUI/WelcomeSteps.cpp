@@ -48,12 +48,12 @@ private:
     int number_;
 };
 
-// The right end of a menu bar: three status glyphs, the program's item on an accent capsule, the clock.
+// The right end of a desktop panel: three status glyphs, the program's item on an accent capsule, the clock.
 class MenuBarHint final : public QWidget {
 public:
     MenuBarHint(QWidget* parent = nullptr) : QWidget(parent) {
         setFixedSize(contentWidth, 40);
-        setAccessibleName("The Brivola icon sits at the right of the menu bar");
+        setAccessibleName("The Brivola icon sits in the tray, beside the clock");
     }
 
 protected:
@@ -169,7 +169,7 @@ QWidget* WelcomeView::accessStep() {
         column->addWidget(hint);
     }
     column->addWidget(
-        PanelText::make("Brivola never reads what is inside your windows, and nothing leaves this Mac.",
+        PanelText::make("Brivola never reads what is inside your windows, and nothing leaves this computer.",
                         PanelText::inter(12), palette.textTertiary));
     return step;
 }
@@ -179,8 +179,8 @@ QWidget* WelcomeView::layoutStep() {
     auto* step = new QWidget;
     step->setObjectName("layoutStep");
     QVBoxLayout* column = stack(step, 20);
-    column->addWidget(heading("How should windows share a screen?",
-                              "Pick one. You can change it any time from the menu bar."));
+    column->addWidget(
+        heading("How should windows share a screen?", "Pick one. You can change it any time from the tray."));
 
     auto* choices = new QWidget;
     QHBoxLayout* choiceRow = line(choices, 12);
@@ -232,7 +232,7 @@ QWidget* WelcomeView::doneStep() {
     auto* step = new QWidget;
     step->setObjectName("done");
     QVBoxLayout* column = stack(step, 16);
-    column->addWidget(heading("Brivola lives in your menu bar",
+    column->addWidget(heading("Brivola lives in your tray",
                               "Click the icon to change the layout, switch workspaces or open Settings."));
     column->addWidget(new MenuBarHint);
 

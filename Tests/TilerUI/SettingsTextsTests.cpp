@@ -67,7 +67,7 @@ TEST(SettingsTexts, FiguresReadAsThePagesShowThem) {
     }
     EXPECT_EQ(T::loginFootnote("failed", "approval"), "failed");
     EXPECT_EQ(T::loginFootnote(std::nullopt, "approval"),
-              "Allow Brivola in System Settings, General, Login Items.");
+              "Allow Brivola among the startup applications in your desktop's settings.");
     EXPECT_EQ(T::loginFootnote(std::nullopt, "off"), std::nullopt);
 }
 

@@ -36,9 +36,9 @@ void furnish(brivola::SimDesktop& desk) {
         const char* name;
         const char* title;
     } apps[] = {
-        {"com.apple.Safari", "Safari", "Brivola"},
-        {"com.apple.Notes", "Notes", "Shopping list"},
-        {"com.apple.Terminal", "Terminal", "zsh"},
+        {"firefox-esr", "Firefox", "Brivola"},
+        {"Gnote", "Notes", "Shopping list"},
+        {"Gnome-terminal", "Terminal", "bash"},
     };
     for (const auto& app : apps) {
         const std::int32_t pid = desk.launchApp({.bundleIdentifier = app.bundle, .localizedName = app.name});
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         brivola::TilerController controller(desk.platform(), brivola::SettingsStore(data / "settings.json"));
         controller.update([](brivola::TilerSettings& settings) {
             settings.policy.excludedApps.insert("com.spotify.client");
-            settings.policy.rules.push_back({.app = "com.apple.calculator", .titlePrefix = std::nullopt});
+            settings.policy.rules.push_back({.app = "Gnome-calculator", .titlePrefix = std::nullopt});
         });
         controller.start();
         desk.advance(brivola::secondsSpan(0.5));
