@@ -12,8 +12,17 @@
 
 namespace brivola {
 
+namespace {
+
+// Arrows are drawn small in the monospaced face: they get a larger size to read as well as the names.
+bool isArrow(const QString& text) {
+    return text.size() == 1 && text[0] >= QChar(0x2190) && text[0] <= QChar(0x2193);
+}
+
+} // namespace
+
 Keycap::Keycap(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
-    setFont(LookFont::font(LookFont::mono, 11, QFont::DemiBold));
+    setFont(LookFont::font(LookFont::mono, isArrow(text) ? 14 : 11, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -142,6 +142,7 @@ void WelcomeFlow::pressBack() {
 
 void WelcomeFlow::goTo(std::int64_t step) {
     step_ = step;
+    movingOn_ = false;
     if (this->step() == Step::intro) {
         introShown();
     } else {
@@ -242,10 +243,12 @@ void WelcomeFlow::tick() {
     }
     if (step() == Step::access && granted_ && !old) {
         callbacks_.surface();
+        movingOn_ = true;
         followUps_.push_back(platform_.runLoop.after(followUpDelay, [this] {
             if (step() != Step::access) {
                 return;
             }
+            movingOn_ = false;
             if (controller_.settings().hasCompletedWelcome) {
                 callbacks_.finish();
             } else {

@@ -76,6 +76,8 @@ public:
     Step step() const;
     bool granted() const { return granted_; }
     bool asked() const { return asked_; }
+    // The permission arrived on the access page, which leaves by itself in a moment.
+    bool movingOn() const { return movingOn_; }
     std::int64_t secondsWaiting() const { return secondsWaiting_; }
     LayoutStyle style() const { return style_; }
     std::int64_t count() const { return count_; }
@@ -142,6 +144,7 @@ private:
     bool granted_;
     bool leavesOutAccess_;
     bool asked_ = false;
+    bool movingOn_ = false;
     std::int64_t secondsWaiting_ = 0;
     LayoutStyle style_ = LayoutStyle::grid;
     std::int64_t count_ = 3;

@@ -103,7 +103,8 @@ QWidget* WelcomeView::accessStep() {
     pair->addWidget(PanelText::make(granted ? "\u2714" : "\u25CC", symbolFont,
                                     granted ? palette.accentText : palette.textTertiary),
                     0, Qt::AlignVCenter);
-    auto* statusText = PanelText::make(granted ? "Allowed. Moving on\u2026" : "Waiting for the window system",
+    auto* statusText = PanelText::make(granted ? (flow_.movingOn() ? "Allowed. Moving on\u2026" : "Allowed.")
+                                               : "Waiting for the window system",
                                        PanelText::inter(13), granted ? palette.text : palette.textSecondary);
     statusText->setObjectName("permissionStatus");
     pair->addWidget(statusText, 0, Qt::AlignVCenter);

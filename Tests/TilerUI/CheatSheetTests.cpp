@@ -72,9 +72,10 @@ TEST(KeyChord, ShowsOneCapPerPartOrOff) {
 TEST(Keycap, SingleGlyphsAreSquareAndNamesPadded) {
     EXPECT_EQ(Keycap("A").sizeHint(), QSize(22, 22));
     EXPECT_EQ(Keycap("←").sizeHint(), QSize(22, 22));
-    // Every cap is drawn in the legible key-name font, the arrows and the modifiers alike.
-    for (const char* name : {"←", "Ctrl", "Super", "Enter"}) {
-        EXPECT_EQ(Keycap(name).font().pixelSize(), 11) << name;
+    // Every cap is drawn in the key-name font, the modifiers as names and the arrows larger.
+    for (const auto& [name, size] :
+         {std::pair{"Ctrl", 11}, {"Super", 11}, {"Enter", 11}, {"←", 14}, {"↓", 14}}) {
+        EXPECT_EQ(Keycap(name).font().pixelSize(), size) << name;
         EXPECT_EQ(Keycap(name).font().family(), Keycap("A").font().family()) << name;
     }
     EXPECT_GE(Keycap("Ctrl").sizeHint().width(), 32);

@@ -139,6 +139,13 @@ TEST_F(WelcomeControllerTest, ThePageShowsTheStepsButtonsAndFinishingHidesTheWin
     advance(0.9);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(welcome.window()->isVisible());
+
+    // Opened on its access page with access there already, the page promises no move it will not make.
+    welcome.show(true);
+    settle();
+    EXPECT_EQ(part<QLabel>("permissionStatus")->text(), "Allowed.");
+    EXPECT_EQ(part<PillButton>("primary")->text(), "Done");
+    EXPECT_TRUE(part<PillButton>("primary")->isEnabled());
 }
 
 TEST_F(WelcomeControllerTest, AFailedRelaunchLeavesTheWelcomeAsItWas) {

@@ -159,11 +159,20 @@ TEST_F(WelcomeFlowTest, TheAccessPageAsksOnceAndMovesOnWhenThePermissionArrives)
     EXPECT_TRUE(page.granted());
     EXPECT_EQ(surfaced, 1);
     EXPECT_EQ(page.step(), Step::access);
+    EXPECT_TRUE(page.movingOn());
     advanceTo(16.85);
     EXPECT_EQ(page.step(), Step::access);
     advanceTo(16.95);
     EXPECT_EQ(page.step(), Step::layout);
+    EXPECT_FALSE(page.movingOn());
     EXPECT_EQ(page.secondsWaiting(), 15);
+
+    // Back on the page, it says it is allowed but no longer that it moves on: it stays until Continue.
+    page.pressBack();
+    advance(3);
+    EXPECT_EQ(page.step(), Step::access);
+    EXPECT_FALSE(page.movingOn());
+    EXPECT_TRUE(page.primaryEnabled());
 }
 
 TEST_F(WelcomeFlowTest, WithoutTheSelfAskNothingPrompts) {
