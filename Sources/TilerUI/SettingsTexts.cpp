@@ -88,17 +88,17 @@ std::string keyboardFootnote(const std::optional<std::string>& message) {
 }
 
 std::optional<std::string> shortcutWarning(const ShortcutMap& map, TilerAction action,
-                                           const ShortcutTable& system) {
+                                           const ShortcutTable& system, bool unregistered) {
     const auto combo = map.combo(action);
     if (!combo) {
         return std::nullopt;
     }
-    const auto clash = map.conflict(*combo, action, system, {});
-    if (!clash) {
-        return std::nullopt;
+    // The row's own keys, not the first clash: a held combination another action shares is still held.
+    if (const auto owner = system.find(*combo); owner != system.end()) {
+        return "These keys are held by " + owner->second + ", so this shortcut does nothing";
     }
-    if (const auto* owner = std::get_if<KeyConflict::System>(&clash->reason)) {
-        return "macOS also uses these keys (" + owner->name + ")";
+    if (unregistered) {
+        return std::string("These keys could not be set up, so this shortcut does nothing");
     }
     return std::nullopt;
 }

@@ -1,3 +1,4 @@
+#include "Platform/InputState.h"
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
 
@@ -146,9 +147,9 @@ TEST_F(Model, RecordingAcceptsRefusesOrCancelsEachKeyPress) {
          "Ctrl+Alt+T already does “Turn tiling on or off”. Pick other keys.",
          true,
          grid},
-        {"a system shortcut",
+        {"keys another program holds",
          {Key::space, Modifiers::command},
-         "Super+Space is a macOS shortcut (Show Spotlight search), so macOS keeps it. Pick other keys.",
+         "Super+Space is held by another program (the window manager, for example). Pick other keys.",
          true,
          grid},
         {"free keys",
@@ -157,6 +158,7 @@ TEST_F(Model, RecordingAcceptsRefusesOrCancelsEachKeyPress) {
          false,
          KeyCombo{Key::a, {Modifiers::command, Modifiers::shift}}},
     };
+    desk.reserveHotKey(Key::space, modifierFlag::command);
     for (const Case& c : cases) {
         controller->update([](TilerSettings& s) { s.shortcuts.resetAll(); });
         SettingsModel& m = makeModel();

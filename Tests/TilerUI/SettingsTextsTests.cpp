@@ -1,4 +1,5 @@
 #include "TilerCore/Key.h"
+#include "TilerCore/SystemShortcuts.h"
 #include "TilerUI/AppChooser.h"
 #include "TilerUI/KeyRecorder.h"
 #include "TilerUI/SettingsTab.h"
@@ -71,12 +72,15 @@ TEST(SettingsTexts, FiguresReadAsThePagesShowThem) {
     EXPECT_EQ(T::loginFootnote(std::nullopt, "off"), std::nullopt);
 }
 
-TEST(SettingsTexts, ARowWarnsOnlyOfASystemShortcut) {
+TEST(SettingsTexts, ARowWarnsOfKeysAnotherProgramHoldsOrThatCouldNotBeSetUp) {
     ShortcutMap map;
-    const ShortcutTable system{{KeyCombo{Key::space, Modifiers::command}, "Show Spotlight search"}};
+    const ShortcutTable system = SystemShortcuts::held({KeyCombo{Key::space, Modifiers::command}});
     map.set({Key::space, Modifiers::command}, TilerAction::retile);
-    EXPECT_EQ(T::shortcutWarning(map, TilerAction::retile, system),
-              "macOS also uses these keys (Show Spotlight search)");
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::retile, system, true),
+              "These keys are held by another program (the window manager, for example), so this shortcut "
+              "does nothing");
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::layoutRows, system, true),
+              "These keys could not be set up, so this shortcut does nothing");
     // Two actions on the same keys: neither row warns.
     map.set({Key::g, {Modifiers::control, Modifiers::option}}, TilerAction::cheatSheet);
     EXPECT_EQ(T::shortcutWarning(map, TilerAction::cheatSheet, system), std::nullopt);
