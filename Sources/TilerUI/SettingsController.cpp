@@ -118,6 +118,11 @@ void SettingsController::showAbout() {
     show();
 }
 
+void SettingsController::showKeyboard() {
+    model_->setRequestedTab(SettingsTab::keyboard);
+    show();
+}
+
 void SettingsController::refresh() {
     updateDisplay();
     applyAppearance();

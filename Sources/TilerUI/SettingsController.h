@@ -28,6 +28,7 @@ public:
 
     void show();
     void showAbout();
+    void showKeyboard();
     // Cheap enough for every state change, whether or not the window is open.
     void refresh();
 

@@ -1,3 +1,4 @@
+#include "Platform/InputState.h"
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
 #include "TilerUI/LookLabel.h"
@@ -254,6 +255,70 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     click(button("Reset all shortcuts"));
     EXPECT_EQ(controller->settings().shortcuts, ShortcutMap{});
     EXPECT_FALSE(find<QAbstractButton>("reset-layoutGrid"));
+}
+
+TEST_F(SettingsWindow, KeyboardRowsMarkShortcutsThatCouldNotBeSetUp) {
+    // Another program holds the keys of "Swap with the window on the left".
+    desk.reserveHotKey(Key::left, modifierFlag::control | modifierFlag::option);
+    controller->start();
+    SettingsController& s = make();
+    s.showKeyboard();
+    settle();
+    const QString held =
+        "\u26A0 These keys are held by another program (the window manager, for example), so "
+        "this shortcut does nothing";
+    EXPECT_EQ(labels().count(held), 1);
+    EXPECT_EQ(labels().filter("\u26A0").size(), 1) << "only the one row";
+
+    // Recording those keys for another action names the holder and stores nothing.
+    click(find<QAbstractButton>("chord-layoutGrid"));
+    QWidget other;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(&other, &press);
+    settle();
+    EXPECT_TRUE(
+        labels().contains("Ctrl+Alt+\u2190 already does \u201CSwap with the window on the left\u201D. "
+                          "Pick other keys."))
+        << "the map's own action comes first";
+    controller->update([](TilerSettings& t) { t.shortcuts.disable(TilerAction::swapLeft); });
+    settle();
+    QApplication::sendEvent(&other, &press);
+    settle();
+    EXPECT_TRUE(labels().contains(
+        "Ctrl+Alt+\u2190 is held by another program (the window manager, for example). Pick other keys."));
+    EXPECT_EQ(s.model().recording(), TilerAction::layoutGrid);
+    controller->stop();
+}
+
+TEST_F(SettingsWindow, GlobalShortcutsRestWhileTheOpenWindowWaitsForKeys) {
+    controller->start();
+    ASSERT_EQ(desk.hotKeyCount(), 29u);
+    SettingsController& s = make();
+    s.showKeyboard();
+    settle();
+    click(find<QAbstractButton>("chord-layoutGrid"));
+    EXPECT_TRUE(controller->areShortcutsSuspended());
+    EXPECT_EQ(desk.hotKeyCount(), 0u) << "the keys reach the recorder, not the shortcuts";
+    EXPECT_EQ(QWidget::keyboardGrabber(), s.window());
+
+    // Hidden, the window waits for nothing; shown again, it waits once more.
+    s.window()->hide();
+    EXPECT_FALSE(controller->areShortcutsSuspended());
+    EXPECT_EQ(desk.hotKeyCount(), 29u);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    s.show();
+    settle();
+    EXPECT_TRUE(controller->areShortcutsSuspended());
+
+    QWidget other;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&other, &escape);
+    settle();
+    EXPECT_FALSE(s.model().recording());
+    EXPECT_FALSE(controller->areShortcutsSuspended());
+    EXPECT_EQ(desk.hotKeyCount(), 29u);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    controller->stop();
 }
 
 TEST_F(SettingsWindow, AboutPageShowsUpdatesAndTheReportInItsBox) {
