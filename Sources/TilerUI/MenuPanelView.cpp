@@ -73,6 +73,8 @@ public:
         auto* label = PanelText::make(text, PanelText::inter(12), colour, width);
         label->setParent(this);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a button a label would take the button's text role, not the colour it was given.
+        label->setForegroundRole(QPalette::WindowText);
         auto* column = brivola::column(this, 0);
         column->addWidget(label);
         setCursor(Qt::PointingHandCursor);

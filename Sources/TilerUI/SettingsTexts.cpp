@@ -94,11 +94,12 @@ std::optional<std::string> shortcutWarning(const ShortcutMap& map, TilerAction a
         return std::nullopt;
     }
     // The row's own keys, not the first clash: a held combination another action shares is still held.
-    if (const auto owner = system.find(*combo); owner != system.end()) {
-        return "These keys are held by " + owner->second + ", so this shortcut does nothing";
+    // Short enough for one line beside the keys; the recorder's message names the usual holder.
+    if (system.contains(*combo)) {
+        return std::string("Another program holds these keys");
     }
     if (unregistered) {
-        return std::string("These keys could not be set up, so this shortcut does nothing");
+        return std::string("These keys could not be set up");
     }
     return std::nullopt;
 }

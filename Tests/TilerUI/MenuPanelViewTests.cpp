@@ -114,6 +114,14 @@ TEST_F(MenuPanelViewTest, AWarningLineCountsTheShortcutsNotSetUpAndOpensTheKeybo
     const auto texts = descendants<QLabel>(*line);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text(), "\u26A0 2 shortcuts could not be set up");
+    const QImage drawn = line->grab().toImage();
+    bool warningColoured = false;
+    for (int x = 0; x < drawn.width() && !warningColoured; ++x) {
+        for (int y = 0; y < drawn.height() && !warningColoured; ++y) {
+            warningColoured = drawn.pixelColor(x, y).rgb() == LookPalette::dark().warning.rgb();
+        }
+    }
+    EXPECT_TRUE(warningColoured) << "drawn in the warning colour";
     EXPECT_EQ(line->accessibleName(), "2 shortcuts could not be set up. Opens the Keyboard settings.");
     auto* layout = own.panel()->findChild<QWidget*>("layout");
     ASSERT_NE(layout, nullptr);

@@ -76,11 +76,9 @@ TEST(SettingsTexts, ARowWarnsOfKeysAnotherProgramHoldsOrThatCouldNotBeSetUp) {
     ShortcutMap map;
     const ShortcutTable system = SystemShortcuts::held({KeyCombo{Key::space, Modifiers::command}});
     map.set({Key::space, Modifiers::command}, TilerAction::retile);
-    EXPECT_EQ(T::shortcutWarning(map, TilerAction::retile, system, true),
-              "These keys are held by another program (the window manager, for example), so this shortcut "
-              "does nothing");
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::retile, system, true), "Another program holds these keys");
     EXPECT_EQ(T::shortcutWarning(map, TilerAction::layoutRows, system, true),
-              "These keys could not be set up, so this shortcut does nothing");
+              "These keys could not be set up");
     // Two actions on the same keys: neither row warns.
     map.set({Key::g, {Modifiers::control, Modifiers::option}}, TilerAction::cheatSheet);
     EXPECT_EQ(T::shortcutWarning(map, TilerAction::cheatSheet, system), std::nullopt);

@@ -264,11 +264,11 @@ TEST_F(SettingsWindow, KeyboardRowsMarkShortcutsThatCouldNotBeSetUp) {
     SettingsController& s = make();
     s.showKeyboard();
     settle();
-    const QString held =
-        "\u26A0 These keys are held by another program (the window manager, for example), so "
-        "this shortcut does nothing";
+    const QString held = "\u26A0 Another program holds these keys";
     EXPECT_EQ(labels().count(held), 1);
     EXPECT_EQ(labels().filter("\u26A0").size(), 1) << "only the one row";
+    EXPECT_LE(page()->minimumSizeHint().width(), s.view()->pageArea()->viewport()->width())
+        << "the warning fits beside the keys: the page does not grow wider than its window";
 
     // Recording those keys for another action names the holder and stores nothing.
     click(find<QAbstractButton>("chord-layoutGrid"));
