@@ -84,7 +84,8 @@ AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog
         *controller_, [] {}, [this] { requestTerminate(); });
     menuPanel_ = std::make_unique<MenuPanelController>(
         *controller_, [this] { panelSettings(); }, [this] { panelShortcuts(); },
-        [this] { renameWorkspace(); }, [this] { panelPermission(); }, [this] { panelQuit(); });
+        [this] { renameWorkspace(); }, [this] { panelPermission(); }, [this] { panelQuit(); },
+        [this] { panelKeyboard(); });
 
     if (services_.instance) {
         services_.instance->onReopen = [this] {
@@ -262,6 +263,11 @@ void AppDelegate::showSettingsWindow() {
 
 void AppDelegate::panelSettings() {
     showSettingsWindow();
+}
+
+void AppDelegate::panelKeyboard() {
+    settingsWindow_->showKeyboard();
+    tileControls_->hide();
 }
 
 void AppDelegate::toggleCheatSheet() {

@@ -70,6 +70,7 @@ public:
     void panelPermission();
     void panelShortcuts();
     void panelSettings();
+    void panelKeyboard();
 
     TilerController& controller() { return *controller_; }
     Updates& updates() { return *updates_; }

@@ -11,7 +11,7 @@ struct Quit {
     static constexpr std::string_view unknown = "unknown";
     static constexpr std::string_view terminationSignal = "termination signal (SIGTERM)";
     static constexpr std::string_view interruptSignal = "interrupt signal (SIGINT)";
-    static constexpr std::string_view menuPanel = "Quit in the menu bar panel";
+    static constexpr std::string_view menuPanel = "Quit in the Brivola panel";
     static constexpr std::string_view anotherCopy = "another copy was already running";
     static constexpr std::string_view newFileName = "reopening under the new file name";
     static constexpr std::string_view quitShortcut = "Ctrl+Q in a Brivola window";

@@ -43,6 +43,9 @@ public:
     virtual HotKeyRegistration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                               HotKeyID id) = 0;
     virtual std::int32_t unregisterHotKey(HotKeyRef ref) = 0;
+    // Whether another program holds the combination, so that registering it would be refused; the
+    // program's own hot keys are not counted, and asking leaves nothing registered.
+    virtual bool isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) = 0;
 
     virtual Registration installHandler(std::function<void(HotKeyID)> handler) = 0;
 };

@@ -18,7 +18,7 @@ public:
     virtual std::int32_t pid() const = 0;
     // The machine's model name; absent when the system gives none.
     virtual std::optional<std::string> hardwareModel() const = 0;
-    // The operating system's version text as the system words it, such as "Version 13.4 (Build 22F66)".
+    // The operating system's name and version, such as "Debian GNU/Linux 12 (bookworm), Linux 6.1.0".
     virtual std::string systemVersion() const = 0;
     virtual std::string homeDirectory() const = 0;
 

@@ -74,15 +74,17 @@ std::optional<Group> groupFromString(std::string_view text) {
 
 const std::map<std::uint16_t, std::string>& keyNames() {
     static const std::map<std::uint16_t, std::string> names{
-        {0, "A"},   {1, "S"},   {2, "D"},      {3, "F"},    {4, "H"},     {5, "G"},     {6, "Z"},
-        {7, "X"},   {8, "C"},   {9, "V"},      {11, "B"},   {12, "Q"},    {13, "W"},    {14, "E"},
-        {15, "R"},  {16, "Y"},  {17, "T"},     {31, "O"},   {32, "U"},    {34, "I"},    {35, "P"},
-        {37, "L"},  {38, "J"},  {40, "K"},     {45, "N"},   {46, "M"},    {18, "1"},    {19, "2"},
-        {20, "3"},  {21, "4"},  {22, "6"},     {23, "5"},   {25, "9"},    {26, "7"},    {28, "8"},
-        {29, "0"},  {24, "="},  {27, "-"},     {30, "]"},   {33, "["},    {44, "/"},    {47, "."},
-        {36, "↩"},  {48, "⇥"},  {49, "Space"}, {51, "⌫"},   {53, "⎋"},    {123, "←"},   {124, "→"},
-        {125, "↓"}, {126, "↑"}, {122, "F1"},   {120, "F2"}, {99, "F3"},   {118, "F4"},  {96, "F5"},
-        {97, "F6"}, {98, "F7"}, {100, "F8"},   {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"},
+        {0, "A"},      {1, "S"},     {2, "D"},      {3, "F"},          {4, "H"},    {5, "G"},
+        {6, "Z"},      {7, "X"},     {8, "C"},      {9, "V"},          {11, "B"},   {12, "Q"},
+        {13, "W"},     {14, "E"},    {15, "R"},     {16, "Y"},         {17, "T"},   {31, "O"},
+        {32, "U"},     {34, "I"},    {35, "P"},     {37, "L"},         {38, "J"},   {40, "K"},
+        {45, "N"},     {46, "M"},    {18, "1"},     {19, "2"},         {20, "3"},   {21, "4"},
+        {22, "6"},     {23, "5"},    {25, "9"},     {26, "7"},         {28, "8"},   {29, "0"},
+        {24, "="},     {27, "-"},    {30, "]"},     {33, "["},         {44, "/"},   {47, "."},
+        {36, "Enter"}, {48, "Tab"},  {49, "Space"}, {51, "Backspace"}, {53, "Esc"}, {123, "←"},
+        {124, "→"},    {125, "↓"},   {126, "↑"},    {122, "F1"},       {120, "F2"}, {99, "F3"},
+        {118, "F4"},   {96, "F5"},   {97, "F6"},    {98, "F7"},        {100, "F8"}, {101, "F9"},
+        {109, "F10"},  {103, "F11"}, {111, "F12"},
     };
     return names;
 }
@@ -94,16 +96,17 @@ std::string keyName(std::uint16_t keyCode) {
 }
 
 std::vector<std::string> parts(const KeyCombo& combo) {
-    static constexpr std::array<std::pair<Modifiers, std::string_view>, 4> glyphs{{
-        {Modifiers::control, "⌃"},
-        {Modifiers::option, "⌥"},
-        {Modifiers::shift, "⇧"},
-        {Modifiers::command, "⌘"},
+    // As PC keyboards print them; the stored bits keep their names.
+    static constexpr std::array<std::pair<Modifiers, std::string_view>, 4> names{{
+        {Modifiers::control, "Ctrl"},
+        {Modifiers::option, "Alt"},
+        {Modifiers::shift, "Shift"},
+        {Modifiers::command, "Super"},
     }};
     std::vector<std::string> result;
-    for (const auto& [modifier, glyph] : glyphs) {
+    for (const auto& [modifier, name] : names) {
         if (combo.modifiers.contains(modifier)) {
-            result.emplace_back(glyph);
+            result.emplace_back(name);
         }
     }
     result.push_back(keyName(combo.keyCode));
@@ -113,7 +116,7 @@ std::vector<std::string> parts(const KeyCombo& combo) {
 std::string label(const KeyCombo& combo) {
     std::string text;
     for (const auto& part : parts(combo)) {
-        text += part;
+        text += (text.empty() ? "" : "+") + part;
     }
     return text;
 }

@@ -42,7 +42,8 @@ const std::map<std::uint16_t, std::string>& keyNames();
 // The key's name, else "Key " and its code.
 std::string keyName(std::uint16_t keyCode);
 
-// Modifier glyphs always in the order control, option, shift, command, then the key's name.
+// The modifiers as PC keyboards name them, always in the order Ctrl, Alt, Shift, Super, then the key's
+// name; the label joins them with "+".
 std::string label(const KeyCombo& combo);
 std::vector<std::string> parts(const KeyCombo& combo);
 

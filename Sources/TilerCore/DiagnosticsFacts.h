@@ -15,7 +15,9 @@ struct DiagnosticsFacts {
     std::string build;
     std::optional<std::string> channel;
     std::string bundleID;
-    std::string macOS;
+    // The system's name and version from os-release, then the kernel's.
+    std::string system;
+    // The machine's model, "this computer" when it tells none.
     std::string model;
     bool accessibilityGranted = false;
     std::int64_t hotkeyFailures = 0;

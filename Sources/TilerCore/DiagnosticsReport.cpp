@@ -243,7 +243,7 @@ std::string text(const DiagnosticsFacts& facts) {
     }
     lines.push_back(app);
     lines.push_back("Identifier: " + facts.bundleID);
-    lines.push_back("Mac: " + facts.model + ", macOS " + facts.macOS);
+    lines.push_back("Computer: " + facts.model + ", " + facts.system);
     lines.push_back(std::string("Accessibility permission: ") +
                     (facts.accessibilityGranted ? "allowed" : "NOT allowed"));
     if (facts.hotkeyFailures > 0) {
@@ -277,7 +277,7 @@ std::string text(const DiagnosticsFacts& facts) {
         "Not included: window titles, documents, file names, your name or email, anything inside a window.");
     lines.push_back(
         "Apps appear only where Brivola learned a smallest size for them (by identifier, for example "
-        "com.apple.Safari) or told you one can't get smaller (by name).");
+        "Gnome-terminal) or told you one can't get smaller (by name).");
 
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {

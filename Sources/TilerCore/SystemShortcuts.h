@@ -2,30 +2,18 @@
 
 #include "TilerCore/KeyCombo.h"
 
-#include <cstdint>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <string>
+#include <string_view>
+#include <vector>
 
-// The desktop's own shortcuts, for warning about clashes: a built-in list of well-known ones, brought up
-// to date from the user's symbolic hot-key preferences.
+// The combinations the desktop keeps for itself, for warning about clashes. On X these are the key
+// grabs another client holds (the window manager's, typically): they cannot be read, only found by
+// asking for a grab and being refused, so the table holds what the program has run into.
 namespace brivola::SystemShortcuts {
 
-struct Entry {
-    std::string name;
-    KeyCombo combo;
-    bool operator==(const Entry&) const = default;
-};
+// The name every held combination goes by.
+inline constexpr std::string_view heldElsewhere = "another program (the window manager, for example)";
 
-// The well-known shortcuts by their number in the symbolic hot-key preferences.
-const std::map<std::int64_t, Entry>& defaultsByID();
-
-// The well-known shortcuts as combination -> name.
-const ShortcutTable& builtIn();
-
-// `prefs` is the preference dictionary as stored: keys are ids in decimal, values objects with "enabled"
-// and "value"."parameters" = [character code, key code, modifier flags]. Entries that do not read are
-// left out; anything but an object counts as empty.
-ShortcutTable effective(const nlohmann::json& prefs);
+// Each combination under that name.
+ShortcutTable held(const std::vector<KeyCombo>& combos);
 
 } // namespace brivola::SystemShortcuts

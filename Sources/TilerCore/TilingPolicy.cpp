@@ -86,24 +86,47 @@ void TilingPolicy::removeRule(const FloatRule& rule) {
 }
 
 const std::set<std::string>& TilingPolicy::startingLeftAlone() {
+    // The class part of WM_CLASS, as the desktop's own small tools write it: GTK capitalises the program
+    // name, Qt and KDE give the application name as it is.
     static const std::set<std::string> apps{
-        "com.apple.calculator",
-        "com.apple.CaptiveNetworkAssistant",
-        "com.apple.clock",
-        "com.apple.DeskCam",
-        "com.apple.DigitalColorMeter",
-        "com.apple.installer",
-        "com.apple.IPAInstaller",
-        "com.apple.ScreenContinuity",
-        "com.apple.Magnifier",
-        "com.apple.MigrateAssistant",
-        "com.apple.PhotoBooth",
-        "com.apple.ProblemReporter",
-        "com.apple.QuickTimePlayerX",
-        "com.apple.screenshot.launcher",
-        "com.apple.iphonesimulator",
-        "com.apple.Stickies",
-        "com.apple.systempreferences",
+        // calculators
+        "Gnome-calculator",
+        "kcalc",
+        "Galculator",
+        // a clock
+        "kclock",
+        // colour pickers
+        "Gpick",
+        "kcolorchooser",
+        // screenshot tools
+        "Gnome-screenshot",
+        "spectacle",
+        "Xfce4-screenshooter",
+        "flameshot",
+        // a magnifier
+        "kmag",
+        // installers
+        "Gdebi-gtk",
+        "calamares",
+        // sticky notes
+        "Xfce4-notes",
+        "knotes",
+        "Xpad",
+        // webcams
+        "Cheese",
+        "kamoso",
+        "Guvcview",
+        // media players
+        "Totem",
+        "vlc",
+        "Parole",
+        "mpv",
+        // a crash reporter
+        "drkonqi",
+        // system settings
+        "Gnome-control-center",
+        "systemsettings",
+        "Xfce4-settings-manager",
     };
     return apps;
 }

@@ -31,7 +31,7 @@ struct TilingPolicy {
     // Removes every rule equal to this one; the others keep their order.
     void removeRule(const FloatRule& rule);
 
-    // System apps that are left alone from the start; the settings reader merges them in once.
+    // The desktop's own small tools, left alone from the start; the settings reader merges them in once.
     static const std::set<std::string>& startingLeftAlone();
 
     nlohmann::json toJson() const;

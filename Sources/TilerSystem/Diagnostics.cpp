@@ -14,13 +14,6 @@ namespace brivola::Diagnostics {
 
 namespace {
 
-std::string removingAll(std::string text, std::string_view part) {
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
-        text.erase(at, part.size());
-    }
-    return text;
-}
-
 // Whole points toward zero; a size the system should never give is shown as 0.
 long long wholePoints(double value) {
     if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) {
@@ -42,7 +35,7 @@ std::string clockTime(WallTime moment) {
 
 std::string hardwareModel(const Platform& platform) {
     const auto model = platform.process.hardwareModel();
-    return model && !model->empty() ? *model : "Mac";
+    return model && !model->empty() ? *model : "this computer";
 }
 
 std::vector<std::string> recentLog(const Platform& platform) {
@@ -72,7 +65,7 @@ std::string report(const Platform& platform, const TilerController& controller,
     facts.build = process.bundleInfo("CFBundleVersion").value_or("?");
     facts.channel = channel;
     facts.bundleID = process.bundleIdentifier().value_or("unknown");
-    facts.macOS = removingAll(process.systemVersion(), "Version ");
+    facts.system = process.systemVersion();
     facts.model = hardwareModel(platform);
     facts.accessibilityGranted = AXAccess::isTrusted(platform);
     facts.hotkeyFailures = controller.hotkeyFailures();

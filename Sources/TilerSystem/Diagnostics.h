@@ -23,7 +23,7 @@ std::string report(const Platform& platform, const TilerController& controller,
 // This program's own log lines of the last hour, oldest first, as "HH:mm:ss [category] message".
 std::vector<std::string> recentLog(const Platform& platform);
 
-// The machine's model name, "Mac" when the system tells none.
+// The machine's model name, "this computer" when the system tells none.
 std::string hardwareModel(const Platform& platform);
 
 } // namespace Diagnostics

@@ -65,6 +65,10 @@ void HotkeyCenter::unregisterAll() {
     actions_.clear();
 }
 
+bool HotkeyCenter::isHeldElsewhere(const KeyCombo& combo) {
+    return platform_.hotKeys.isHeldElsewhere(combo.keyCode & 0xFFFFu, modifierFlags(combo.modifiers));
+}
+
 void HotkeyCenter::handle(HotKeyID id) {
     // Only the id counts: the signature is not compared.
     const auto found = actions_.find(id.id);

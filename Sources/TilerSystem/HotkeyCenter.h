@@ -35,6 +35,8 @@ public:
     std::map<TilerAction, std::int32_t> registerShortcuts(const ShortcutMap& map);
 
     void unregisterAll();
+    // Whether another program holds the combination; nothing stays registered by asking.
+    bool isHeldElsewhere(const KeyCombo& combo);
 
     // The hot-key id of an action: its position in declaration order plus 1.
     static std::uint32_t hotKeyId(TilerAction action);

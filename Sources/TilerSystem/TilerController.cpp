@@ -1,7 +1,6 @@
 #include "TilerSystem/TilerController.h"
 
 #include "TilerCore/IcuCalendar.h"
-#include "TilerCore/SystemShortcuts.h"
 #include "TilerSystem/AXAccess.h"
 
 #include <chrono>
@@ -36,7 +35,7 @@ TilerController::TilerController(Platform platform, SettingsStore store)
       log_(platform.logStore, platform.process.bundleIdentifier().value_or("Brivola"), "tiler"),
       watcher_(platform), hotkeys_(platform), clockStart_(platform.runLoop.now()),
       learner_(learnerSettings(), {}), away_(awayKeepTime), workspaces_("Workspace 1"),
-      systemShortcuts_(SystemShortcuts::builtIn()), calendar_(std::make_unique<IcuCalendar>()) {
+      calendar_(std::make_unique<IcuCalendar>()) {
     settings_ = store_.load();
 }
 
@@ -55,13 +54,9 @@ TilerController::~TilerController() {
 void TilerController::start() {
     watcher_.onChange = [this] { watcherChanged(); };
     hotkeys_.onAction = [this](TilerAction action) { perform(action); };
+    started_ = true;
 
-    hotkeyFailures_ = static_cast<std::int64_t>(hotkeys_.registerShortcuts(settings_.shortcuts).size());
-    if (hotkeyFailures_ != 0) {
-        log_.error(std::to_string(hotkeyFailures_) + " shortcuts could not be registered");
-    }
-
-    reloadSystemShortcuts();
+    registerShortcuts();
 
     for (WorkspaceEvent event : {WorkspaceEvent::appLaunched, WorkspaceEvent::appTerminated,
                                  WorkspaceEvent::activeSpaceChanged, WorkspaceEvent::didWake}) {
@@ -86,6 +81,7 @@ void TilerController::stop() {
     settleLookScheduled_ = false;
 
     unparkAll();
+    started_ = false;
     hotkeys_.unregisterAll();
     watcher_.stopAll();
     observers_.clear();
@@ -93,11 +89,6 @@ void TilerController::stop() {
 
 bool TilerController::isAccessibilityGranted() const {
     return AXAccess::isTrusted(platform_);
-}
-
-void TilerController::reloadSystemShortcuts() {
-    auto prefs = platform_.defaults.foreignValue("com.apple.symbolichotkeys", "AppleSymbolicHotKeys");
-    systemShortcuts_ = SystemShortcuts::effective(prefs.value_or(nlohmann::json::object()));
 }
 
 Duration TilerController::now() const {

@@ -84,10 +84,19 @@ public:
     // The desktop services the controller runs on, for the windows of the interface.
     const Platform& platform() const { return platform_; }
     std::int64_t hotkeyFailures() const { return hotkeyFailures_; }
+    // The actions whose shortcut the last registration could not set up.
+    const std::set<TilerAction>& unregisteredActions() const { return unregistered_; }
+    // The combinations another program holds, as far as the program has met them.
     const ShortcutTable& systemShortcuts() const { return systemShortcuts_; }
+    // Asks the desktop whether another program holds the combination, and keeps the answer in
+    // `systemShortcuts`.
+    bool isHeldElsewhere(const KeyCombo& combo);
+    // While suspended no shortcut is registered, so that their keys reach the program's own windows (a
+    // shortcut being recorded); lifting it registers them again.
+    void suspendShortcuts(bool suspended);
+    bool areShortcutsSuspended() const { return shortcutsSuspended_; }
     // Asked anew on every call.
     bool isAccessibilityGranted() const;
-    void reloadSystemShortcuts();
 
     // ---- Settings
 
@@ -176,6 +185,9 @@ private:
     // ---- Settings
 
     void persist();
+    // Registers the shortcuts of the settings, unless they are suspended, and learns which of them
+    // another program holds.
+    void registerShortcuts();
 
     // ---- The pass
 
@@ -291,6 +303,10 @@ private:
     bool reconcileScheduled_ = false;
     bool activityDirty_ = false;
     std::int64_t hotkeyFailures_ = 0;
+    std::set<TilerAction> unregistered_;
+    bool shortcutsSuspended_ = false;
+    // Between `start` and `stop`: lifting a suspension registers nothing outside it.
+    bool started_ = false;
     WorkspaceSet workspaces_;
     std::map<WindowId, TileRect> parked_;
     std::vector<WindowId> recency_;

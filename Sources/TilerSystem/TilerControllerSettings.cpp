@@ -1,5 +1,7 @@
+#include "TilerCore/SystemShortcuts.h"
 #include "TilerSystem/TilerController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -15,10 +17,7 @@ void TilerController::update(const std::function<void(TilerSettings&)>& change) 
     persist();
     followHoverSetting();
     if (!(settings_.shortcuts == before.shortcuts)) {
-        hotkeyFailures_ = static_cast<std::int64_t>(hotkeys_.registerShortcuts(settings_.shortcuts).size());
-        if (hotkeyFailures_ != 0) {
-            log_.error(std::to_string(hotkeyFailures_) + " shortcuts could not be registered");
-        }
+        registerShortcuts();
     }
     if (settings_.gap != before.gap || settings_.newWindow != before.newWindow ||
         settings_.whenFull != before.whenFull || !(settings_.policy == before.policy)) {
@@ -44,6 +43,56 @@ void TilerController::setEnabled(bool on) {
     }
     if (onStateChange) {
         onStateChange();
+    }
+}
+
+void TilerController::registerShortcuts() {
+    if (shortcutsSuspended_) {
+        return;
+    }
+    const std::map<TilerAction, std::int32_t> failures = hotkeys_.registerShortcuts(settings_.shortcuts);
+    hotkeyFailures_ = static_cast<std::int64_t>(failures.size());
+    unregistered_.clear();
+    std::vector<KeyCombo> held;
+    for (const auto& [action, status] : failures) {
+        unregistered_.insert(action);
+        // Taken can also mean two actions share keys; only another program's grab belongs in the table.
+        const std::optional<KeyCombo> combo = settings_.shortcuts.combo(action);
+        if (combo && status == hotKeyStatus::alreadyTaken && hotkeys_.isHeldElsewhere(*combo)) {
+            held.push_back(*combo);
+        }
+    }
+    // What recording ran into stays known for as long as it is held.
+    for (const auto& [combo, name] : systemShortcuts_) {
+        if (std::find(held.begin(), held.end(), combo) == held.end() && hotkeys_.isHeldElsewhere(combo)) {
+            held.push_back(combo);
+        }
+    }
+    systemShortcuts_ = SystemShortcuts::held(held);
+    if (hotkeyFailures_ != 0) {
+        log_.error(std::to_string(hotkeyFailures_) + " shortcuts could not be registered");
+    }
+}
+
+bool TilerController::isHeldElsewhere(const KeyCombo& combo) {
+    const bool held = hotkeys_.isHeldElsewhere(combo);
+    if (held) {
+        systemShortcuts_.insert_or_assign(combo, std::string(SystemShortcuts::heldElsewhere));
+    } else {
+        systemShortcuts_.erase(combo);
+    }
+    return held;
+}
+
+void TilerController::suspendShortcuts(bool suspended) {
+    if (suspended == shortcutsSuspended_) {
+        return;
+    }
+    shortcutsSuspended_ = suspended;
+    if (suspended) {
+        hotkeys_.unregisterAll();
+    } else if (started_) {
+        registerShortcuts();
     }
 }
 

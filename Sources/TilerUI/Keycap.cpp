@@ -9,53 +9,27 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace brivola {
 
 namespace {
 
-const std::map<QString, QString>& symbols() {
-    static const std::map<QString, QString> table{
-        {QStringLiteral("⌃"), QStringLiteral("control")},
-        {QStringLiteral("⌥"), QStringLiteral("option")},
-        {QStringLiteral("⇧"), QStringLiteral("shift")},
-        {QStringLiteral("⌘"), QStringLiteral("command")},
-        {QStringLiteral("⇥"), QStringLiteral("arrow.right.to.line")},
-        {QStringLiteral("↩"), QStringLiteral("return")},
-        {QStringLiteral("⌫"), QStringLiteral("delete.left")},
-        {QStringLiteral("⎋"), QStringLiteral("escape")}};
-    return table;
-}
-
-// Symbol glyphs come from whatever desktop font has them; key names are monospaced.
-QFont capFont(bool isSymbol) {
-    if (isSymbol) {
-        QFont font;
-        font.setPixelSize(10);
-        font.setWeight(QFont::DemiBold);
-        return font;
-    }
-    return LookFont::font(LookFont::mono, 11, QFont::DemiBold);
+// Arrows are drawn small in the monospaced face: they get a larger size to read as well as the names.
+bool isArrow(const QString& text) {
+    return text.size() == 1 && text[0] >= QChar(0x2190) && text[0] <= QChar(0x2193);
 }
 
 } // namespace
 
 Keycap::Keycap(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
-    setFont(capFont(symbol(text).has_value()));
+    setFont(LookFont::font(LookFont::mono, isArrow(text) ? 14 : 11, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-std::optional<QString> Keycap::symbol(const QString& text) {
-    const auto found = symbols().find(text);
-    return found == symbols().end() ? std::nullopt : std::optional<QString>(found->second);
-}
-
 QSize Keycap::sizeHint() const {
-    const bool isSymbol = symbol(text_).has_value();
     const QFontMetricsF metrics(font());
     const double content = std::max(22.0, std::ceil(metrics.horizontalAdvance(text_)));
-    const bool padded = !isSymbol && text::characterCount(text_.toStdString()) >= 2;
+    const bool padded = text::characterCount(text_.toStdString()) >= 2;
     return {static_cast<int>(content + (padded ? 10 : 0)), 22};
 }
 

@@ -36,6 +36,10 @@ void MenuModel::setCanAddWorkspace(bool value) {
 void MenuModel::setNeedsPermission(bool value) {
     store(needsPermission_, value);
 }
+
+void MenuModel::setUnregisteredShortcuts(std::int64_t value) {
+    store(unregisteredShortcuts_, value);
+}
 void MenuModel::setApps(const std::vector<ScreenApp>& value) {
     store(apps_, value);
 }
@@ -62,6 +66,7 @@ void MenuModel::refresh() {
     setCurrentWorkspace(controller_.currentWorkspace());
     setCanAddWorkspace(controller_.canAddWorkspace());
     setNeedsPermission(!controller_.isAccessibilityGranted());
+    setUnregisteredShortcuts(static_cast<std::int64_t>(controller_.unregisteredActions().size()));
     setApps(controller_.apps(displayKey_));
     --batchDepth_;
     if (batchDepth_ == 0 && std::exchange(pendingChange_, false)) {

@@ -34,6 +34,8 @@ public:
     std::int64_t currentWorkspace() const { return currentWorkspace_; }
     bool canAddWorkspace() const { return canAddWorkspace_; }
     bool needsPermission() const { return needsPermission_; }
+    // How many shortcuts the last registration could not set up.
+    std::int64_t unregisteredShortcuts() const { return unregisteredShortcuts_; }
     const std::vector<ScreenApp>& apps() const { return apps_; }
 
     void setSettings(const TilerSettings& value);
@@ -43,6 +45,7 @@ public:
     void setCurrentWorkspace(std::int64_t value);
     void setCanAddWorkspace(bool value);
     void setNeedsPermission(bool value);
+    void setUnregisteredShortcuts(std::int64_t value);
     void setApps(const std::vector<ScreenApp>& value);
 
     // Reloads everything but the display key from the controller; dependants hear once at the end.
@@ -63,6 +66,8 @@ public:
     std::function<void()> onRename = [] {};
     std::function<void()> onQuit = [] {};
     std::function<void()> onPermission = [] {};
+    // The Keyboard page of the settings, where the shortcuts that could not be set up are marked.
+    std::function<void()> onKeyboard = [] {};
 
 private:
     template <typename Value> void store(Value& field, const Value& value);
@@ -76,6 +81,7 @@ private:
     std::int64_t currentWorkspace_ = 0;
     bool canAddWorkspace_ = false;
     bool needsPermission_ = false;
+    std::int64_t unregisteredShortcuts_ = 0;
     std::vector<ScreenApp> apps_;
 
     std::map<int, std::function<void()>> dependants_;

@@ -60,7 +60,8 @@ std::optional<PanelScreen> panelScreen(const Platform& platform, const MenuPanel
 
 MenuPanelController::MenuPanelController(TilerController& controller, std::function<void()> onSettings,
                                          std::function<void()> onShortcuts, std::function<void()> onRename,
-                                         std::function<void()> onPermission, std::function<void()> onQuit)
+                                         std::function<void()> onPermission, std::function<void()> onQuit,
+                                         std::function<void()> onKeyboard)
     : platform_(controller.platform()), model_(controller) {
     // The model lives inside this controller, so its callbacks never outlive it.
     const auto closingFirst = [this](std::function<void()> then) {
@@ -75,6 +76,7 @@ MenuPanelController::MenuPanelController(TilerController& controller, std::funct
     model_.onShortcuts = closingFirst(std::move(onShortcuts));
     model_.onRename = closingFirst(std::move(onRename));
     model_.onPermission = closingFirst(std::move(onPermission));
+    model_.onKeyboard = closingFirst(std::move(onKeyboard));
     model_.onQuit = [onQuit = std::move(onQuit)] {
         if (onQuit) {
             onQuit();

@@ -29,7 +29,8 @@ public:
 
     MenuPanelController(TilerController& controller, std::function<void()> onSettings,
                         std::function<void()> onShortcuts, std::function<void()> onRename,
-                        std::function<void()> onPermission, std::function<void()> onQuit);
+                        std::function<void()> onPermission, std::function<void()> onQuit,
+                        std::function<void()> onKeyboard = {});
     ~MenuPanelController();
     MenuPanelController(const MenuPanelController&) = delete;
     MenuPanelController& operator=(const MenuPanelController&) = delete;

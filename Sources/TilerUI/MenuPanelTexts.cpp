@@ -36,4 +36,8 @@ std::string quickLabel(const std::string& title, bool on) {
     return on ? title + ", on" : title;
 }
 
+std::string unregisteredShortcuts(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " shortcut" : " shortcuts") + " could not be set up";
+}
+
 } // namespace brivola::MenuPanelTexts

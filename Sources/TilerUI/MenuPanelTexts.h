@@ -20,5 +20,7 @@ std::string windowCount(std::int64_t windows);
 std::string appsHeading(std::int64_t displayCount, const std::string& screenName);
 // A quick button's accessible name: its title, and ", on" while it is on.
 std::string quickLabel(const std::string& title, bool on);
+// "1 shortcut could not be set up", otherwise the count and "shortcuts".
+std::string unregisteredShortcuts(std::int64_t count);
 
 } // namespace brivola::MenuPanelTexts

@@ -10,6 +10,7 @@
 #include "TilerUI/Pill.h"
 #include "TilerUI/RebuildLater.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -61,6 +62,27 @@ private:
     double radius_;
     QColor fill_;
     QColor border_;
+};
+
+// A line of warning text that opens what it warns about.
+class WarningLine final : public QAbstractButton {
+public:
+    WarningLine(const QString& text, const QColor& colour, int width, QWidget* parent = nullptr)
+        : QAbstractButton(parent) {
+        setText(text);
+        auto* label = PanelText::make(text, PanelText::inter(12), colour, width);
+        label->setParent(this);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a button a label would take the button's text role, not the colour it was given.
+        label->setForegroundRole(QPalette::WindowText);
+        auto* column = brivola::column(this, 0);
+        column->addWidget(label);
+        setCursor(Qt::PointingHandCursor);
+        setFixedWidth(width);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
 };
 
 // The body text of a card: its title, then a body that wraps at the card's width.
@@ -120,6 +142,7 @@ void MenuPanelView::rebuild() {
     if (model_.needsPermission()) {
         add(permissionCard());
     }
+    add(shortcutsWarning());
     add(layoutSection());
     add(quickRow());
     if (!model_.apps().empty()) {
@@ -185,6 +208,19 @@ QWidget* MenuPanelView::noteLine() {
                            contentWidth);
 }
 
+QWidget* MenuPanelView::shortcutsWarning() {
+    const std::int64_t count = model_.unregisteredShortcuts();
+    if (count <= 0) {
+        return nullptr;
+    }
+    const QString text = QString::fromStdString(MenuPanelTexts::unregisteredShortcuts(count));
+    auto* line = new WarningLine(QStringLiteral("\u26A0 ") + text, look(this).warning, contentWidth);
+    line->setObjectName("shortcutsWarning");
+    line->setAccessibleName(text + ". Opens the Keyboard settings.");
+    connect(line, &QAbstractButton::clicked, this, [this] { model_.onKeyboard(); });
+    return line;
+}
+
 QWidget* MenuPanelView::permissionCard() {
     const LookPalette palette = look(this);
     constexpr int inset = 14;
@@ -194,10 +230,9 @@ QWidget* MenuPanelView::permissionCard() {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(10);
-    column->addWidget(
-        cardText("Brivola can't move windows yet",
-                 "Switch Brivola on in System Settings, under Privacy & Security, Accessibility.",
-                 contentWidth - 2 * inset, palette));
+    column->addWidget(cardText("Brivola can't move windows yet",
+                               "It has no hold on this display's windows. Allow shows what to do.",
+                               contentWidth - 2 * inset, palette));
     if (QWidget* allow = allowButton()) {
         column->addWidget(allow, 0, Qt::AlignLeft);
     }

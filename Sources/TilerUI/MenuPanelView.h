@@ -38,6 +38,8 @@ private:
     QWidget* header();
     QWidget* noteLine();
     QWidget* permissionCard();
+    // A warning line with the number of shortcuts that could not be set up; none when all were.
+    QWidget* shortcutsWarning();
     QWidget* layoutSection();
     QWidget* quickRow();
     QWidget* appsSection();

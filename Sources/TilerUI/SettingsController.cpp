@@ -17,6 +17,27 @@
 
 namespace brivola {
 
+namespace {
+
+// Hands the window's showing and hiding to a callback.
+class ShownWatch final : public QObject {
+public:
+    explicit ShownWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            changed_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+} // namespace
+
 SettingsModel::Outlets SettingsController::desktopOutlets() {
     return {[](const std::string& text) {
                 QClipboard* clipboard = QGuiApplication::clipboard();
@@ -38,9 +59,19 @@ SettingsController::SettingsController(Platform platform, TilerController& contr
 SettingsController::SettingsController(Platform platform, TilerController& controller,
                                        UpdateControlling* updates, SettingsModel::Outlets outlets)
     : platform_(platform), controller_(controller),
-      model_(std::make_unique<SettingsModel>(platform, controller, updates, std::move(outlets))) {}
+      model_(std::make_unique<SettingsModel>(platform, controller, updates, std::move(outlets))) {
+    model_->onRecording = [this] { followRecording(); };
+}
 
 SettingsController::~SettingsController() {
+    model_->onRecording = nullptr;
+    if (window_ && windowWatch_) {
+        window_->removeEventFilter(windowWatch_.get());
+    }
+    if (window_ && QWidget::keyboardGrabber() == window_.get()) {
+        window_->releaseKeyboard();
+    }
+    controller_.suspendShortcuts(false);
     if (recorder_) {
         qApp->removeEventFilter(recorder_.get());
     }
@@ -66,6 +97,8 @@ void SettingsController::show() {
             const QRect area = screen->availableGeometry();
             window_->move(area.center() - QPoint(SettingsView::width / 2, SettingsView::height / 2));
         }
+        windowWatch_ = std::make_unique<ShownWatch>([this] { followRecording(); });
+        window_->installEventFilter(windowWatch_.get());
     }
     window_->show();
     window_->raise();
@@ -82,6 +115,11 @@ void SettingsController::show() {
 
 void SettingsController::showAbout() {
     model_->setRequestedTab(SettingsTab::about);
+    show();
+}
+
+void SettingsController::showKeyboard() {
+    model_->setRequestedTab(SettingsTab::keyboard);
     show();
 }
 
@@ -129,6 +167,20 @@ void SettingsController::applyAppearance() {
     if (view_) {
         // Every page reads its colours when it is built.
         view_->invalidate();
+    }
+}
+
+void SettingsController::followRecording() {
+    const bool waiting = model_->recording().has_value() && window_ && window_->isVisible();
+    controller_.suspendShortcuts(waiting);
+    if (!window_) {
+        return;
+    }
+    const bool holds = QWidget::keyboardGrabber() == window_.get();
+    if (waiting && !holds) {
+        window_->grabKeyboard();
+    } else if (!waiting && holds) {
+        window_->releaseKeyboard();
     }
 }
 

@@ -28,6 +28,7 @@ public:
 
     void show();
     void showAbout();
+    void showKeyboard();
     // Cheap enough for every state change, whether or not the window is open.
     void refresh();
 
@@ -43,6 +44,9 @@ private:
     void updateDisplay();
     void applyAppearance();
     void installRecorder();
+    // While a shortcut is recorded in the open window, the global shortcuts are suspended and the window
+    // holds the keyboard, so that every press reaches the recorder, also the keys another program holds.
+    void followRecording();
 
     Platform platform_;
     TilerController& controller_;
@@ -50,6 +54,7 @@ private:
     SettingsView* view_ = nullptr;
     std::unique_ptr<SettingsModel> model_;
     std::unique_ptr<KeyRecorder> recorder_;
+    std::unique_ptr<QObject> windowWatch_;
 };
 
 } // namespace brivola

@@ -86,7 +86,7 @@ std::optional<std::string> SettingsModel::clashMessage(const KeyCombo& combo, Ti
         return label + " already does “" + std::string(title(other->action)) + "”. Pick other keys.";
     }
     if (const auto* system = std::get_if<KeyConflict::System>(&clash->reason)) {
-        return label + " is a macOS shortcut (" + system->name + "), so macOS keeps it. Pick other keys.";
+        return label + " is held by " + system->name + ". Pick other keys.";
     }
     const auto& app = std::get<KeyConflict::App>(clash->reason);
     return app.name + " uses " + label + ". Pick other keys.";
@@ -106,6 +106,8 @@ void SettingsModel::record(const KeyCombo& combo, TilerAction action) {
         }
         return;
     }
+    // Only asking tells whether another program holds the keys; the answer lands in the system table.
+    controller_.isHeldElsewhere(combo);
     if (auto clash = clashMessage(combo, action)) {
         setMessage(std::move(clash));
         return;

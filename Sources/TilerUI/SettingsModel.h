@@ -51,6 +51,8 @@ public:
 
     // Runs after any field took a different value; an equal write stays silent.
     std::function<void()> onChange;
+    // Runs when recording starts or stops, after `onChange`.
+    std::function<void()> onRecording;
 
     const std::optional<SettingsTab>& requestedTab() const { return requestedTab_; }
     const std::optional<std::string>& reportText() const { return reportText_; }
@@ -66,7 +68,13 @@ public:
     void setSettings(TilerSettings settings) { store(settings_, std::move(settings)); }
     void setPrefs(ScreenPrefs prefs) { store(prefs_, std::move(prefs)); }
     void setDisplayKey(std::optional<std::string> key) { store(displayKey_, std::move(key)); }
-    void setRecording(std::optional<TilerAction> action) { store(recording_, action); }
+    void setRecording(std::optional<TilerAction> action) {
+        const bool changes = action != recording_;
+        store(recording_, action);
+        if (changes && onRecording) {
+            onRecording();
+        }
+    }
     void setMessage(std::optional<std::string> message) { store(message_, std::move(message)); }
     void setLoginStatus(std::string status) { store(loginStatus_, std::move(status)); }
 
@@ -99,7 +107,8 @@ public:
 
     static constexpr std::string_view loginFailure =
         "Opening at login only works when Brivola is installed as an app.";
-    static constexpr std::string_view modifierHint = "Hold at least one modifier key (⌃ ⌥ ⇧ ⌘) as well.";
+    static constexpr std::string_view modifierHint =
+        "Hold at least one modifier key (Ctrl, Alt, Shift, Super) as well.";
 
 private:
     template <typename T> void store(T& field, T value) {

@@ -78,7 +78,7 @@ std::optional<std::string> loginFootnote(const std::optional<std::string>& messa
         return message;
     }
     if (loginStatus == "approval") {
-        return "Allow Brivola in System Settings, General, Login Items.";
+        return "Allow Brivola among the startup applications in your desktop's settings.";
     }
     return std::nullopt;
 }
@@ -88,17 +88,18 @@ std::string keyboardFootnote(const std::optional<std::string>& message) {
 }
 
 std::optional<std::string> shortcutWarning(const ShortcutMap& map, TilerAction action,
-                                           const ShortcutTable& system) {
+                                           const ShortcutTable& system, bool unregistered) {
     const auto combo = map.combo(action);
     if (!combo) {
         return std::nullopt;
     }
-    const auto clash = map.conflict(*combo, action, system, {});
-    if (!clash) {
-        return std::nullopt;
+    // The row's own keys, not the first clash: a held combination another action shares is still held.
+    // Short enough for one line beside the keys; the recorder's message names the usual holder.
+    if (system.contains(*combo)) {
+        return std::string("Another program holds these keys");
     }
-    if (const auto* owner = std::get_if<KeyConflict::System>(&clash->reason)) {
-        return "macOS also uses these keys (" + owner->name + ")";
+    if (unregistered) {
+        return std::string("These keys could not be set up");
     }
     return std::nullopt;
 }

@@ -32,9 +32,10 @@ std::string version(const std::optional<std::string>& shortVersion);
 std::optional<std::string> loginFootnote(const std::optional<std::string>& message,
                                          const std::string& loginStatus);
 std::string keyboardFootnote(const std::optional<std::string>& message);
-// The row's warning when its keys are also a system shortcut; another action's keys give none.
+// The row's warning when another program holds its keys, or when they could not be registered
+// (`unregistered`) at all; another action's keys give none by themselves.
 std::optional<std::string> shortcutWarning(const ShortcutMap& map, TilerAction action,
-                                           const ShortcutTable& system);
+                                           const ShortcutTable& system, bool unregistered = false);
 std::string chordAccessibility(TilerAction action, const std::optional<KeyCombo>& combo);
 std::string ruleSubtitle(const FloatRule& rule);
 // An app's name as shown: the known name with every ".app" taken out, else the bundle identifier.

@@ -71,7 +71,8 @@ QWidget* SettingsView::activity() {
     const auto figure = [](std::int64_t n) { return std::to_string(n); };
     column->addWidget(card(
         "What Brivola did for you",
-        "Numbers only, kept on this Mac. Never window titles or app names. Time saved is an estimate of six "
+        "Numbers only, kept on this computer. Never window titles or app names. Time saved is an estimate of "
+        "six "
         "seconds for each window placed, not a measurement.",
         {{"", {}, {}, pair("This week", "All time", true)},
          {"Windows arranged", {}, {}, pair(figure(week.windowsTiled), figure(all.windowsTiled), false)},

@@ -61,7 +61,7 @@ QWidget* SettingsView::apps() {
                              model_.edit([rule](TilerSettings& s) { s.policy.removeRule(rule); });
                          })});
     }
-    column->addWidget(card("Windows that always float", "Hold Option and click Float on a window to add one.",
+    column->addWidget(card("Windows that always float", "Hold Alt and click Float on a window to add one.",
                            std::move(rules)));
     return page;
 }

@@ -59,17 +59,18 @@ QWidget* SettingsView::focus() {
                {},
                boundSwitch(&TilerSettings::floatNotice, "Tell me when a window floats or overlaps")}}));
 
-    column->addWidget(card(
-        "Plain screen for sharing", "Shortcut ⌃⌥E. The window in use fills the screen on this background.",
-        {{"Background",
-          {},
-          {},
-          segments({{static_cast<int>(CleanTone::dark), "Dark"},
-                    {static_cast<int>(CleanTone::gray), "Gray"},
-                    {static_cast<int>(CleanTone::light), "Light"}},
-                   static_cast<int>(s.cleanTone), "Background", [this](int v) {
-                       model_.bind(&TilerSettings::cleanTone).set(static_cast<CleanTone>(v));
-                   })}}));
+    column->addWidget(
+        card("Plain screen for sharing",
+             "Shortcut Ctrl+Alt+E. The window in use fills the screen on this background.",
+             {{"Background",
+               {},
+               {},
+               segments({{static_cast<int>(CleanTone::dark), "Dark"},
+                         {static_cast<int>(CleanTone::gray), "Gray"},
+                         {static_cast<int>(CleanTone::light), "Light"}},
+                        static_cast<int>(s.cleanTone), "Background", [this](int v) {
+                            model_.bind(&TilerSettings::cleanTone).set(static_cast<CleanTone>(v));
+                        })}}));
     return page;
 }
 

@@ -123,7 +123,7 @@ QWidget* SettingsView::general() {
                {},
                menu({{static_cast<int>(AppearanceChoice::dark), "Always dark"},
                      {static_cast<int>(AppearanceChoice::light), "Always light"},
-                     {static_cast<int>(AppearanceChoice::system), "Match the Mac"}},
+                     {static_cast<int>(AppearanceChoice::system), "Match the desktop"}},
                     static_cast<int>(s.appearance), "Appearance", [this](int v) {
                         model_.bind(&TilerSettings::appearance).set(static_cast<AppearanceChoice>(v));
                     })}}));

@@ -55,10 +55,10 @@ struct PrefixPill {
     Modifiers modifier;
     const char* title;
 };
-constexpr PrefixPill prefixPills[] = {{Modifiers::control, "⌃ Control"},
-                                      {Modifiers::option, "⌥ Option"},
-                                      {Modifiers::shift, "⇧ Shift"},
-                                      {Modifiers::command, "⌘ Command"}};
+constexpr PrefixPill prefixPills[] = {{Modifiers::control, "Ctrl"},
+                                      {Modifiers::option, "Alt"},
+                                      {Modifiers::shift, "Shift"},
+                                      {Modifiers::command, "Super"}};
 
 } // namespace
 
@@ -103,7 +103,8 @@ QWidget* SettingsView::keyboard() {
         for (const TilerAction action : actions) {
             rows.push_back(
                 {std::string(title(action)), std::nullopt,
-                 SettingsTexts::shortcutWarning(map, action, model_.controller().systemShortcuts()),
+                 SettingsTexts::shortcutWarning(map, action, model_.controller().systemShortcuts(),
+                                                model_.controller().unregisteredActions().contains(action)),
                  shortcutRow(action, false)});
         }
         column->addWidget(card(std::string(CheatSheet::title(group)), std::nullopt, std::move(rows)));

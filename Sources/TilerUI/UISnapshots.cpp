@@ -111,10 +111,10 @@ QWidget* tileControls(QWidget& root) {
 
 SwitcherModel sampleSwitcher() {
     std::vector<SwitcherItem> items{
-        {.window = 1, .screen = "A", .app = "Safari", .title = "Brivola", .isMinimized = false},
-        {.window = 2, .screen = "A", .app = "Xcode", .title = "TilerController.cpp", .isMinimized = false},
+        {.window = 1, .screen = "A", .app = "Firefox", .title = "Brivola", .isMinimized = false},
+        {.window = 2, .screen = "A", .app = "Builder", .title = "TilerController.cpp", .isMinimized = false},
         {.window = 3, .screen = "B", .app = "Notes", .title = "Shopping list", .isMinimized = false},
-        {.window = 4, .screen = "B", .app = "Mail", .title = "", .isMinimized = true},
+        {.window = 4, .screen = "B", .app = "Thunderbird", .title = "", .isMinimized = true},
     };
     return SwitcherModel(std::move(items), {1, 2, 3, 4}, {"A", "B"}, WindowId{1}, false);
 }
@@ -248,7 +248,7 @@ std::vector<std::filesystem::path> writeAll(const std::filesystem::path& dir, Ti
             [](QWidget& root) {
                 return notices(root,
                                {{"Floating", "Calculator is left where it opens"},
-                                {"Back in the layout", "Safari has a tile again"}},
+                                {"Back in the layout", "Firefox has a tile again"}},
                                Qt::AlignVCenter);
             },
             false, "float-hud");

@@ -1,7 +1,6 @@
 #include "TilerUI/WelcomeFlow.h"
 
 #include "TilerSystem/AXAccess.h"
-#include "TilerSystem/Logger.h"
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/LookRoot.h"
 
@@ -24,7 +23,7 @@ WelcomeFlow::WelcomeFlow(TilerController& controller, Callbacks callbacks, std::
                          bool playsOpening, bool asksForPermission)
     : controller_(controller), platform_(controller.platform()), callbacks_(std::move(callbacks)),
       asksForPermission_(asksForPermission), step_(startStep), granted_(readTrusted()),
-      opening_(playsOpening) {}
+      leavesOutAccess_(granted_ && step() != Step::access), opening_(playsOpening) {}
 
 bool WelcomeFlow::readTrusted() const {
     return AXAccess::isTrusted(platform_);
@@ -76,12 +75,26 @@ bool WelcomeFlow::showsProgress() const {
     return !opening_ && !finishesHere();
 }
 
+std::int64_t WelcomeFlow::stepIndex() const {
+    const std::int64_t index = std::clamp<std::int64_t>(step_, 0, lastIndex);
+    return leavesOutAccess_ && index > 1 ? index - 1 : index;
+}
+
 std::string WelcomeFlow::progressText() const {
-    return std::to_string(step_ + 1) + " of " + std::to_string(steps.size());
+    return std::to_string(stepIndex() + 1) + " of " + std::to_string(pageCount());
 }
 
 bool WelcomeFlow::showsBack() const {
     return step_ >= 1 && !finishesHere();
+}
+
+std::int64_t WelcomeFlow::neighbour(std::int64_t direction) const {
+    std::int64_t next = std::clamp<std::int64_t>(step_, 0, lastIndex) + direction;
+    if (leavesOutAccess_ &&
+        steps[static_cast<std::size_t>(std::clamp<std::int64_t>(next, 0, lastIndex))] == Step::access) {
+        next += direction;
+    }
+    return std::clamp<std::int64_t>(next, 0, lastIndex);
 }
 
 std::string WelcomeFlow::primaryTitle() const {
@@ -117,18 +130,19 @@ void WelcomeFlow::pressPrimary() {
     } else if (finishesHere()) {
         callbacks_.finish();
     } else {
-        goTo(step_ + 1);
+        goTo(neighbour(1));
     }
 }
 
 void WelcomeFlow::pressBack() {
     if (showsBack()) {
-        goTo(step_ - 1);
+        goTo(neighbour(-1));
     }
 }
 
 void WelcomeFlow::goTo(std::int64_t step) {
     step_ = step;
+    movingOn_ = false;
     if (this->step() == Step::intro) {
         introShown();
     } else {
@@ -163,17 +177,6 @@ void WelcomeFlow::begin() {
         settings.sameOnEveryScreen = same;
     });
     callbacks_.finish();
-}
-
-void WelcomeFlow::openSystemSettings() {
-    if (!asked_) {
-        asked_ = true;
-        AXAccess::requestPrompt(platform_);
-    }
-    // This desktop has no settings page for the permission: the X server trusts every client.
-    Logger(platform_.logStore, platform_.process.bundleIdentifier().value_or("Brivola"), "welcome")
-        .log(LogLevel::info, "no accessibility settings page to open on this desktop");
-    changed();
 }
 
 void WelcomeFlow::setStyle(LayoutStyle style) {
@@ -240,14 +243,16 @@ void WelcomeFlow::tick() {
     }
     if (step() == Step::access && granted_ && !old) {
         callbacks_.surface();
+        movingOn_ = true;
         followUps_.push_back(platform_.runLoop.after(followUpDelay, [this] {
             if (step() != Step::access) {
                 return;
             }
+            movingOn_ = false;
             if (controller_.settings().hasCompletedWelcome) {
                 callbacks_.finish();
             } else {
-                goTo(step_ + 1);
+                goTo(neighbour(1));
             }
         }));
     }

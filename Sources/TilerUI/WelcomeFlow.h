@@ -16,9 +16,10 @@ namespace brivola {
 
 class TilerController;
 
-// The welcome's four pages and everything chosen on them: which page shows, the permission as last seen,
+// The welcome's pages and everything chosen on them: which page shows, the permission as last seen,
 // the first layout, the login switch and the opening. The window draws it and sends the person's presses
-// here; only "Start tiling" hands the choices to the controller. Main thread only.
+// here; only "Start tiling" hands the choices to the controller. The access page is left out when the
+// windows can be moved already, as they can on an X display, which asks no one's leave. Main thread only.
 class WelcomeFlow final {
 public:
     enum class Step { intro, access, layout, done };
@@ -56,7 +57,7 @@ public:
         std::function<void()> reopen = [] {};
     };
 
-    // Reads the permission at once; the rest waits for `appear`.
+    // `startStep` indexes `steps`. Reads the permission at once; the rest waits for `appear`.
     WelcomeFlow(TilerController& controller, Callbacks callbacks, std::int64_t startStep, bool playsOpening,
                 bool asksForPermission);
     WelcomeFlow(const WelcomeFlow&) = delete;
@@ -68,11 +69,15 @@ public:
 
     // ---- What the page shows
 
-    std::int64_t stepIndex() const { return step_; }
+    // The page's place among the pages shown, from 0.
+    std::int64_t stepIndex() const;
+    std::int64_t pageCount() const { return leavesOutAccess_ ? 3 : 4; }
     // An index past the end shows the last page.
     Step step() const;
     bool granted() const { return granted_; }
     bool asked() const { return asked_; }
+    // The permission arrived on the access page, which leaves by itself in a moment.
+    bool movingOn() const { return movingOn_; }
     std::int64_t secondsWaiting() const { return secondsWaiting_; }
     LayoutStyle style() const { return style_; }
     std::int64_t count() const { return count_; }
@@ -85,7 +90,7 @@ public:
     bool reduceMotion() const { return reduceMotion_; }
 
     bool showsProgress() const;
-    // "2 of 4".
+    // "2 of 4", or "2 of 3" without the access page.
     std::string progressText() const;
     bool showsBack() const;
     // On the permission page of a completed welcome the page is a one-step dialog that ends with "Done".
@@ -102,7 +107,6 @@ public:
     void pressPrimary();
     void pressBack();
     void begin();
-    void openSystemSettings();
     void setStyle(LayoutStyle style);
     void setCount(std::int64_t count);
     void setSameEverywhere(bool on);
@@ -123,6 +127,8 @@ public:
 private:
     void changed();
     void goTo(std::int64_t step);
+    // The next or previous page shown from the current one.
+    std::int64_t neighbour(std::int64_t direction) const;
     // The access page's rule on being put on screen: ask the system once by itself.
     void accessShown();
     void introShown();
@@ -136,7 +142,9 @@ private:
 
     std::int64_t step_;
     bool granted_;
+    bool leavesOutAccess_;
     bool asked_ = false;
+    bool movingOn_ = false;
     std::int64_t secondsWaiting_ = 0;
     LayoutStyle style_ = LayoutStyle::grid;
     std::int64_t count_ = 3;

@@ -28,34 +28,12 @@ namespace {
 
 constexpr int contentWidth = WelcomeView::width - 80;
 
-// A number on a small ringed capsule.
-class Badge final : public QWidget {
-public:
-    explicit Badge(int number, QWidget* parent = nullptr) : QWidget(parent), number_(number) {
-        setFixedSize(24, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const LookPalette palette = look(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintPill(painter, QRectF(rect()), palette.raised, palette.hairlineStrong);
-        painter.setFont(LookFont::font(LookFont::mono, 11, QFont::DemiBold));
-        painter.setPen(palette.text);
-        painter.drawText(rect(), Qt::AlignCenter, QString::number(number_));
-    }
-
-private:
-    int number_;
-};
-
-// The right end of a menu bar: three status symbols, the program's item on an accent capsule, the clock.
+// The right end of a desktop panel: three status glyphs, the program's item on an accent capsule, the clock.
 class MenuBarHint final : public QWidget {
 public:
     MenuBarHint(QWidget* parent = nullptr) : QWidget(parent) {
         setFixedSize(contentWidth, 40);
-        setAccessibleName("The Brivola icon sits at the right of the menu bar");
+        setAccessibleName("The Brivola icon sits in the tray, beside the clock");
         // Search, network and battery from left to right, 18 points apart, ending 18 points before the item.
         const double side = Symbols::side(13);
         double x = item().left() - 18;
@@ -108,38 +86,18 @@ QWidget* WelcomeView::heading(const QString& title, const QString& subtitle) {
     return block;
 }
 
-QWidget* WelcomeView::numbered(int number, const QString& text) {
-    auto* row = new QWidget;
-    QHBoxLayout* items = line(row, 12);
-    items->addWidget(new Badge(number), 0, Qt::AlignVCenter);
-    items->addWidget(PanelText::make(text, PanelText::inter(14), look(this).text), 0, Qt::AlignVCenter);
-    items->addStretch(1);
-    row->setAccessibleName(QString::number(number) + " " + text);
-    return row;
-}
-
 QWidget* WelcomeView::accessStep() {
     const LookPalette palette = look(this);
     auto* step = new QWidget;
     step->setObjectName("access");
     QVBoxLayout* column = stack(step, 22);
-    column->addWidget(
-        heading("Let Brivola move your windows",
-                "macOS asks you first, once. Brivola uses this to move and resize windows, and for "
-                "nothing else."));
-
-    auto* instructions = new QWidget;
-    QVBoxLayout* list = stack(instructions, 12);
-    list->addWidget(numbered(1, "Open Privacy & Security in System Settings."));
-    list->addWidget(numbered(2, "Choose Accessibility."));
-    list->addWidget(numbered(3, "Switch Brivola on."));
-    column->addWidget(instructions);
+    // Nothing asks anyone's leave here: the page shows only while the display's windows are out of reach.
+    column->addWidget(heading("Let Brivola move your windows",
+                              "Brivola moves and resizes windows through the display's window system, and "
+                              "uses it for nothing else."));
 
     auto* actions = new QWidget;
     QHBoxLayout* row = line(actions, 16);
-    auto* open = new PillButton("Open System Settings", {PillButtonStyle::Kind::soft, false});
-    connect(open, &QAbstractButton::clicked, this, [this] { flow_.openSystemSettings(); });
-    row->addWidget(open, 0, Qt::AlignVCenter);
     auto* status = new QWidget;
     QHBoxLayout* pair = line(status, 8);
     const bool granted = flow_.granted();
@@ -148,9 +106,9 @@ QWidget* WelcomeView::accessStep() {
                                    QSizeF(side, side),
                                    granted ? &LookPalette::accentText : &LookPalette::textTertiary),
                     0, Qt::AlignVCenter);
-    auto* statusText =
-        PanelText::make(granted ? "Allowed. Moving on\u2026" : "Waiting for you to switch it on",
-                        PanelText::inter(13), granted ? palette.text : palette.textSecondary);
+    auto* statusText = PanelText::make(granted ? (flow_.movingOn() ? "Allowed. Moving on\u2026" : "Allowed.")
+                                               : "Waiting for the window system",
+                                       PanelText::inter(13), granted ? palette.text : palette.textSecondary);
     statusText->setObjectName("permissionStatus");
     pair->addWidget(statusText, 0, Qt::AlignVCenter);
     row->addWidget(status, 0, Qt::AlignVCenter);
@@ -162,9 +120,8 @@ QWidget* WelcomeView::accessStep() {
         hint->setObjectName("reopenHint");
         QVBoxLayout* hintColumn = stack(hint, 8);
         hintColumn->addWidget(
-            PanelText::make("Already switched it on? An older copy may still hold that switch. In the "
-                            "Accessibility list, select "
-                            "Brivola, click the minus button, then reopen Brivola and switch it on again.",
+            PanelText::make("Still waiting? Brivola may have lost its connection to the display. Reopen "
+                            "Brivola to connect again.",
                             PanelText::inter(12), palette.textTertiary, contentWidth));
         auto* reopen = new PillButton("Reopen Brivola", {PillButtonStyle::Kind::soft, false});
         connect(reopen, &QAbstractButton::clicked, this, [this] { flow_.reopen(); });
@@ -172,7 +129,7 @@ QWidget* WelcomeView::accessStep() {
         column->addWidget(hint);
     }
     column->addWidget(
-        PanelText::make("Brivola never reads what is inside your windows, and nothing leaves this Mac.",
+        PanelText::make("Brivola never reads what is inside your windows, and nothing leaves this computer.",
                         PanelText::inter(12), palette.textTertiary));
     return step;
 }
@@ -182,8 +139,8 @@ QWidget* WelcomeView::layoutStep() {
     auto* step = new QWidget;
     step->setObjectName("layoutStep");
     QVBoxLayout* column = stack(step, 20);
-    column->addWidget(heading("How should windows share a screen?",
-                              "Pick one. You can change it any time from the menu bar."));
+    column->addWidget(
+        heading("How should windows share a screen?", "Pick one. You can change it any time from the tray."));
 
     auto* choices = new QWidget;
     QHBoxLayout* choiceRow = line(choices, 12);
@@ -235,7 +192,7 @@ QWidget* WelcomeView::doneStep() {
     auto* step = new QWidget;
     step->setObjectName("done");
     QVBoxLayout* column = stack(step, 16);
-    column->addWidget(heading("Brivola lives in your menu bar",
+    column->addWidget(heading("Brivola lives in your tray",
                               "Click the icon to change the layout, switch workspaces or open Settings."));
     column->addWidget(new MenuBarHint);
     if (!hasStatusItem_) {

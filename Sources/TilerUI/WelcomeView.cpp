@@ -51,8 +51,8 @@ TileRect between(const TileRect& from, const TileRect& to, double p) {
 // One capsule a step, filled up to the current one, and "2 of 4" at the right end.
 class ProgressRow final : public QWidget {
 public:
-    ProgressRow(std::int64_t step, std::string text, QWidget* parent = nullptr)
-        : QWidget(parent), step_(step), text_(QString::fromStdString(text)) {
+    ProgressRow(std::int64_t step, std::int64_t count, std::string text, QWidget* parent = nullptr)
+        : QWidget(parent), step_(step), count_(count), text_(QString::fromStdString(text)) {
         setFixedHeight(16);
         setAccessibleName("Step " + text_);
     }
@@ -63,8 +63,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double y = (height() - 4) / 2.0;
-        for (std::size_t i = 0; i < WelcomeFlow::steps.size(); ++i) {
-            const bool reached = static_cast<std::int64_t>(i) <= step_;
+        for (std::int64_t i = 0; i < count_; ++i) {
+            const bool reached = i <= step_;
             paintCapsule(painter, QRectF(i * 32.0, y, 28, 4),
                          reached ? palette.text : palette.hairlineStrong);
         }
@@ -75,6 +75,7 @@ protected:
 
 private:
     std::int64_t step_;
+    std::int64_t count_;
     QString text_;
 };
 
@@ -348,7 +349,7 @@ void WelcomeView::rebuild() {
 }
 
 QWidget* WelcomeView::progressRow() {
-    auto* row = new ProgressRow(flow_.stepIndex(), flow_.progressText());
+    auto* row = new ProgressRow(flow_.stepIndex(), flow_.pageCount(), flow_.progressText());
     row->setObjectName("progress");
     auto* effect = new QGraphicsOpacityEffect(row);
     row->setGraphicsEffect(effect);

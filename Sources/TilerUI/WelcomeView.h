@@ -68,7 +68,6 @@ private:
     QWidget* layoutStep();
     QWidget* doneStep();
     QWidget* heading(const QString& title, const QString& subtitle);
-    QWidget* numbered(int number, const QString& text);
     QWidget* loginRow();
 
     TilerController& controller_;

@@ -390,7 +390,7 @@ TEST_F(AppDelegateTest, MenuPanelCallbacks) {
     app.panelQuit();
     desk_.runDue();
     EXPECT_EQ(exits_, 1);
-    EXPECT_TRUE(lastQuit().starts_with("Quit in the menu bar panel, ")) << lastQuit();
+    EXPECT_TRUE(lastQuit().starts_with("Quit in the Brivola panel, ")) << lastQuit();
 }
 
 TEST_F(AppDelegateTest, SwitcherShortcutOpensTheSwitcherAndItsCommitFocuses) {

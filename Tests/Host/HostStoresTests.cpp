@@ -25,12 +25,12 @@ TEST(HostDefaults, KeepsValuesAcrossRunsInAPrivateFile) {
     const fs::path folder = temp.path() / "defaults";
     {
         HostDefaults defaults(folder, "app.brivola.Brivola");
-        defaults.setValue("BrivolaLastQuit", "Quit in the menu bar panel, Dec 31, 2026");
+        defaults.setValue("BrivolaLastQuit", "Quit in the Brivola panel, Dec 31, 2026");
         defaults.setValue("SkipMoveToApplications", true);
         defaults.removeValue("SkipMoveToApplications");
     }
     HostDefaults again(folder, "app.brivola.Brivola");
-    EXPECT_EQ(again.value("BrivolaLastQuit"), nlohmann::json("Quit in the menu bar panel, Dec 31, 2026"));
+    EXPECT_EQ(again.value("BrivolaLastQuit"), nlohmann::json("Quit in the Brivola panel, Dec 31, 2026"));
     EXPECT_EQ(again.value("SkipMoveToApplications"), std::nullopt);
 
     struct stat info {};

@@ -8,31 +8,31 @@ namespace {
 
 using CheatSheet::Group;
 
-TEST(CheatSheet, LabelsPutGlyphsInOneOrderBeforeTheKey) {
+TEST(CheatSheet, LabelsNameTheModifiersAsPCKeyboardsPrintThemInOneOrderBeforeTheKey) {
     struct Case {
         std::uint16_t keyCode;
         std::int64_t modifiers;
         std::vector<std::string> parts;
+        std::string label;
     };
     const Case cases[] = {
-        {17, 15, {"⌃", "⌥", "⇧", "⌘", "T"}},
-        {17, 0, {"T"}},
-        {47, 3, {"⌃", "⌥", "."}},
-        {48, 11, {"⌃", "⌥", "⇧", "⇥"}},
-        {49, 12, {"⇧", "⌘", "Space"}},
-        {126, 1 | 0x100, {"⌃", "↑"}},
-        {50, 4, {"⌘", "Key 50"}},
-        {65535, 0, {"Key 65535"}},
+        {17, 15, {"Ctrl", "Alt", "Shift", "Super", "T"}, "Ctrl+Alt+Shift+Super+T"},
+        {17, 0, {"T"}, "T"},
+        {47, 3, {"Ctrl", "Alt", "."}, "Ctrl+Alt+."},
+        {48, 11, {"Ctrl", "Alt", "Shift", "Tab"}, "Ctrl+Alt+Shift+Tab"},
+        {49, 12, {"Shift", "Super", "Space"}, "Shift+Super+Space"},
+        {126, 1 | 0x100, {"Ctrl", "↑"}, "Ctrl+↑"},
+        {36, 2, {"Alt", "Enter"}, "Alt+Enter"},
+        {51, 0, {"Backspace"}, "Backspace"},
+        {53, 4, {"Super", "Esc"}, "Super+Esc"},
+        {50, 4, {"Super", "Key 50"}, "Super+Key 50"},
+        {65535, 0, {"Key 65535"}, "Key 65535"},
     };
     for (const Case& c : cases) {
         const KeyCombo combo{c.keyCode, Modifiers(c.modifiers)};
         SCOPED_TRACE(c.keyCode);
         EXPECT_EQ(CheatSheet::parts(combo), c.parts);
-        std::string joined;
-        for (const auto& p : c.parts) {
-            joined += p;
-        }
-        EXPECT_EQ(CheatSheet::label(combo), joined);
+        EXPECT_EQ(CheatSheet::label(combo), c.label);
     }
     EXPECT_EQ(CheatSheet::keyNames().size(), 63u);
     EXPECT_EQ(CheatSheet::keyName(39), "Key 39");
@@ -58,21 +58,21 @@ TEST(CheatSheet, GroupsEveryActionInOrderWithItsKeys) {
     }
     EXPECT_EQ(rows, allTilerActions().size());
 
-    EXPECT_EQ(groups[0].rows[0], (CheatSheet::Row{TilerAction::layoutGrid, "Grid layout", "⇧G"}));
-    EXPECT_EQ(groups[0].rows[8], (CheatSheet::Row{TilerAction::count5, "Tile 5 windows", "⇧5"}));
+    EXPECT_EQ(groups[0].rows[0], (CheatSheet::Row{TilerAction::layoutGrid, "Grid layout", "Shift+G"}));
+    EXPECT_EQ(groups[0].rows[8], (CheatSheet::Row{TilerAction::count5, "Tile 5 windows", "Shift+5"}));
     EXPECT_EQ(groups[4].rows, (std::vector<CheatSheet::Row>{
-                                  {TilerAction::toggleFocus, "Fill the screen with this window", "⇧Z"},
+                                  {TilerAction::toggleFocus, "Fill the screen with this window", "Shift+Z"},
                                   {TilerAction::dimOthers, "Dim the other windows", std::nullopt},
-                                  {TilerAction::cleanSpace, "Make this screen plain for sharing", "⇧E"},
+                                  {TilerAction::cleanSpace, "Make this screen plain for sharing", "Shift+E"},
                               }));
     EXPECT_EQ(groups[5].rows, (std::vector<CheatSheet::Row>{
-                                  {TilerAction::toggleTiling, "Turn tiling on or off", "⌘T"},
-                                  {TilerAction::retile, "Arrange every window again", "⇧."},
-                                  {TilerAction::cheatSheet, "Show this list of shortcuts", "⇧/"},
-                                  {TilerAction::toggleFloat, "Float or tile this window", "⇧F"},
+                                  {TilerAction::toggleTiling, "Turn tiling on or off", "Super+T"},
+                                  {TilerAction::retile, "Arrange every window again", "Shift+."},
+                                  {TilerAction::cheatSheet, "Show this list of shortcuts", "Shift+/"},
+                                  {TilerAction::toggleFloat, "Float or tile this window", "Shift+F"},
                               }));
     EXPECT_EQ(groups[3].rows[3],
-              (CheatSheet::Row{TilerAction::tabViewBack, "Switch windows, backwards", "⇧⇥"}));
+              (CheatSheet::Row{TilerAction::tabViewBack, "Switch windows, backwards", "Shift+Tab"}));
 }
 
 TEST(CheatSheet, GroupTitlesReadBothWays) {

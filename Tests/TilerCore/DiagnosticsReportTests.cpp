@@ -14,8 +14,8 @@ DiagnosticsFacts bareFacts() {
     facts.appVersion = "1.4";
     facts.build = "88";
     facts.bundleID = "app.brivola";
-    facts.macOS = "14.2";
-    facts.model = "Mac14,2";
+    facts.system = "Debian GNU/Linux 12 (bookworm), Linux 6.1.0";
+    facts.model = "Dell Inc. XPS 13 9310";
     facts.generatedAt = sys_days{2026y / December / 26} + 4h + 50min + 20ms;
     return facts;
 }
@@ -33,21 +33,22 @@ const char* const closing =
     "Not included: window titles, documents, file names, your name or email, anything "
     "inside a window.\n"
     "Apps appear only where Brivola learned a smallest size for them (by identifier, for "
-    "example com.apple.Safari) or told you one can't get smaller (by name).";
+    "example Gnome-terminal) or told you one can't get smaller (by name).";
 
 TEST(DiagnosticsReport, BareFactsGiveTheShortReport) {
-    const std::string expected = std::string("Brivola problem report\n"
-                                             "Made 2026-12-26T04:50:00Z\n"
-                                             "\n"
-                                             "App: Brivola 1.4 (build 88)\n"
-                                             "Identifier: app.brivola\n"
-                                             "Mac: Mac14,2, macOS 14.2\n"
-                                             "Accessibility permission: NOT allowed\n"
-                                             "\n"
-                                             "Recent log (last hour)\n"
-                                             "  (nothing)\n"
-                                             "\n") +
-                                 closing;
+    const std::string expected =
+        std::string("Brivola problem report\n"
+                    "Made 2026-12-26T04:50:00Z\n"
+                    "\n"
+                    "App: Brivola 1.4 (build 88)\n"
+                    "Identifier: app.brivola\n"
+                    "Computer: Dell Inc. XPS 13 9310, Debian GNU/Linux 12 (bookworm), Linux 6.1.0\n"
+                    "Accessibility permission: NOT allowed\n"
+                    "\n"
+                    "Recent log (last hour)\n"
+                    "  (nothing)\n"
+                    "\n") +
+        closing;
     EXPECT_EQ(DiagnosticsReport::text(bareFacts()), expected);
     EXPECT_EQ(linesOf(expected).size(), 13u);
 }
@@ -61,30 +62,31 @@ TEST(DiagnosticsReport, EverySectionInOrder) {
     facts.settings = {"Last quit: none recorded", "Tiling on, gap 8, same on every screen: false"};
     facts.fitNotes = {"Editor needs more room"};
     facts.logLines = {"10:00:01 [pass] mail jo@example.com", "10:00:02 [pass] done"};
-    const std::string expected = std::string("Brivola problem report\n"
-                                             "Made 2026-12-26T04:50:00Z\n"
-                                             "\n"
-                                             "App: Brivola 1.4 (build 88), beta channel\n"
-                                             "Identifier: app.brivola\n"
-                                             "Mac: Mac14,2, macOS 14.2\n"
-                                             "Accessibility permission: allowed\n"
-                                             "Shortcuts that could not be registered: 2\n"
-                                             "\n"
-                                             "Screens\n"
-                                             "  Screen 1: 1440\u00d7875 usable, grid, 3 windows\n"
-                                             "\n"
-                                             "Settings\n"
-                                             "  Last quit: none recorded\n"
-                                             "  Tiling on, gap 8, same on every screen: false\n"
-                                             "\n"
-                                             "Notes shown to the person\n"
-                                             "  Editor needs more room\n"
-                                             "\n"
-                                             "Recent log (last hour)\n"
-                                             "  10:00:01 [pass] mail [email]\n"
-                                             "  10:00:02 [pass] done\n"
-                                             "\n") +
-                                 closing;
+    const std::string expected =
+        std::string("Brivola problem report\n"
+                    "Made 2026-12-26T04:50:00Z\n"
+                    "\n"
+                    "App: Brivola 1.4 (build 88), beta channel\n"
+                    "Identifier: app.brivola\n"
+                    "Computer: Dell Inc. XPS 13 9310, Debian GNU/Linux 12 (bookworm), Linux 6.1.0\n"
+                    "Accessibility permission: allowed\n"
+                    "Shortcuts that could not be registered: 2\n"
+                    "\n"
+                    "Screens\n"
+                    "  Screen 1: 1440\u00d7875 usable, grid, 3 windows\n"
+                    "\n"
+                    "Settings\n"
+                    "  Last quit: none recorded\n"
+                    "  Tiling on, gap 8, same on every screen: false\n"
+                    "\n"
+                    "Notes shown to the person\n"
+                    "  Editor needs more room\n"
+                    "\n"
+                    "Recent log (last hour)\n"
+                    "  10:00:01 [pass] mail [email]\n"
+                    "  10:00:02 [pass] done\n"
+                    "\n") +
+        closing;
     EXPECT_EQ(DiagnosticsReport::text(facts), expected);
 }
 

@@ -172,16 +172,16 @@ TEST_F(SettingsStoreTest, SavesEveryKeySortedAndReadsItBack) {
 
 TEST_F(SettingsStoreTest, AddsTheStartingLeftAloneAppsOnce) {
     EXPECT_EQ(SettingsStore(file_).load(), freshSettings());
-    EXPECT_EQ(TilingPolicy::startingLeftAlone().size(), 17u);
+    EXPECT_EQ(TilingPolicy::startingLeftAlone().size(), 27u);
     EXPECT_FALSE(fs::exists(folder_)) << "loading writes nothing";
 
     // Without the flag they are merged with what is there; with it, the user's list stands.
-    store(R"({"policy":{"excludedApps":["com.apple.clock","org.gimp.Gimp"],"rules":[]}})");
+    store(R"({"policy":{"excludedApps":["kclock","Gimp"],"rules":[]}})");
     auto merged = SettingsStore(file_).load();
     EXPECT_TRUE(merged.addedStartingLeftAlone);
-    EXPECT_EQ(merged.policy.excludedApps.size(), 18u);
+    EXPECT_EQ(merged.policy.excludedApps.size(), 28u);
 
-    merged.policy.excludedApps.erase("com.apple.clock");
+    merged.policy.excludedApps.erase("kclock");
     SettingsStore(file_).save(merged);
     EXPECT_EQ(SettingsStore(file_).load(), merged);
     EXPECT_FALSE(fs::exists(backup_));

@@ -106,34 +106,37 @@ TEST(TilingPolicy, DecidesByTheFirstTestThatHolds) {
     }
 }
 
-TEST(TilingPolicy, LeavesTheStartingSystemAppsAlone) {
-    const std::set<std::string> expected{
-        "com.apple.calculator",
-        "com.apple.MigrateAssistant",
-        "com.apple.CaptiveNetworkAssistant",
-        "com.apple.PhotoBooth",
-        "com.apple.clock",
-        "com.apple.ProblemReporter",
-        "com.apple.DeskCam",
-        "com.apple.QuickTimePlayerX",
-        "com.apple.DigitalColorMeter",
-        "com.apple.screenshot.launcher",
-        "com.apple.installer",
-        "com.apple.iphonesimulator",
-        "com.apple.IPAInstaller",
-        "com.apple.Stickies",
-        "com.apple.ScreenContinuity",
-        "com.apple.systempreferences",
-        "com.apple.Magnifier",
-    };
-    EXPECT_EQ(TilingPolicy::startingLeftAlone(), expected);
-    EXPECT_EQ(expected.size(), 17u);
-
+TEST(TilingPolicy, LeavesTheDesktopsOwnSmallToolsAloneFromTheStart) {
+    // One of each kind, as the X11 backend reports them (the class part of WM_CLASS).
+    const char* kinds[] = {"Gnome-calculator",
+                           "kcalc",
+                           "kclock",
+                           "Gpick",
+                           "Gnome-screenshot",
+                           "spectacle",
+                           "kmag",
+                           "Gdebi-gtk",
+                           "knotes",
+                           "Cheese",
+                           "Totem",
+                           "vlc",
+                           "drkonqi",
+                           "Gnome-control-center",
+                           "systemsettings",
+                           "Xfce4-settings-manager"};
     const TilingPolicy policy{TilingPolicy::startingLeftAlone(), {}};
-    for (const std::string& app : expected) {
+    for (const char* app : kinds) {
         EXPECT_EQ(policy.decide(window(app)), TilingDecision::floating(FloatReason::excludedApp)) << app;
     }
-    EXPECT_EQ(policy.decide(window("com.apple.Calculator")), TilingDecision::tile());
+    EXPECT_EQ(TilingPolicy::startingLeftAlone().size(), 27u);
+    for (const std::string& app : TilingPolicy::startingLeftAlone()) {
+        EXPECT_FALSE(app.starts_with("com.apple.")) << app;
+        EXPECT_EQ(policy.decide(window(app)), TilingDecision::floating(FloatReason::excludedApp)) << app;
+    }
+    // The identities are compared as written, and X's sample clients are tiled like any other.
+    for (const char* app : {"gnome-calculator", "XLogo", "XClock", "XTerm"}) {
+        EXPECT_EQ(policy.decide(window(app)), TilingDecision::tile()) << app;
+    }
 }
 
 TEST(TilingPolicy, AddsEachRuleOnceAndRemovesAllItsCopies) {

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 #include "Platform/InputState.h"
+#include "TilerCore/Key.h"
 #include "TilerCore/KeyCombo.h"
 
 #include <fstream>
@@ -44,15 +45,58 @@ TEST_F(ControllerLifecycleTest, AnUndecodableSettingsFileGivesAStartedController
     EXPECT_EQ(stateChanges(), 1);
 }
 
-TEST_F(ControllerLifecycleTest, SystemShortcutsAreTheBuiltInTableUntilStartReadsThePreferences) {
-    const KeyCombo missionControl{126, Modifiers::control};
-    desk().system().setForeignValue("com.apple.symbolichotkeys", "AppleSymbolicHotKeys",
-                                    {{"32", {{"enabled", false}}}});
+TEST_F(ControllerLifecycleTest, TheSystemTableHoldsWhatAnotherProgramHolds) {
+    const KeyCombo retile{periodKey, {Modifiers::control, Modifiers::option}};
+    const KeyCombo elsewhere{Key::left, Modifiers::command};
+    desk().reserveHotKey(periodKey, prefixFlags);
+    desk().reserveHotKey(Key::left, modifierFlag::command);
     make();
-    EXPECT_EQ(controller().systemShortcuts().at(missionControl), "Mission Control");
+    EXPECT_TRUE(controller().systemShortcuts().empty()) << "nothing is known before the first registration";
     start();
-    EXPECT_FALSE(controller().systemShortcuts().contains(missionControl));
-    EXPECT_EQ(controller().systemShortcuts().size(), 13u);
+    EXPECT_EQ(controller().systemShortcuts(),
+              (ShortcutTable{{retile, "another program (the window manager, for example)"}}));
+    EXPECT_EQ(controller().unregisteredActions(), std::set<TilerAction>{TilerAction::retile});
+
+    // A combination asked about is remembered while it is held, also across a new registration.
+    EXPECT_TRUE(controller().isHeldElsewhere(elsewhere));
+    EXPECT_FALSE(controller().isHeldElsewhere(KeyCombo{Key::w, Modifiers::command}));
+    EXPECT_EQ(controller().systemShortcuts().size(), 2u);
+    controller().update([&](TilerSettings& s) {
+        s.shortcuts.set(KeyCombo{Key::w, Modifiers::command}, TilerAction::retile);
+    });
+    EXPECT_TRUE(controller().unregisteredActions().empty());
+    EXPECT_EQ(controller().hotkeyFailures(), 0);
+    EXPECT_EQ(controller().systemShortcuts().size(), 2u) << "the old keys are still another program's";
+    EXPECT_TRUE(controller().systemShortcuts().contains(elsewhere));
+}
+
+TEST_F(ControllerLifecycleTest, SharedKeysAreUnregisteredWithoutBeingAnotherProgramsShortcut) {
+    make();
+    controller().update([](TilerSettings& s) {
+        s.shortcuts.set(KeyCombo{Key::g, {Modifiers::control, Modifiers::option}},
+                        TilerAction::layoutColumns);
+    });
+    start();
+    EXPECT_EQ(controller().unregisteredActions().size(), 1u);
+    EXPECT_TRUE(controller().systemShortcuts().empty());
+    EXPECT_EQ(desk().hotKeyCount(), 28u) << "the first of the pair keeps its keys";
+}
+
+TEST_F(ControllerLifecycleTest, SuspendedShortcutsLetGoOfTheirKeysAndComeBackWithTheLatestMap) {
+    start();
+    ASSERT_EQ(desk().hotKeyCount(), 29u);
+    controller().suspendShortcuts(true);
+    EXPECT_TRUE(controller().areShortcutsSuspended());
+    EXPECT_EQ(desk().hotKeyCount(), 0u);
+    EXPECT_FALSE(desk().pressHotKey(periodKey, prefixFlags));
+
+    // A change while suspended waits for the end of the suspension.
+    controller().update([](TilerSettings& s) { s.shortcuts.disable(TilerAction::retile); });
+    EXPECT_EQ(desk().hotKeyCount(), 0u);
+    controller().suspendShortcuts(false);
+    EXPECT_EQ(desk().hotKeyCount(), 28u);
+    EXPECT_FALSE(desk().pressHotKey(periodKey, prefixFlags));
+    EXPECT_TRUE(desk().pressHotKey(Key::g, prefixFlags));
 }
 
 TEST_F(ControllerLifecycleTest, ShortcutsTheSystemRefusesAreCountedAndLogged) {

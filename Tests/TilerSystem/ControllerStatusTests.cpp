@@ -69,7 +69,7 @@ TEST(ControllerStatusTest, TheSnapshotTellsTheControllersState) {
     EXPECT_EQ(status->at("forgotten"), nlohmann::json::array());
     EXPECT_EQ(status->at("listingLog"), nlohmann::json::array());
     EXPECT_EQ(status->at("workspaceNames"), nlohmann::json::parse(R"(["Workspace 1"])"));
-    EXPECT_EQ(status->at("systemShortcuts"), 14);
+    EXPECT_EQ(status->at("systemShortcuts"), 1) << "the reserved combination";
     EXPECT_EQ(status->at("clean"), 0);
     EXPECT_EQ(status->at("fitNotes"), 0);
     EXPECT_EQ(status->at("lastNotice"), "");

@@ -25,7 +25,8 @@ TEST_F(DiagnosticsTest, FreshInstallWithNoScreens) {
     desk().system().facts().hardwareModel = std::nullopt;
     const std::string text = Diagnostics::report(desk().platform(), make(), std::nullopt);
     EXPECT_TRUE(has(text, "App: Brivola development (build ?)")) << text;
-    EXPECT_TRUE(has(text, "Mac: Mac, macOS 14.5 (Build 23F79)")) << text;
+    EXPECT_TRUE(has(text, "Computer: this computer, Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64"))
+        << text;
     EXPECT_TRUE(has(text, "  Last quit: none recorded")) << text;
     EXPECT_FALSE(has(text, "Screens")) << text;
     EXPECT_TRUE(has(text, "  (nothing)")) << text;
@@ -33,12 +34,11 @@ TEST_F(DiagnosticsTest, FreshInstallWithNoScreens) {
 
 TEST_F(DiagnosticsTest, ScreensSettingsAndQuitFromTheLiveSystem) {
     addScreen({0, 0, 1440, 900}, PlatformRect{0, 0, 1440.9, 875.9});
-    desk().system().setValue(Diagnostics::lastQuitKey,
-                             "Quit in the menu bar panel, Dec 31, 2026, 9:00:00 AM");
+    desk().system().setValue(Diagnostics::lastQuitKey, "Quit in the Brivola panel, Dec 31, 2026, 9:00:00 AM");
     const std::string text = Diagnostics::report(desk().platform(), make(), "beta");
     EXPECT_TRUE(has(text, "App: Brivola 1.0.0 (build 1), beta channel")) << text;
     EXPECT_TRUE(has(text, "  Screen 1: 1440\u00D7875 usable, grid, 3 windows")) << text;
-    EXPECT_TRUE(has(text, "  Last quit: Quit in the menu bar panel, Dec 31, 2026, 9:00:00 AM")) << text;
+    EXPECT_TRUE(has(text, "  Last quit: Quit in the Brivola panel, Dec 31, 2026, 9:00:00 AM")) << text;
     EXPECT_TRUE(has(text, "  Screen 1 setting: grid, 3 windows, main 50%")) << text;
 }
 

@@ -134,7 +134,7 @@ TEST(Accessibility, ChordsReadAsOneElementHeadingsAsHeadingsAndTheMarkNotAtAll) 
     KeyChord chord(KeyCombo{123, Modifiers::control | Modifiers::option});
     QAccessibleInterface* keys = element(chord);
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->text(QAccessible::Name), "⌃ ⌥ ←");
+    EXPECT_EQ(keys->text(QAccessible::Name), "Ctrl Alt ←");
     EXPECT_EQ(keys->childCount(), 0) << "the caps are hidden behind the chord";
 
     Panel panel(QString("Arrangement"), std::nullopt);

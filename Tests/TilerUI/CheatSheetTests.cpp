@@ -54,10 +54,11 @@ TEST(KeyChord, ShowsOneCapPerPartOrOff) {
         QString spoken;
     };
     const Modifiers controlOption{Modifiers::control, Modifiers::option};
-    for (const Case& c :
-         {Case{KeyCombo{123, controlOption}, {"⌃", "⌥", "←"}, "⌃ ⌥ ←"},
-          Case{KeyCombo{36, Modifiers{Modifiers::command, Modifiers::shift}}, {"⇧", "⌘", "↩"}, "⇧ ⌘ ↩"},
-          Case{KeyCombo{50, {}}, {"Key 50"}, "Key 50"}, Case{std::nullopt, {}, "Off"}}) {
+    for (const Case& c : {Case{KeyCombo{123, controlOption}, {"Ctrl", "Alt", "←"}, "Ctrl Alt ←"},
+                          Case{KeyCombo{36, Modifiers{Modifiers::command, Modifiers::shift}},
+                               {"Shift", "Super", "Enter"},
+                               "Shift Super Enter"},
+                          Case{KeyCombo{50, {}}, {"Key 50"}, "Key 50"}, Case{std::nullopt, {}, "Off"}}) {
         KeyChord chord(c.combo);
         QStringList caps;
         for (const Keycap* cap : descendants<Keycap>(chord)) {
@@ -69,11 +70,15 @@ TEST(KeyChord, ShowsOneCapPerPartOrOff) {
 }
 
 TEST(Keycap, SingleGlyphsAreSquareAndNamesPadded) {
-    EXPECT_EQ(Keycap::symbol("⌃"), "control");
-    EXPECT_EQ(Keycap::symbol("⎋"), "escape");
-    EXPECT_EQ(Keycap::symbol("←"), std::nullopt) << "arrows are text";
     EXPECT_EQ(Keycap("A").sizeHint(), QSize(22, 22));
-    EXPECT_EQ(Keycap("⌘").sizeHint(), QSize(22, 22));
+    EXPECT_EQ(Keycap("←").sizeHint(), QSize(22, 22));
+    // Every cap is drawn in the key-name font, the modifiers as names and the arrows larger.
+    for (const auto& [name, size] :
+         {std::pair{"Ctrl", 11}, {"Super", 11}, {"Enter", 11}, {"←", 14}, {"↓", 14}}) {
+        EXPECT_EQ(Keycap(name).font().pixelSize(), size) << name;
+        EXPECT_EQ(Keycap(name).font().family(), Keycap("A").font().family()) << name;
+    }
+    EXPECT_GE(Keycap("Ctrl").sizeHint().width(), 32);
     EXPECT_GE(Keycap("F12").sizeHint().width(), 32);
     const Keycap space("Space");
     EXPECT_GT(space.sizeHint().width(), 32);

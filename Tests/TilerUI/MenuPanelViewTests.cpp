@@ -1,3 +1,5 @@
+#include "Platform/InputState.h"
+#include "TilerCore/Key.h"
 #include "TilerSystem/ControllerFixture.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
@@ -36,6 +38,8 @@ TEST(MenuPanelTextsTest, SentencesFollowTheState) {
     EXPECT_EQ(MenuPanelTexts::appsHeading(2, "Screen 2"), "Apps on screen 2");
     EXPECT_EQ(MenuPanelTexts::quickLabel("Dim", true), "Dim, on");
     EXPECT_EQ(MenuPanelTexts::quickLabel("Dim", false), "Dim");
+    EXPECT_EQ(MenuPanelTexts::unregisteredShortcuts(1), "1 shortcut could not be set up");
+    EXPECT_EQ(MenuPanelTexts::unregisteredShortcuts(5), "5 shortcuts could not be set up");
 }
 
 struct MenuPanelViewTest : testing::Test, ControllerHarness {
@@ -87,6 +91,48 @@ struct MenuPanelViewTest : testing::Test, ControllerHarness {
 
     MenuPanelController panels{controller(), [] {}, [] {}, [] {}, [] {}, [] {}};
 };
+
+TEST_F(MenuPanelViewTest, AWarningLineCountsTheShortcutsNotSetUpAndOpensTheKeyboardPage) {
+    int keyboard = 0;
+    MenuPanelController own{controller(), [] {}, [] {}, [] {}, [] {}, [] {}, [&keyboard] { ++keyboard; }};
+    own.show(QRect(700, 0, 40, 25));
+    QApplication::processEvents();
+    EXPECT_EQ(own.panel()->findChild<QWidget*>("shortcutsWarning"), nullptr) << "every shortcut is set up";
+    own.close();
+
+    // Another program holds two combinations the person chose.
+    desk().reserveHotKey(Key::w, modifierFlag::command);
+    desk().reserveHotKey(Key::q, modifierFlag::command);
+    controller().update([](TilerSettings& s) {
+        s.shortcuts.set({Key::w, Modifiers::command}, TilerAction::retile);
+        s.shortcuts.set({Key::q, Modifiers::command}, TilerAction::cheatSheet);
+    });
+    own.show(QRect(700, 0, 40, 25));
+    QApplication::processEvents();
+    auto* line = own.panel()->findChild<QAbstractButton*>("shortcutsWarning");
+    ASSERT_NE(line, nullptr);
+    const auto texts = descendants<QLabel>(*line);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text(), "\u26A0 2 shortcuts could not be set up");
+    const QImage drawn = line->grab().toImage();
+    bool warningColoured = false;
+    for (int x = 0; x < drawn.width() && !warningColoured; ++x) {
+        for (int y = 0; y < drawn.height() && !warningColoured; ++y) {
+            warningColoured = drawn.pixelColor(x, y).rgb() == LookPalette::dark().warning.rgb();
+        }
+    }
+    EXPECT_TRUE(warningColoured) << "drawn in the warning colour";
+    EXPECT_EQ(line->accessibleName(), "2 shortcuts could not be set up. Opens the Keyboard settings.");
+    auto* layout = own.panel()->findChild<QWidget*>("layout");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_LT(line->mapTo(own.panel(), QPoint(0, 0)).y(), layout->mapTo(own.panel(), QPoint(0, 0)).y())
+        << "above the layout section";
+
+    line->click();
+    QApplication::processEvents();
+    EXPECT_EQ(keyboard, 1);
+    EXPECT_FALSE(own.isShowing()) << "the panel closes first";
+}
 
 TEST_F(MenuPanelViewTest, TheCardListsItsSectionsForTheState) {
     desk().setTrusted(false);

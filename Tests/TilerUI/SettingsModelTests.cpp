@@ -1,3 +1,4 @@
+#include "Platform/InputState.h"
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
 
@@ -143,12 +144,12 @@ TEST_F(Model, RecordingAcceptsRefusesOrCancelsEachKeyPress) {
         {"its own keys are no clash", grid, std::nullopt, false, grid},
         {"another action's keys",
          {Key::t, ctrlOpt},
-         "⌃⌥T already does “Turn tiling on or off”. Pick other keys.",
+         "Ctrl+Alt+T already does “Turn tiling on or off”. Pick other keys.",
          true,
          grid},
-        {"a system shortcut",
+        {"keys another program holds",
          {Key::space, Modifiers::command},
-         "⌘Space is a macOS shortcut (Show Spotlight search), so macOS keeps it. Pick other keys.",
+         "Super+Space is held by another program (the window manager, for example). Pick other keys.",
          true,
          grid},
         {"free keys",
@@ -157,6 +158,7 @@ TEST_F(Model, RecordingAcceptsRefusesOrCancelsEachKeyPress) {
          false,
          KeyCombo{Key::a, {Modifiers::command, Modifiers::shift}}},
     };
+    desk.reserveHotKey(Key::space, modifierFlag::command);
     for (const Case& c : cases) {
         controller->update([](TilerSettings& s) { s.shortcuts.resetAll(); });
         SettingsModel& m = makeModel();

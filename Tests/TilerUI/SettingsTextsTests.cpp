@@ -1,4 +1,5 @@
 #include "TilerCore/Key.h"
+#include "TilerCore/SystemShortcuts.h"
 #include "TilerUI/AppChooser.h"
 #include "TilerUI/KeyRecorder.h"
 #include "TilerUI/SettingsTab.h"
@@ -55,7 +56,7 @@ TEST(SettingsTexts, FiguresReadAsThePagesShowThem) {
         {T::shownName("x", "My.app Viewer.app"), "My Viewer"},
         {T::chordAccessibility(TilerAction::layoutGrid,
                                KeyCombo{Key::g, {Modifiers::control, Modifiers::option}}),
-         "Grid layout, ⌃⌥G. Click to change."},
+         "Grid layout, Ctrl+Alt+G. Click to change."},
         {T::chordAccessibility(TilerAction::retile, std::nullopt),
          "Arrange every window again, off. Click to change."},
         {T::keyboardFootnote(std::nullopt),
@@ -67,16 +68,17 @@ TEST(SettingsTexts, FiguresReadAsThePagesShowThem) {
     }
     EXPECT_EQ(T::loginFootnote("failed", "approval"), "failed");
     EXPECT_EQ(T::loginFootnote(std::nullopt, "approval"),
-              "Allow Brivola in System Settings, General, Login Items.");
+              "Allow Brivola among the startup applications in your desktop's settings.");
     EXPECT_EQ(T::loginFootnote(std::nullopt, "off"), std::nullopt);
 }
 
-TEST(SettingsTexts, ARowWarnsOnlyOfASystemShortcut) {
+TEST(SettingsTexts, ARowWarnsOfKeysAnotherProgramHoldsOrThatCouldNotBeSetUp) {
     ShortcutMap map;
-    const ShortcutTable system{{KeyCombo{Key::space, Modifiers::command}, "Show Spotlight search"}};
+    const ShortcutTable system = SystemShortcuts::held({KeyCombo{Key::space, Modifiers::command}});
     map.set({Key::space, Modifiers::command}, TilerAction::retile);
-    EXPECT_EQ(T::shortcutWarning(map, TilerAction::retile, system),
-              "macOS also uses these keys (Show Spotlight search)");
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::retile, system, true), "Another program holds these keys");
+    EXPECT_EQ(T::shortcutWarning(map, TilerAction::layoutRows, system, true),
+              "These keys could not be set up");
     // Two actions on the same keys: neither row warns.
     map.set({Key::g, {Modifiers::control, Modifiers::option}}, TilerAction::cheatSheet);
     EXPECT_EQ(T::shortcutWarning(map, TilerAction::cheatSheet, system), std::nullopt);

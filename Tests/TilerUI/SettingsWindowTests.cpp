@@ -1,3 +1,4 @@
+#include "Platform/InputState.h"
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
 #include "TilerUI/LookLabel.h"
@@ -223,8 +224,8 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     s.show();
     click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
     EXPECT_FALSE(find<QAbstractButton>("reset-layoutGrid"));
-    EXPECT_TRUE(find<QAbstractButton>("⌃ Control")->property("selected").toBool());
-    EXPECT_FALSE(find<QAbstractButton>("⇧ Shift")->property("selected").toBool());
+    EXPECT_TRUE(find<QAbstractButton>("Ctrl")->property("selected").toBool());
+    EXPECT_FALSE(find<QAbstractButton>("Shift")->property("selected").toBool());
 
     click(find<QAbstractButton>("chord-layoutGrid"));
     EXPECT_EQ(s.model().recording(), TilerAction::layoutGrid);
@@ -236,7 +237,7 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
     QApplication::sendEvent(&other, &plain);
     settle();
-    EXPECT_TRUE(labels().contains("⌃⌥T already does “Turn tiling on or off”. Pick other keys."));
+    EXPECT_TRUE(labels().contains("Ctrl+Alt+T already does “Turn tiling on or off”. Pick other keys."));
     QKeyEvent free(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
     QApplication::sendEvent(&other, &free);
     settle();
@@ -246,14 +247,78 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     EXPECT_TRUE(find<QAbstractButton>("reset-layoutGrid"));
 
     // The only prefix key left on stays on.
-    click(find<QAbstractButton>("⌃ Control"));
-    click(find<QAbstractButton>("⌥ Option"));
+    click(find<QAbstractButton>("Ctrl"));
+    click(find<QAbstractButton>("Alt"));
     EXPECT_EQ(controller->settings().shortcuts.prefix, Modifiers::option);
-    EXPECT_TRUE(find<QAbstractButton>("⌥ Option")->property("selected").toBool());
+    EXPECT_TRUE(find<QAbstractButton>("Alt")->property("selected").toBool());
 
     click(button("Reset all shortcuts"));
     EXPECT_EQ(controller->settings().shortcuts, ShortcutMap{});
     EXPECT_FALSE(find<QAbstractButton>("reset-layoutGrid"));
+}
+
+TEST_F(SettingsWindow, KeyboardRowsMarkShortcutsThatCouldNotBeSetUp) {
+    // Another program holds the keys of "Swap with the window on the left".
+    desk.reserveHotKey(Key::left, modifierFlag::control | modifierFlag::option);
+    controller->start();
+    SettingsController& s = make();
+    s.showKeyboard();
+    settle();
+    const QString held = "\u26A0 Another program holds these keys";
+    EXPECT_EQ(labels().count(held), 1);
+    EXPECT_EQ(labels().filter("\u26A0").size(), 1) << "only the one row";
+    EXPECT_LE(page()->minimumSizeHint().width(), s.view()->pageArea()->viewport()->width())
+        << "the warning fits beside the keys: the page does not grow wider than its window";
+
+    // Recording those keys for another action names the holder and stores nothing.
+    click(find<QAbstractButton>("chord-layoutGrid"));
+    QWidget other;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(&other, &press);
+    settle();
+    EXPECT_TRUE(
+        labels().contains("Ctrl+Alt+\u2190 already does \u201CSwap with the window on the left\u201D. "
+                          "Pick other keys."))
+        << "the map's own action comes first";
+    controller->update([](TilerSettings& t) { t.shortcuts.disable(TilerAction::swapLeft); });
+    settle();
+    QApplication::sendEvent(&other, &press);
+    settle();
+    EXPECT_TRUE(labels().contains(
+        "Ctrl+Alt+\u2190 is held by another program (the window manager, for example). Pick other keys."));
+    EXPECT_EQ(s.model().recording(), TilerAction::layoutGrid);
+    controller->stop();
+}
+
+TEST_F(SettingsWindow, GlobalShortcutsRestWhileTheOpenWindowWaitsForKeys) {
+    controller->start();
+    ASSERT_EQ(desk.hotKeyCount(), 29u);
+    SettingsController& s = make();
+    s.showKeyboard();
+    settle();
+    click(find<QAbstractButton>("chord-layoutGrid"));
+    EXPECT_TRUE(controller->areShortcutsSuspended());
+    EXPECT_EQ(desk.hotKeyCount(), 0u) << "the keys reach the recorder, not the shortcuts";
+    EXPECT_EQ(QWidget::keyboardGrabber(), s.window());
+
+    // Hidden, the window waits for nothing; shown again, it waits once more.
+    s.window()->hide();
+    EXPECT_FALSE(controller->areShortcutsSuspended());
+    EXPECT_EQ(desk.hotKeyCount(), 29u);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    s.show();
+    settle();
+    EXPECT_TRUE(controller->areShortcutsSuspended());
+
+    QWidget other;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&other, &escape);
+    settle();
+    EXPECT_FALSE(s.model().recording());
+    EXPECT_FALSE(controller->areShortcutsSuspended());
+    EXPECT_EQ(desk.hotKeyCount(), 29u);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    controller->stop();
 }
 
 TEST_F(SettingsWindow, AboutPageShowsUpdatesAndTheReportInItsBox) {

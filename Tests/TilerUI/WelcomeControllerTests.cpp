@@ -47,8 +47,7 @@ TEST_F(WelcomeControllerTest, ALaterShowBringsTheSameWelcomeBackWhereItWas) {
     EXPECT_EQ(first->pos(), QPoint(400, 193)) << "centred on the usable area";
 
     first->flow().endOpening();
-    first->flow().pressPrimary();
-    first->flow().pressPrimary();
+    first->flow().pressPrimary(); // the windows can be moved already: straight to the layout page
     first->flow().setCount(5);
     first->close();
     welcome.show(false);
@@ -70,7 +69,6 @@ TEST_F(WelcomeControllerTest, AShowAgainReadsTheSwitchesThePersonLeftAlone) {
     welcome.show(false);
     WelcomeFlow& flow = welcome.window()->flow();
     flow.endOpening();
-    flow.pressPrimary();
     flow.pressPrimary();
     settle();
     const auto sameSwitch = [this] { return part("sameEverywhere")->findChild<LookToggle*>(); };
@@ -124,7 +122,7 @@ TEST_F(WelcomeControllerTest, ThePageShowsTheStepsButtonsAndFinishingHidesTheWin
     EXPECT_EQ(primary->text(), "Done");
     EXPECT_FALSE(primary->isEnabled());
     EXPECT_EQ(part("back"), nullptr);
-    EXPECT_EQ(part<QLabel>("permissionStatus")->text(), "Waiting for you to switch it on");
+    EXPECT_EQ(part<QLabel>("permissionStatus")->text(), "Waiting for the window system");
     QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(part("heading"));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->role(), QAccessible::Heading);
@@ -141,6 +139,13 @@ TEST_F(WelcomeControllerTest, ThePageShowsTheStepsButtonsAndFinishingHidesTheWin
     advance(0.9);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(welcome.window()->isVisible());
+
+    // Opened on its access page with access there already, the page promises no move it will not make.
+    welcome.show(true);
+    settle();
+    EXPECT_EQ(part<QLabel>("permissionStatus")->text(), "Allowed.");
+    EXPECT_EQ(part<PillButton>("primary")->text(), "Done");
+    EXPECT_TRUE(part<PillButton>("primary")->isEnabled());
 }
 
 TEST_F(WelcomeControllerTest, AFailedRelaunchLeavesTheWelcomeAsItWas) {
@@ -231,19 +236,14 @@ TEST_F(WelcomeControllerTest, TheFocusStaysOnItsButtonWhileThePageWaitsForThePer
     welcome.show(true);
     settle();
     QApplication::setActiveWindow(welcome.window());
-    QAbstractButton* open = nullptr;
-    for (auto* button : welcome.window()->findChildren<QAbstractButton*>()) {
-        if (button->text() == "Open System Settings") {
-            open = button;
-        }
-    }
+    auto* open = part<QAbstractButton>("back");
     ASSERT_NE(open, nullptr);
     open->setFocus();
     advance(2); // two ticks, each building the page afresh
     settle();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_NE(QApplication::focusWidget(), open);
-    EXPECT_EQ(static_cast<QAbstractButton*>(QApplication::focusWidget())->text(), "Open System Settings");
+    EXPECT_EQ(static_cast<QAbstractButton*>(QApplication::focusWidget())->text(), "Back");
 }
 
 } // namespace

@@ -39,16 +39,20 @@ TEST_F(WelcomeFlowTest, EachPageOffersItsButtons) {
         bool enabled;
         bool back;
         bool progress;
+        const char* progressText;
     };
+    // Granted from the start, the access page is left out unless the welcome opens on it.
     const Case cases[] = {
-        {0, false, true, "Get started", true, false, true},
-        {1, false, false, "Continue", false, true, true},
-        {1, false, true, "Continue", true, true, true},
-        {1, true, false, "Done", false, false, false},
-        {1, true, true, "Done", true, false, false},
-        {2, false, false, "Continue", true, true, true},
-        {3, false, false, "Start tiling", true, true, true},
-        {3, true, false, "Start tiling", true, true, true},
+        {0, false, true, "Get started", true, false, true, "1 of 3"},
+        {1, false, false, "Continue", false, true, true, "2 of 4"},
+        {1, false, true, "Continue", true, true, true, "2 of 4"},
+        {1, true, false, "Done", false, false, false, "2 of 4"},
+        {1, true, true, "Done", true, false, false, "2 of 4"},
+        {2, false, false, "Continue", true, true, true, "3 of 4"},
+        {2, false, true, "Continue", true, true, true, "2 of 3"},
+        {3, false, false, "Start tiling", true, true, true, "4 of 4"},
+        {3, true, false, "Start tiling", true, true, true, "4 of 4"},
+        {3, false, true, "Start tiling", true, true, true, "3 of 3"},
     };
     for (const Case& c : cases) {
         controller().update([&](TilerSettings& settings) { settings.hasCompletedWelcome = c.completed; });
@@ -61,7 +65,7 @@ TEST_F(WelcomeFlowTest, EachPageOffersItsButtons) {
         EXPECT_EQ(page.primaryEnabled(), c.enabled) << row;
         EXPECT_EQ(page.showsBack(), c.back) << row;
         EXPECT_EQ(page.showsProgress(), c.progress) << row;
-        EXPECT_EQ(page.progressText(), std::to_string(c.step + 1) + " of 4") << row;
+        EXPECT_EQ(page.progressText(), c.progressText) << row;
     }
     WelcomeFlow& past = make(7);
     EXPECT_EQ(past.step(), Step::done) << "an index past the end shows the last page";
@@ -89,7 +93,26 @@ TEST_F(WelcomeFlowTest, TheOpeningAddsWindowsThenSettlesAndReturnEndsItFirst) {
     advance(1.0);
     EXPECT_EQ(early.openingCount(), 1) << "the stopped sequence changes nothing more";
     early.pressPrimary();
-    EXPECT_EQ(early.step(), Step::access);
+    EXPECT_EQ(early.step(), Step::layout) << "the windows can be moved already: no access page";
+}
+
+TEST_F(WelcomeFlowTest, AccessGrantedFromTheStartLeavesItsPageOutBothWays) {
+    WelcomeFlow& page = make(0);
+    page.endOpening();
+    const std::pair<void (WelcomeFlow::*)(), std::pair<Step, const char*>> presses[] = {
+        {&WelcomeFlow::pressPrimary, {Step::layout, "2 of 3"}},
+        {&WelcomeFlow::pressBack, {Step::intro, "1 of 3"}},
+        {&WelcomeFlow::pressPrimary, {Step::layout, "2 of 3"}},
+        {&WelcomeFlow::pressPrimary, {Step::done, "3 of 3"}},
+        {&WelcomeFlow::pressBack, {Step::layout, "2 of 3"}},
+    };
+    for (const auto& [press, expected] : presses) {
+        (page.*press)();
+        EXPECT_EQ(page.step(), expected.first) << expected.second;
+        EXPECT_EQ(page.progressText(), expected.second);
+        EXPECT_EQ(page.pageCount(), 3);
+    }
+    EXPECT_EQ(desk().trustPromptCount(), 0);
 }
 
 TEST_F(WelcomeFlowTest, ScenesCycleAfterASkippedTickUnlessMotionIsReduced) {
@@ -122,7 +145,7 @@ TEST_F(WelcomeFlowTest, TheAccessPageAsksOnceAndMovesOnWhenThePermissionArrives)
     EXPECT_EQ(page.step(), Step::access) << "Continue waits for the permission";
     page.pressBack();
     page.pressPrimary();
-    page.openSystemSettings();
+    EXPECT_EQ(page.step(), Step::access) << "the page stays in a welcome that began without access";
     EXPECT_EQ(desk().trustPromptCount(), 1) << "never a second time";
 
     advance(14.5);
@@ -136,20 +159,28 @@ TEST_F(WelcomeFlowTest, TheAccessPageAsksOnceAndMovesOnWhenThePermissionArrives)
     EXPECT_TRUE(page.granted());
     EXPECT_EQ(surfaced, 1);
     EXPECT_EQ(page.step(), Step::access);
+    EXPECT_TRUE(page.movingOn());
     advanceTo(16.85);
     EXPECT_EQ(page.step(), Step::access);
     advanceTo(16.95);
     EXPECT_EQ(page.step(), Step::layout);
+    EXPECT_FALSE(page.movingOn());
     EXPECT_EQ(page.secondsWaiting(), 15);
+
+    // Back on the page, it says it is allowed but no longer that it moves on: it stays until Continue.
+    page.pressBack();
+    advance(3);
+    EXPECT_EQ(page.step(), Step::access);
+    EXPECT_FALSE(page.movingOn());
+    EXPECT_TRUE(page.primaryEnabled());
 }
 
-TEST_F(WelcomeFlowTest, WithoutTheSelfAskOnlyTheButtonPrompts) {
+TEST_F(WelcomeFlowTest, WithoutTheSelfAskNothingPrompts) {
     desk().setTrusted(false);
     WelcomeFlow& page = make(1, false);
+    advance(3);
+    EXPECT_EQ(page.step(), Step::access);
     EXPECT_EQ(desk().trustPromptCount(), 0);
-    page.openSystemSettings();
-    page.openSystemSettings();
-    EXPECT_EQ(desk().trustPromptCount(), 1);
 }
 
 TEST_F(WelcomeFlowTest, APermissionArrivingElsewhereOnlyUpdatesTheState) {

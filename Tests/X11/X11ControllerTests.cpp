@@ -1,5 +1,7 @@
+#include "Platform/InputState.h"
 #include "Platform/Sim/SimSystem.h"
 #include "Platform/X11/X11Keys.h"
+#include "TilerCore/Key.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Displays.h"
@@ -160,6 +162,43 @@ TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
     ASSERT_TRUE(x.waitUntil(parked));
     controller_->stop();
     EXPECT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+}
+
+TEST_P(X11Controller, ShortcutsStockOpenboxHoldsAreNamedAndMarkedAndTheRestWork) {
+    if (GetParam()) {
+        GTEST_SKIP() << "the fixture's openbox has no key bindings; this test starts a stock one";
+    }
+    // Openbox with the configuration Debian ships, which binds keys of its own.
+    x.server.spawn({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
+    HotKeys& keys = x.backend->hotKeys();
+    const std::uint32_t prefix = modifierFlag::control | modifierFlag::option;
+    ASSERT_TRUE(x.waitUntil([&] { return keys.isHeldElsewhere(123, prefix); })) << "openbox took its keys";
+
+    const auto windows = startClients(2);
+    controller_->start();
+    const std::set<TilerAction> held{TilerAction::swapLeft, TilerAction::swapRight, TilerAction::swapUp,
+                                     TilerAction::swapDown, TilerAction::tabView};
+    EXPECT_EQ(controller_->unregisteredActions(), held);
+    EXPECT_EQ(controller_->hotkeyFailures(), 5);
+    ASSERT_EQ(controller_->systemShortcuts().size(), 5u);
+    for (const TilerAction action : held) {
+        const auto combo = controller_->settings().shortcuts.combo(action);
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(controller_->systemShortcuts().at(*combo),
+                  "another program (the window manager, for example)")
+            << toString(action);
+    }
+    EXPECT_FALSE(controller_->isHeldElsewhere(KeyCombo{Key::g, {Modifiers::control, Modifiers::option}}))
+        << "the program's own shortcut is nobody else's";
+
+    // The other 24 work.
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    press(TilerAction::layoutRows);
+    EXPECT_TRUE(x.waitUntil([&] {
+        return controller_->settings().memory.prefs(Displays::all(platform_).at(0).key).style ==
+               LayoutStyle::rows;
+    }));
+    controller_->stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Controller, testing::Bool(),

@@ -121,6 +121,39 @@ TEST_F(X11HotKeys, AKeyAnotherClientHoldsIsReportedTaken) {
     EXPECT_EQ(keys.registerHotKey(52, controlOption, {0, 10}).status, hotKeyStatus::invalid);
 }
 
+TEST_F(X11HotKeys, AskingWhetherAnotherClientHoldsAKeyLeavesEveryGrabAsItWas) {
+    // The fixture's connection is the other client: it holds control-option-right.
+    auto& c = x.server.connection();
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.xcb());
+    auto keycodeOf = [&](std::uint32_t keysym) {
+        XcbPtr<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
+        return codes != nullptr ? codes.get()[0] : xcb_keycode_t{0};
+    };
+    const xcb_keycode_t rightKey = keycodeOf(right), leftKey = keycodeOf(brivola::left);
+    xcb_key_symbols_free(symbols);
+    const auto mask = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    ASSERT_FALSE(c.check(xcb_grab_key_checked(c.xcb(), 1, c.root(), mask, rightKey, XCB_GRAB_MODE_ASYNC,
+                                              XCB_GRAB_MODE_ASYNC)));
+
+    EXPECT_TRUE(keys.isHeldElsewhere(124, controlOption));
+    EXPECT_FALSE(keys.isHeldElsewhere(123, controlOption));
+    EXPECT_FALSE(keys.isHeldElsewhere(52, controlOption)) << "a key without a keysym is held by nobody";
+    // The free key was let go of again: the other client can take it.
+    ASSERT_FALSE(c.check(
+        xcb_grab_key_checked(c.xcb(), 1, c.root(), mask, leftKey, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+    xcb_ungrab_key(c.xcb(), leftKey, c.root(), mask);
+    c.sync();
+
+    // Our own hot key is nobody else's, and asking about it keeps it working.
+    ASSERT_EQ(keys.registerHotKey(47, controlOption, {0, 11}).status, hotKeyStatus::success);
+    EXPECT_FALSE(keys.isHeldElsewhere(47, controlOption));
+    x.pressKey(period, {controlL, altL});
+    ASSERT_TRUE(x.waitUntil([&] { return !pressed.empty(); }));
+    EXPECT_EQ(pressed, (std::vector<std::uint32_t>{11}));
+    // The held key is still the other client's after the question.
+    EXPECT_EQ(keys.registerHotKey(124, controlOption, {0, 12}).status, hotKeyStatus::alreadyTaken);
+}
+
 TEST(X11Input, PointerButtonsAndModifiersFollowXTest) {
     X11Harness x{{.twoMonitors = true}};
     auto& c = x.server.connection();

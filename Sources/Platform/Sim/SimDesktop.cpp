@@ -31,7 +31,8 @@ SimDesktop::~SimDesktop() {
 }
 
 Platform SimDesktop::platform() {
-    return Platform{clock_, *this, *this, *this, *this, *this, *this, system_, system_, system_, system_, *this};
+    return Platform{clock_, *this,   *this,   *this,   *this,   *this,
+                    *this,  system_, system_, system_, system_, *this};
 }
 
 // Apps
@@ -456,6 +457,10 @@ HotKeyRegistration SimDesktop::registerHotKey(std::uint32_t keyCode, std::uint32
     const std::uint64_t ref = ++nextId_;
     hotKeys_[ref] = HotKeyEntry{keyCode, modifiers, id};
     return HotKeyRegistration{hotKeyStatus::success, HotKeyRef{ref}};
+}
+
+bool SimDesktop::isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) {
+    return reservedHotKeys_.contains({keyCode, modifiers});
 }
 
 std::int32_t SimDesktop::unregisterHotKey(HotKeyRef ref) {

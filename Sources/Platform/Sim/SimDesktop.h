@@ -207,6 +207,7 @@ public:
     // HotKeys
     HotKeyRegistration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
     std::int32_t unregisterHotKey(HotKeyRef ref) override;
+    bool isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) override;
     Registration installHandler(std::function<void(HotKeyID)> handler) override;
 
     // Workspace

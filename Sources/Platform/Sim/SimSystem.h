@@ -17,8 +17,8 @@ namespace brivola {
 struct SimProcessFacts {
     std::map<std::string, std::string> environment{};
     std::int32_t pid = 100;
-    std::optional<std::string> hardwareModel = "Mac14,2";
-    std::string systemVersion = "Version 14.5 (Build 23F79)";
+    std::optional<std::string> hardwareModel = "LENOVO ThinkPad X1 Carbon Gen 11";
+    std::string systemVersion = "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64";
     std::string homeDirectory = "/Users/tester";
     std::optional<std::string> bundleIdentifier = "app.brivola.Brivola";
     std::string bundlePath = "/Applications/Brivola.app";

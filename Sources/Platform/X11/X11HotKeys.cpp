@@ -143,6 +143,29 @@ void X11HotKeys::ungrab(const Grab& grab) {
     }
 }
 
+bool X11HotKeys::isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) {
+    auto keysym = X11Keys::keysymFor(static_cast<std::uint16_t>(keyCode));
+    auto mask = X11Keys::maskFor(modifiers, masks_);
+    if (!keysym || !mask || symbols_ == nullptr || keyCode > 0xffff) {
+        return false;
+    }
+    XcbPtr<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols_, *keysym));
+    if (keycodes == nullptr || keycodes.get()[0] == XCB_NO_SYMBOL) {
+        return false;
+    }
+    const Grab probe{keycodes.get()[0], *mask, {}, *keysym, modifiers};
+    for (const auto& [ref, held] : grabs_) {
+        // Grabbing our own key again would succeed, and the ungrab after it would drop our hot key.
+        if (held.keycode == probe.keycode && held.modifiers == probe.modifiers) {
+            return false;
+        }
+    }
+    const auto failure = grab(probe);
+    ungrab(probe);
+    desktop_.connection().sync();
+    return failure && failure->errorCode == XCB_ACCESS;
+}
+
 std::int32_t X11HotKeys::unregisterHotKey(HotKeyRef ref) {
     auto it = grabs_.find(ref.value);
     if (it == grabs_.end()) {

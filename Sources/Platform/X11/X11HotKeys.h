@@ -19,6 +19,8 @@ public:
 
     HotKeyRegistration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
     std::int32_t unregisterHotKey(HotKeyRef ref) override;
+    // Asks for the grab and gives it back at once: X tells who holds a grab only by refusing one.
+    bool isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) override;
     Registration installHandler(std::function<void(HotKeyID)> handler) override;
 
     void keyPressed(const xcb_key_press_event_t& event);

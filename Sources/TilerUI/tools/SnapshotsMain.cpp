@@ -39,9 +39,9 @@ void furnish(brivola::SimDesktop& desk) {
         const char* title;
         std::optional<brivola::PlatformSize> minSize;
     } apps[] = {
-        {"com.apple.Safari", "Safari", "Brivola", std::nullopt},
-        {"com.apple.Notes", "Notes", "Shopping list", std::nullopt},
-        {"com.apple.Terminal", "Terminal", "zsh", brivola::PlatformSize{1000, 0}},
+        {"firefox-esr", "Firefox", "Brivola", std::nullopt},
+        {"Gnote", "Notes", "Shopping list", std::nullopt},
+        {"Gnome-terminal", "Terminal", "bash", brivola::PlatformSize{1000, 0}},
     };
     for (const auto& app : apps) {
         const std::int32_t pid = desk.launchApp({.bundleIdentifier = app.bundle, .localizedName = app.name});
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         brivola::TilerController controller(desk.platform(), brivola::SettingsStore(data / "settings.json"));
         controller.update([](brivola::TilerSettings& settings) {
             settings.policy.excludedApps.insert("com.spotify.client");
-            settings.policy.rules.push_back({.app = "com.apple.calculator", .titlePrefix = std::nullopt});
+            settings.policy.rules.push_back({.app = "Gnome-calculator", .titlePrefix = std::nullopt});
         });
         controller.start();
         // Long enough for the layout to learn that the terminal does not fit.
