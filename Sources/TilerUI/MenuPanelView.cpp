@@ -9,6 +9,7 @@
 #include "TilerUI/PanelText.h"
 #include "TilerUI/Pill.h"
 #include "TilerUI/RebuildLater.h"
+#include "TilerUI/WarningLine.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -65,18 +66,13 @@ private:
 };
 
 // A line of warning text that opens what it warns about.
-class WarningLine final : public QAbstractButton {
+class WarningButton final : public QAbstractButton {
 public:
-    WarningLine(const QString& text, const QColor& colour, int width, QWidget* parent = nullptr)
-        : QAbstractButton(parent) {
+    WarningButton(const QString& text, int width, QWidget* parent = nullptr) : QAbstractButton(parent) {
         setText(text);
-        auto* label = PanelText::make(text, PanelText::inter(12), colour, width);
-        label->setParent(this);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Inside a button a label would take the button's text role, not the colour it was given.
-        label->setForegroundRole(QPalette::WindowText);
-        auto* column = brivola::column(this, 0);
-        column->addWidget(label);
+        auto* line = new WarningLine(text, width, this);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        brivola::column(this, 0)->addWidget(line);
         setCursor(Qt::PointingHandCursor);
         setFixedWidth(width);
     }
@@ -214,7 +210,7 @@ QWidget* MenuPanelView::shortcutsWarning() {
         return nullptr;
     }
     const QString text = QString::fromStdString(MenuPanelTexts::unregisteredShortcuts(count));
-    auto* line = new WarningLine(QStringLiteral("\u26A0 ") + text, look(this).warning, contentWidth);
+    auto* line = new WarningButton(text, contentWidth);
     line->setObjectName("shortcutsWarning");
     line->setAccessibleName(text + ". Opens the Keyboard settings.");
     connect(line, &QAbstractButton::clicked, this, [this] { model_.onKeyboard(); });

@@ -10,6 +10,7 @@
 #include "TilerUI/MenuPanelTexts.h"
 #include "TilerUI/PillButton.h"
 #include "TilerUI/PillSegments.h"
+#include "TilerUI/WarningLine.h"
 #include "Widgets.h"
 
 #include <QApplication>
@@ -111,9 +112,9 @@ TEST_F(MenuPanelViewTest, AWarningLineCountsTheShortcutsNotSetUpAndOpensTheKeybo
     QApplication::processEvents();
     auto* line = own.panel()->findChild<QAbstractButton*>("shortcutsWarning");
     ASSERT_NE(line, nullptr);
-    const auto texts = descendants<QLabel>(*line);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0]->text(), "\u26A0 2 shortcuts could not be set up");
+    const auto warnings = descendants<WarningLine>(*line);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0]->text(), "2 shortcuts could not be set up");
     const QImage drawn = line->grab().toImage();
     bool warningColoured = false;
     for (int x = 0; x < drawn.width() && !warningColoured; ++x) {
