@@ -1,6 +1,7 @@
 #include "Platform/X11/X11Backend.h"
 
 #include "Platform/X11/X11Accessibility.h"
+#include "Platform/X11/X11Compositing.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11HotKeys.h"
@@ -21,7 +22,7 @@ struct X11Backend::Parts {
           screens(*desktop, callbacks),
           input(
               *desktop, [this] { return screens.flipHeight(); }, [this] { return hotKeys.masks(); }),
-          stacking(*desktop) {}
+          stacking(*desktop), compositing(desktop->connection(), callbacks) {}
 
     RunLoop& loop;
     std::unique_ptr<X11Desktop> desktop;
@@ -33,6 +34,7 @@ struct X11Backend::Parts {
     X11Screens screens;
     X11InputState input;
     X11WindowStacking stacking;
+    X11Compositing compositing;
     Registration readable;
     bool pumpPosted = false;
     bool closing = false;
@@ -103,12 +105,15 @@ InputState& X11Backend::input() {
 WindowStacking& X11Backend::stacking() {
     return parts_->stacking;
 }
+Compositing& X11Backend::compositing() {
+    return parts_->compositing;
+}
 
 Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
                               ProcessFacts& process) {
     auto& p = *parts_;
-    return Platform{p.loop,  p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,
-                    p.input, defaults,        loginItem,    logStore,  process,     p.stacking};
+    return Platform{p.loop,   p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,    p.input,
+                    defaults, loginItem,       logStore,     process,   p.stacking,  p.compositing};
 }
 
 int X11Backend::fd() const {
