@@ -127,10 +127,15 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
     const QSize size = window->size();
 
     window->onEscape = [this] { close(); };
-    if (screen && anchor) {
-        const TileRect from{static_cast<double>(anchor->x()), static_cast<double>(anchor->y()),
-                            static_cast<double>(anchor->width()), static_cast<double>(anchor->height())};
-        const QPointF origin = MenuPanelPlacement::origin(from, screen->usable, size.width(), size.height());
+    if (screen) {
+        const QPointF origin =
+            anchor
+                ? MenuPanelPlacement::origin(
+                      TileRect{static_cast<double>(anchor->x()), static_cast<double>(anchor->y()),
+                               static_cast<double>(anchor->width()), static_cast<double>(anchor->height())},
+                      screen->usable, size.width(), size.height())
+                // Where a status item would be, on the screen the person is looking at.
+                : MenuPanelPlacement::corner(screen->usable, size.width());
         window->move(static_cast<int>(std::lround(origin.x())), static_cast<int>(std::lround(origin.y())));
     } else {
         window->move(0, 0);

@@ -15,4 +15,7 @@ inline constexpr double gap = 6;
 // above it when below would leave the usable area and above does not.
 QPointF origin(const TileRect& anchor, const TileRect& usable, double width, double height);
 
+// Without a status item to open beside: the top right corner of the usable area, as far inside.
+QPointF corner(const TileRect& usable, double width);
+
 } // namespace brivola::MenuPanelPlacement
