@@ -138,17 +138,24 @@ TEST_F(OverlayManagerTest, BordersAndVeilsSitDirectlyAboveTheirFrontWindows) {
         return SimStackEntry::own(static_cast<std::uint64_t>(window->winId()));
     };
     // The active left tile has only its border; the right one its veil between the window and its border.
-    // The third tile has no front window: its overlays go in front of all, out of this stacking.
-    const std::vector<SimStackEntry> expected = {
-        SimStackEntry::window(dialog), own(borders[1]), own(veils[0]),
-        SimStackEntry::window(right),  own(borders[0]), SimStackEntry::window(left)};
+    // The third tile has no front window: its overlays go in front of every other program's window.
+    const std::vector<SimStackEntry> expected = {own(borders[2]),
+                                                 own(veils[1]),
+                                                 SimStackEntry::window(dialog),
+                                                 own(borders[1]),
+                                                 own(veils[0]),
+                                                 SimStackEntry::window(right),
+                                                 own(borders[0]),
+                                                 SimStackEntry::window(left)};
     EXPECT_EQ(desk.stacking(), expected);
 
     // A click brings the right window over its overlays; the next update puts them back on it.
     desk.focusWindow(right);
     EXPECT_EQ(desk.stacking().front(), SimStackEntry::window(right));
     manager.update({overlay}, settings);
-    const std::vector<SimStackEntry> raised = {own(borders[1]),
+    const std::vector<SimStackEntry> raised = {own(borders[2]),
+                                               own(veils[1]),
+                                               own(borders[1]),
                                                own(veils[0]),
                                                SimStackEntry::window(right),
                                                SimStackEntry::window(dialog),
