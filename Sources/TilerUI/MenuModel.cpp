@@ -36,6 +36,10 @@ void MenuModel::setCanAddWorkspace(bool value) {
 void MenuModel::setNeedsPermission(bool value) {
     store(needsPermission_, value);
 }
+
+void MenuModel::setCanDim(bool value) {
+    store(canDim_, value);
+}
 void MenuModel::setApps(const std::vector<ScreenApp>& value) {
     store(apps_, value);
 }
@@ -62,6 +66,7 @@ void MenuModel::refresh() {
     setCurrentWorkspace(controller_.currentWorkspace());
     setCanAddWorkspace(controller_.canAddWorkspace());
     setNeedsPermission(!controller_.isAccessibilityGranted());
+    setCanDim(controller_.platform().compositing.isActive());
     setApps(controller_.apps(displayKey_));
     --batchDepth_;
     if (batchDepth_ == 0 && std::exchange(pendingChange_, false)) {

@@ -34,6 +34,8 @@ public:
     std::int64_t currentWorkspace() const { return currentWorkspace_; }
     bool canAddWorkspace() const { return canAddWorkspace_; }
     bool needsPermission() const { return needsPermission_; }
+    // Whether a compositing manager runs, without which there is no dimming.
+    bool canDim() const { return canDim_; }
     const std::vector<ScreenApp>& apps() const { return apps_; }
 
     void setSettings(const TilerSettings& value);
@@ -43,6 +45,7 @@ public:
     void setCurrentWorkspace(std::int64_t value);
     void setCanAddWorkspace(bool value);
     void setNeedsPermission(bool value);
+    void setCanDim(bool value);
     void setApps(const std::vector<ScreenApp>& value);
 
     // Reloads everything but the display key from the controller; dependants hear once at the end.
@@ -76,6 +79,7 @@ private:
     std::int64_t currentWorkspace_ = 0;
     bool canAddWorkspace_ = false;
     bool needsPermission_ = false;
+    bool canDim_ = true;
     std::vector<ScreenApp> apps_;
 
     std::map<int, std::function<void()>> dependants_;

@@ -127,6 +127,7 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
     const QSize size = window->size();
 
     window->onEscape = [this] { close(); };
+    window->setComposited(platform_.compositing.isActive());
     if (screen) {
         const QPointF origin =
             anchor
@@ -188,6 +189,7 @@ void MenuPanelController::close() {
 
 void MenuPanelController::refresh() {
     if (isShowing()) {
+        panel_->setComposited(platform_.compositing.isActive());
         model_.refresh();
     }
 }

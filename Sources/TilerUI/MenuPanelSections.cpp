@@ -2,6 +2,7 @@
 // on the screen, the workspaces and the footer.
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/BoxLayouts.h"
+#include "TilerUI/DimmingAvailability.h"
 #include "TilerUI/LayoutChoice.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
@@ -244,8 +245,15 @@ QWidget* MenuPanelView::quickRow() {
     };
     // Focus and Plain are drawn off whatever the controller's modes: only dimming is a setting.
     line->addWidget(quickButton("\u2316", "Focus", false, palette, perform(TilerAction::toggleFocus)));
-    line->addWidget(
-        quickButton("\u25D0", "Dim", model_.settings().dimOthers, palette, perform(TilerAction::dimOthers)));
+    PillButton* dim = quickButton("\u25D0", "Dim", model_.settings().dimOthers && model_.canDim(), palette,
+                                  perform(TilerAction::dimOthers));
+    dim->setObjectName("dim");
+    if (!model_.canDim()) {
+        dim->setEnabled(false);
+        dim->setToolTip(DimmingAvailability::unavailable);
+        dim->setAccessibleDescription(DimmingAvailability::unavailable);
+    }
+    line->addWidget(dim);
     line->addWidget(quickButton("\u25A3", "Plain", false, palette, perform(TilerAction::cleanSpace)));
     line->addStretch(1);
     PillButton* restore = softButton("\u21A9 Restore", [this, &controller] {
