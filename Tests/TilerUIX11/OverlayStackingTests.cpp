@@ -1,13 +1,17 @@
 #include "Platform/Sim/SimSystem.h"
+#include "TilerSystem/TilerController.h"
 #include "TilerUI/MenuPanel.h"
+#include "TilerUI/MenuPanelController.h"
 #include "TilerUI/OverlayManager.h"
 #include "TilerUI/TileControlsManager.h"
 #include "X11Harness.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <xcb/xtest.h>
 
@@ -101,11 +105,17 @@ protected:
             timeout);
     }
 
-    // Presses and releases the first button at a point through XTest.
-    void click(int px, int py) {
+    void movePointer(int px, int py) {
         X11Connection& c = x.server.connection();
         xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(),
                             static_cast<std::int16_t>(px), static_cast<std::int16_t>(py), 0);
+        c.sync();
+    }
+
+    // Presses and releases the first button at a point through XTest.
+    void click(int px, int py) {
+        X11Connection& c = x.server.connection();
+        movePointer(px, py);
         xcb_test_fake_input(c.xcb(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         xcb_test_fake_input(c.xcb(), XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         c.sync();
@@ -270,6 +280,69 @@ TEST_P(OverlayStacking, OurOwnWindowsStayAboveHandlesAndOverlaysAndTakeThePresse
     ASSERT_TRUE(waitWithQt([&] { return handle.isVisible(); }));
     handles.hide();
     overlays.hide();
+}
+
+TEST_P(OverlayStacking, AHandlesButtonsShowTheirTooltipsThoughItsWindowIsNeverActive) {
+    const pid_t logo = x.start({"xlogo", "-geometry", "800x500+0+100"});
+    const PlatformRect bounds = entryOf(logo).bounds.value_or(PlatformRect{});
+    TileControlsManager handles(platform);
+    TilerSettings settings;
+    settings.quickChip = true;
+    handles.update({overlayFor(logo, bounds)}, settings, [](TileAction, const std::string&, int) {});
+    QWidget& handle = *handles.panels().at(0);
+    ASSERT_TRUE(waitWithQt([&] { return handle.isVisible(); }));
+    ASSERT_FALSE(handle.isActiveWindow());
+
+    // Onto the handle, which opens under the pointer, then a step along it, as a hand moves.
+    const QPoint bar = handle.geometry().center();
+    movePointer(bar.x(), bar.y());
+    waitWithQt([&] { return handles.openKeys().size() == 1; });
+    movePointer(bar.x() + 2, bar.y());
+    ASSERT_TRUE(waitWithQt([&] { return QToolTip::isVisible(); })) << "the pointer rests on the handle";
+    EXPECT_FALSE(QToolTip::text().isEmpty());
+    EXPECT_TRUE(handle.isVisible()) << "its own tooltip does not cover it";
+    handles.hide();
+}
+
+TEST_P(OverlayStacking, WithoutAStatusItemThePanelOpensInFrontAtTheTopRightOnTheCurrentDesktop) {
+    // Under openbox the second desktop current, and a window where the panel opens.
+    if (GetParam().windowManager) {
+        ASSERT_EQ(x.server.run({"xdotool", "set_desktop", "1"}), 0);
+    }
+    const pid_t logo = x.start({"xlogo", "-geometry", "600x400+1300+0"});
+    X11Connection& c = x.server.connection();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("brivola-panel-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        TilerController controller(platform, SettingsStore(folder / "settings.json"));
+        MenuPanelController menu(
+            controller, [] {}, [] {}, [] {}, [] {}, [] {});
+        movePointer(400, 600);
+        menu.show(std::nullopt);
+        ASSERT_TRUE(menu.isShowing());
+        QWidget& panel = *menu.panel();
+        const auto client = static_cast<xcb_window_t>(panel.winId());
+        ASSERT_TRUE(waitWithQt([&] {
+            auto attributes =
+                c.reply(xcb_get_window_attributes_reply, xcb_get_window_attributes(c.xcb(), client));
+            return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        })) << "shown on the desktop now current";
+
+        auto where = c.reply(xcb_translate_coordinates_reply,
+                             xcb_translate_coordinates(c.xcb(), client, c.root(), 0, 0));
+        ASSERT_NE(where, nullptr);
+        EXPECT_EQ(where->dst_x, 1920 - panel.width() - 8);
+        EXPECT_EQ(where->dst_y, 8);
+        const std::vector<xcb_window_t> order = stack();
+        EXPECT_GT(position(order, client),
+                  position(order, static_cast<xcb_window_t>(entryOf(logo).windowNumber.value_or(0))))
+            << "in front of the window there";
+        menu.close();
+        // The panel's window goes on the next turn of the loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, OverlayStacking,
