@@ -37,13 +37,15 @@ void OverlayManager::update(const std::vector<DisplayOverlay>& overlays, const T
     // Overlays without a front window go in front of every other program's window, yet below this
     // program's own: right above the frontmost other window. They go first, so that the overlays of that
     // window's own tile then land between it and them.
-    std::optional<std::int64_t> frontmost;
-    if (const auto list = platform_.windowList.onScreenWindows()) {
-        frontmost = OwnWindows::frontmostForeign(*list, platform_.process.pid());
-    }
+    // Looked up once, and only when one is needed: each reading of the list costs requests on X11.
+    std::optional<std::optional<std::int64_t>> frontmost;
     const auto toFront = [&](OverlayView* window) {
-        if (!frontmost ||
-            !platform_.stacking.orderAbove(static_cast<std::uint64_t>(window->winId()), *frontmost)) {
+        if (!frontmost) {
+            const auto list = platform_.windowList.onScreenWindows();
+            frontmost = list ? OwnWindows::frontmostForeign(*list, platform_.process.pid()) : std::nullopt;
+        }
+        if (!*frontmost ||
+            !platform_.stacking.orderAbove(static_cast<std::uint64_t>(window->winId()), **frontmost)) {
             window->raise();
         }
     };
