@@ -96,6 +96,7 @@ AppDelegate::AppDelegate(ShellServices services, Quit& quit, Logger lifecycleLog
 }
 
 AppDelegate::~AppDelegate() {
+    compositingWatch_.cancel();
     if (services_.instance) {
         services_.instance->onReopen = nullptr;
     }
@@ -136,6 +137,12 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     controller_->onStateChange = [this] { stateChanged(); };
     controller_->onUIRequest = [this](const UIRequest& request) { handle(request); };
+    compositingWatch_ = services_.platform.compositing.observeChanges([this] {
+        log_.log(LogLevel::info, services_.platform.compositing.isActive()
+                                     ? "a compositing manager started"
+                                     : "the compositing manager stopped");
+        stateChanged();
+    });
 
     if (!controller_->settings().hasCompletedWelcome) {
         controller_->update([](TilerSettings& settings) { settings.isEnabled = false; });

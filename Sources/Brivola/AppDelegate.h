@@ -122,6 +122,8 @@ private:
 
     bool terminated_ = false;
     Registration terminateWork_;
+    // A compositing manager starting or stopping changes what the overlays and windows can show.
+    Registration compositingWatch_;
 };
 
 } // namespace brivola

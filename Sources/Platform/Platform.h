@@ -45,9 +45,11 @@
 //   `changeSpace`, `wake`, and the stores behind `desk.system()` (defaults, log, login item, process facts).
 // - Stacking: `desk.stacking()` is every window front to back with this process's own windows where
 //   `WindowStacking::orderAbove` put them; a window raised or opened later goes above them.
+// - Compositing: on from the start; `setCompositing` switches it and announces the change.
 
 #include "Platform/AXNames.h"
 #include "Platform/Accessibility.h"
+#include "Platform/Compositing.h"
 #include "Platform/HotKeys.h"
 #include "Platform/InputState.h"
 #include "Platform/LogStore.h"
@@ -76,6 +78,7 @@ struct Platform {
     LogStore& logStore;
     ProcessFacts& process;
     WindowStacking& stacking;
+    Compositing& compositing;
 };
 
 } // namespace brivola

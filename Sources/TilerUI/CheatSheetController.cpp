@@ -4,9 +4,9 @@
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/PointerScreen.h"
+#include "TilerUI/RoundedShape.h"
 
 #include <QKeyEvent>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
@@ -95,10 +95,7 @@ void CheatSheetController::show(const ShortcutMap& map, bool tilingOn, Appearanc
         view->move(0, 0);
     }
     panel->resize(size);
-    // Without a compositor the clear corners would show black.
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(QPointF(0, 0), size), 20, 20);
-    panel->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    RoundedShape::apply(*panel, QRectF(QPointF(0, 0), size), 20, platform_.compositing.isActive());
 
     panel->onEscape = [this] { close(); };
     if (screen) {

@@ -4,9 +4,9 @@
 #include "TilerUI/FloatHUDLayout.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/RoundedShape.h"
 
 #include <QAccessible>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <algorithm>
 
@@ -57,10 +57,8 @@ void FloatHUD::show(const std::string& title, const std::string& detail, const s
     const QSize size = card->sizeHint();
     const TileRect frame = FloatHUDLayout::frame(display->usable, size.width(), size.height());
     card->setGeometry(static_cast<int>(frame.x), static_cast<int>(frame.y), size.width(), size.height());
-    // Without a compositor the clear corners would show black.
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(0, 0, size.width(), size.height()), 22, 22);
-    card->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    RoundedShape::apply(*card, QRectF(0, 0, size.width(), size.height()), 22,
+                        platform_.compositing.isActive());
 
     // Named before it shows, so a screen reader that notices the notification reads it out whole.
     const QString spoken = QString::fromStdString(FloatHUDLayout::announcement(title, detail));

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace brivola {
 
@@ -319,9 +320,26 @@ void HandleView::reshape() {
         return;
     }
     const QRectF pill = drawnCapsule();
+    const QPoint offset = mapTo(panel, QPoint(0, 0));
+    if (composited_) {
+        // The clear corners blend in: a mask through them would leave stair steps.
+        const QRect box(
+            QPoint(static_cast<int>(std::lround(pill.left())), static_cast<int>(std::lround(pill.top()))),
+            QPoint(static_cast<int>(std::lround(pill.right())) - 1,
+                   static_cast<int>(std::lround(pill.bottom())) - 1));
+        panel->setMask(QRegion(box).translated(offset));
+        return;
+    }
     QPainterPath outline;
     outline.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    panel->setMask(QRegion(outline.toFillPolygon().toPolygon()).translated(mapTo(panel, QPoint(0, 0))));
+    panel->setMask(QRegion(outline.toFillPolygon().toPolygon()).translated(offset));
+}
+
+void HandleView::setComposited(bool composited) {
+    if (composited != composited_) {
+        composited_ = composited;
+        reshape();
+    }
 }
 
 bool HandleView::event(QEvent* event) {

@@ -51,6 +51,9 @@ public:
     bool isOpen() const { return open_; }
     // Whether the desktop asks for reduced motion, as its owner read it; an easing under way ends at once.
     void setReduceMotion(bool reduce);
+    // Composited, the panel is cut to the capsule's box and the capsule's round ends are soft; otherwise
+    // it is cut to the capsule itself.
+    void setComposited(bool composited);
     // The capsule and its pieces, for the current size and open state.
     QRectF capsule() const;
     std::vector<Part> parts() const;
@@ -99,6 +102,7 @@ private:
     // 0 closed, 1 open, between the two while easing.
     double openness_;
     bool reduceMotion_ = false;
+    bool composited_ = true;
     QVariantAnimation easing_;
 };
 

@@ -40,6 +40,10 @@ void MenuModel::setNeedsPermission(bool value) {
 void MenuModel::setUnregisteredShortcuts(std::int64_t value) {
     store(unregisteredShortcuts_, value);
 }
+
+void MenuModel::setCanDim(bool value) {
+    store(canDim_, value);
+}
 void MenuModel::setApps(const std::vector<ScreenApp>& value) {
     store(apps_, value);
 }
@@ -67,6 +71,7 @@ void MenuModel::refresh() {
     setCanAddWorkspace(controller_.canAddWorkspace());
     setNeedsPermission(!controller_.isAccessibilityGranted());
     setUnregisteredShortcuts(static_cast<std::int64_t>(controller_.unregisteredActions().size()));
+    setCanDim(controller_.platform().compositing.isActive());
     setApps(controller_.apps(displayKey_));
     --batchDepth_;
     if (batchDepth_ == 0 && std::exchange(pendingChange_, false)) {

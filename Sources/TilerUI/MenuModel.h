@@ -36,6 +36,8 @@ public:
     bool needsPermission() const { return needsPermission_; }
     // How many shortcuts the last registration could not set up.
     std::int64_t unregisteredShortcuts() const { return unregisteredShortcuts_; }
+    // Whether a compositing manager runs, without which there is no dimming.
+    bool canDim() const { return canDim_; }
     const std::vector<ScreenApp>& apps() const { return apps_; }
 
     void setSettings(const TilerSettings& value);
@@ -46,6 +48,7 @@ public:
     void setCanAddWorkspace(bool value);
     void setNeedsPermission(bool value);
     void setUnregisteredShortcuts(std::int64_t value);
+    void setCanDim(bool value);
     void setApps(const std::vector<ScreenApp>& value);
 
     // Reloads everything but the display key from the controller; dependants hear once at the end.
@@ -82,6 +85,7 @@ private:
     bool canAddWorkspace_ = false;
     bool needsPermission_ = false;
     std::int64_t unregisteredShortcuts_ = 0;
+    bool canDim_ = true;
     std::vector<ScreenApp> apps_;
 
     std::map<int, std::function<void()>> dependants_;

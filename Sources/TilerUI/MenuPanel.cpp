@@ -1,8 +1,9 @@
 #include "TilerUI/MenuPanel.h"
 
+#include "TilerUI/RoundedShape.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QPainterPath>
 
 namespace brivola {
 
@@ -46,10 +47,14 @@ bool MenuPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void MenuPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Without a compositor the clear corners would show black.
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    RoundedShape::apply(*this, QRectF(rect()), cornerRadius, composited_);
+}
+
+void MenuPanel::setComposited(bool composited) {
+    if (composited != composited_) {
+        composited_ = composited;
+        RoundedShape::apply(*this, QRectF(rect()), cornerRadius, composited_);
+    }
 }
 
 } // namespace brivola

@@ -17,9 +17,15 @@ public:
 
     std::function<void()> onEscape;
 
+    // Whether a compositor blends the card's clear corners; without one the window is cut to the card.
+    void setComposited(bool composited);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool composited_ = false;
 };
 
 } // namespace brivola

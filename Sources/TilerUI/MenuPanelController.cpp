@@ -145,10 +145,16 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
     const QSize size = window->size();
 
     window->onEscape = [this] { close(); };
-    if (screen && anchor) {
-        const TileRect from{static_cast<double>(anchor->x()), static_cast<double>(anchor->y()),
-                            static_cast<double>(anchor->width()), static_cast<double>(anchor->height())};
-        const QPointF origin = MenuPanelPlacement::origin(from, screen->usable, size.width(), size.height());
+    window->setComposited(platform_.compositing.isActive());
+    if (screen) {
+        const QPointF origin =
+            anchor
+                ? MenuPanelPlacement::origin(
+                      TileRect{static_cast<double>(anchor->x()), static_cast<double>(anchor->y()),
+                               static_cast<double>(anchor->width()), static_cast<double>(anchor->height())},
+                      screen->usable, size.width(), size.height())
+                // Where a status item would be, on the screen the person is looking at.
+                : MenuPanelPlacement::corner(screen->usable, size.width());
         window->move(static_cast<int>(std::lround(origin.x())), static_cast<int>(std::lround(origin.y())));
     } else {
         window->move(0, 0);
@@ -201,6 +207,7 @@ void MenuPanelController::close() {
 
 void MenuPanelController::refresh() {
     if (isShowing()) {
+        panel_->setComposited(platform_.compositing.isActive());
         model_.refresh();
     }
 }

@@ -23,4 +23,8 @@ QPointF origin(const TileRect& anchor, const TileRect& usable, double width, dou
     return {x, y};
 }
 
+QPointF corner(const TileRect& usable, double width) {
+    return {std::max(usable.x, usable.maxX() - width - edgeInset), usable.y + edgeInset};
+}
+
 } // namespace brivola::MenuPanelPlacement

@@ -16,4 +16,7 @@ inline constexpr double gap = 6;
 // inside the usable area.
 QPointF origin(const TileRect& anchor, const TileRect& usable, double width, double height);
 
+// Without a status item to open beside: the top right corner of the usable area, as far inside.
+QPointF corner(const TileRect& usable, double width);
+
 } // namespace brivola::MenuPanelPlacement

@@ -2,6 +2,7 @@
 // on the screen, the workspaces and the footer.
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/BoxLayouts.h"
+#include "TilerUI/DimmingAvailability.h"
 #include "TilerUI/LayoutChoice.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
@@ -246,8 +247,15 @@ QWidget* MenuPanelView::quickRow() {
     // Focus and Plain are drawn off whatever the controller's modes: only dimming is a setting.
     line->addWidget(
         quickButton(Symbol::viewfinder, "Focus", false, palette, perform(TilerAction::toggleFocus)));
-    line->addWidget(quickButton(Symbol::halfCircle, "Dim", model_.settings().dimOthers, palette,
-                                perform(TilerAction::dimOthers)));
+    PillButton* dim = quickButton(Symbol::halfCircle, "Dim", model_.settings().dimOthers && model_.canDim(),
+                                  palette, perform(TilerAction::dimOthers));
+    dim->setObjectName("dim");
+    if (!model_.canDim()) {
+        dim->setEnabled(false);
+        dim->setToolTip(DimmingAvailability::unavailable);
+        dim->setAccessibleDescription(DimmingAvailability::unavailable);
+    }
+    line->addWidget(dim);
     line->addWidget(
         quickButton(Symbol::insetSquare, "Plain", false, palette, perform(TilerAction::cleanSpace)));
     line->addStretch(1);

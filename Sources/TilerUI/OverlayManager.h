@@ -22,6 +22,7 @@ public:
     OverlayManager& operator=(const OverlayManager&) = delete;
 
     // Re-places every overlay window for the state in the snapshots; keeps nothing else between calls.
+    // Without a compositor there are no veils, and the borders are cut to their pixels.
     void update(const std::vector<DisplayOverlay>& overlays, const TilerSettings& settings);
     // Hides every window; they stay in their pools.
     void hide();
@@ -35,8 +36,8 @@ private:
         std::vector<std::unique_ptr<OverlayView>> windows;
     };
 
-    void place(Pool& pool, const std::vector<OverlayPlacement>& placements);
-    // Stacks the placed windows above their front windows; answers those that go in front of all instead.
+    void place(Pool& pool, const std::vector<OverlayPlacement>& placements, bool composited);
+    // Stacks the placed windows that have a front window above it; answers those whose window is gone.
     std::vector<OverlayView*> order(Pool& pool, const std::vector<OverlayPlacement>& placements);
     const Pool& pool(OverlayStyle::Kind kind) const;
 

@@ -1,7 +1,9 @@
 #include "TilerUI/OverlayView.h"
 
 #include "TilerUI/LookNS.h"
+#include "TilerUI/OwnWindows.h"
 
+#include <QBitmap>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -27,6 +29,29 @@ QRegion roundedRegion(const QRectF& rect, double radius) {
     return QRegion(path.toFillPolygon().toPolygon());
 }
 
+QColor borderColour(const OverlayStyle& style) {
+    return style.active ? LookNS::accent() : LookNS::borderIdle();
+}
+
+QRectF borderOutline(const QRectF& bounds) {
+    return bounds.adjusted(borderInset, borderInset, -borderInset, -borderInset);
+}
+
+// The pixels a hard-edged stroke of the border covers: the same stroke the window then fills in.
+QRegion borderRegion(const QSize& size, const OverlayStyle& style) {
+    if (size.isEmpty()) {
+        return {};
+    }
+    QBitmap bits(size);
+    bits.fill(Qt::color0);
+    QPainter painter(&bits);
+    painter.setPen(QPen(Qt::color1, strokeWidth(style)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(borderOutline(QRectF(QPointF(0, 0), QSizeF(size))), cornerRadius, cornerRadius);
+    painter.end();
+    return QRegion(bits);
+}
+
 } // namespace
 
 OverlayView::OverlayView(OverlayStyle::Kind kind) : QWidget(nullptr), kind_(kind) {
@@ -44,15 +69,17 @@ OverlayView::OverlayView(OverlayStyle::Kind kind) : QWidget(nullptr), kind_(kind
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
+    OwnWindows::markDecoration(*this);
 }
 
-void OverlayView::place(const TileRect& frame, const OverlayStyle& style) {
+void OverlayView::place(const TileRect& frame, const OverlayStyle& style, bool composited) {
     const QRect pixels = pixelFrame(frame);
-    const bool reshape = style != style_ || pixels.size() != size();
+    const bool reshape = style != style_ || pixels.size() != size() || composited != composited_;
     style_ = style;
+    composited_ = composited;
     setGeometry(pixels);
     if (reshape) {
-        if (std::optional<QRegion> region = shape(pixels.size(), style_)) {
+        if (std::optional<QRegion> region = shape(pixels.size(), style_, composited_)) {
             setMask(*region);
         } else {
             clearMask();
@@ -64,15 +91,21 @@ void OverlayView::place(const TileRect& frame, const OverlayStyle& style) {
     }
 }
 
-void OverlayView::paint(QPainter& painter, const QRectF& bounds, const OverlayStyle& style) {
+void OverlayView::paint(QPainter& painter, const QRectF& bounds, const OverlayStyle& style, bool composited) {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, composited);
     switch (style.kind) {
     case OverlayStyle::Kind::border: {
-        painter.setPen(QPen(style.active ? LookNS::accent() : LookNS::borderIdle(), strokeWidth(style)));
+        if (!composited) {
+            // The window is cut to the stroke: fill it solid, so that no half-clear pixel shows black.
+            QColor solid = borderColour(style);
+            solid.setAlpha(255);
+            painter.fillRect(bounds, solid);
+            break;
+        }
+        painter.setPen(QPen(borderColour(style), strokeWidth(style)));
         painter.setBrush(Qt::NoBrush);
-        const QRectF outline = bounds.adjusted(borderInset, borderInset, -borderInset, -borderInset);
-        painter.drawRoundedRect(outline, cornerRadius, cornerRadius);
+        painter.drawRoundedRect(borderOutline(bounds), cornerRadius, cornerRadius);
         break;
     }
     case OverlayStyle::Kind::veil: {
@@ -90,17 +123,14 @@ void OverlayView::paint(QPainter& painter, const QRectF& bounds, const OverlaySt
     painter.restore();
 }
 
-std::optional<QRegion> OverlayView::shape(const QSize& size, const OverlayStyle& style) {
+std::optional<QRegion> OverlayView::shape(const QSize& size, const OverlayStyle& style, bool composited) {
+    if (composited) {
+        return std::nullopt;
+    }
     const QRectF bounds(0, 0, size.width(), size.height());
     switch (style.kind) {
-    case OverlayStyle::Kind::border: {
-        // The stroke's band, a pixel wider on each side for its soft edges.
-        const double half = strokeWidth(style) / 2;
-        const double outer = std::max(0.0, borderInset - half - 1);
-        const double inner = borderInset + half + 1;
-        return roundedRegion(bounds.adjusted(outer, outer, -outer, -outer), cornerRadius + half + 1) -
-               roundedRegion(bounds.adjusted(inner, inner, -inner, -inner), cornerRadius - half - 1);
-    }
+    case OverlayStyle::Kind::border:
+        return borderRegion(size, style);
     case OverlayStyle::Kind::veil:
         return roundedRegion(bounds, cornerRadius);
     case OverlayStyle::Kind::plain:
@@ -135,7 +165,7 @@ void OverlayView::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    paint(painter, QRectF(rect()), style_);
+    paint(painter, QRectF(rect()), style_, composited_);
 }
 
 } // namespace brivola

@@ -21,13 +21,18 @@ public:
     OverlayStyle::Kind kind() const { return kind_; }
     const OverlayStyle& style() const { return style_; }
 
-    // Moves the window onto the frame with the style and shows it.
-    void place(const TileRect& frame, const OverlayStyle& style);
+    // Moves the window onto the frame with the style and shows it. Composited, the window is translucent
+    // with soft edges; otherwise it is cut to the pixels it paints, each of them solid.
+    void place(const TileRect& frame, const OverlayStyle& style, bool composited = true);
+    bool isComposited() const { return composited_; }
 
-    static void paint(QPainter& painter, const QRectF& bounds, const OverlayStyle& style);
-    // The part of a window of that size the style paints, so that without a compositor the clear rest
-    // shows the windows below instead of black; none for a style that covers the whole window.
-    static std::optional<QRegion> shape(const QSize& size, const OverlayStyle& style);
+    static void paint(QPainter& painter, const QRectF& bounds, const OverlayStyle& style,
+                      bool composited = true);
+    // Without a compositor, the part of a window of that size the style paints, so that the clear rest
+    // shows the windows below instead of black; none for a style that covers the whole window, and none
+    // with a compositor, which blends the clear rest.
+    static std::optional<QRegion> shape(const QSize& size, const OverlayStyle& style,
+                                        bool composited = false);
     // Whole pixels; the edges round half away from zero.
     static QRect pixelFrame(const TileRect& frame);
     static QColor plainColour(CleanTone tone);
@@ -38,6 +43,7 @@ protected:
 private:
     OverlayStyle::Kind kind_;
     OverlayStyle style_ = OverlayStyle::veil(0);
+    bool composited_ = true;
 };
 
 } // namespace brivola

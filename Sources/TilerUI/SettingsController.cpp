@@ -147,6 +147,7 @@ void SettingsController::updateDisplay() {
     model_->setDisplayKey(key);
     model_->setSettings(controller_.settings());
     model_->setPrefs(controller_.prefs(model_->displayKey()));
+    model_->setCanDim(platform_.compositing.isActive());
 }
 
 void SettingsController::applyAppearance() {

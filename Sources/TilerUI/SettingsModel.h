@@ -63,6 +63,8 @@ public:
     const std::optional<TilerAction>& recording() const { return recording_; }
     const std::optional<std::string>& message() const { return message_; }
     const std::string& loginStatus() const { return loginStatus_; }
+    // Whether a compositing manager runs, without which there is no dimming.
+    bool canDim() const { return canDim_; }
 
     void setRequestedTab(std::optional<SettingsTab> tab) { store(requestedTab_, std::move(tab)); }
     void setSettings(TilerSettings settings) { store(settings_, std::move(settings)); }
@@ -77,6 +79,7 @@ public:
     }
     void setMessage(std::optional<std::string> message) { store(message_, std::move(message)); }
     void setLoginStatus(std::string status) { store(loginStatus_, std::move(status)); }
+    void setCanDim(bool can) { store(canDim_, can); }
 
     // One field of the settings: reads the copy, writes through the controller.
     template <typename T> Binding<T> bind(T TilerSettings::*field) {
@@ -135,6 +138,7 @@ private:
     std::optional<TilerAction> recording_;
     std::optional<std::string> message_;
     std::string loginStatus_;
+    bool canDim_ = true;
 };
 
 } // namespace brivola

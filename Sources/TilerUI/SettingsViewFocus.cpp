@@ -1,4 +1,5 @@
 #include "TilerUI/BoxLayouts.h"
+#include "TilerUI/DimmingAvailability.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/SettingsTexts.h"
 #include "TilerUI/SettingsView.h"
@@ -9,36 +10,42 @@ namespace brivola {
 
 QWidget* SettingsView::focus() {
     const TilerSettings& s = model_.settings();
+    const bool canDim = model_.canDim();
     auto* page = new QWidget;
     auto* column = brivola::column(page, 22);
 
-    column->addWidget(card(
-        "The window you are in",
-        "Borders and dimming are drawn in the gaps between windows and never cover what is inside one.",
-        {{"Mark it",
-          {},
-          {},
-          menu(
-              {{static_cast<int>(HighlightStyle::none), "Nothing"},
-               {static_cast<int>(HighlightStyle::activeBorder), "A border"},
-               {static_cast<int>(HighlightStyle::allBorders), "Borders on every window"}},
-              static_cast<int>(s.highlight), "Mark the window in use",
-              [this](int v) { model_.bind(&TilerSettings::highlight).set(static_cast<HighlightStyle>(v)); })},
-         {"Dim the other windows", {}, {}, boundSwitch(&TilerSettings::dimOthers, "Dim the other windows")},
-         {"How dark",
-          {},
-          {},
-          sliderControl(model_.bind(&TilerSettings::dimAmount), 0.1, 0.8, std::nullopt,
-                        SettingsTexts::percent, "How dark", s.dimOthers)},
-         {"Switch by resting the pointer on a window",
-          {},
-          {},
-          boundSwitch(&TilerSettings::activateOnHover, "Switch by resting the pointer on a window")},
-         {"Wait before switching",
-          {},
-          {},
-          sliderControl(model_.bind(&TilerSettings::hoverDelay), 0.1, 1.5, std::nullopt, SettingsTexts::delay,
-                        "Wait before switching", s.activateOnHover)}}));
+    column->addWidget(
+        card("The window you are in",
+             "Borders and dimming are drawn in the gaps between windows and never cover what is inside one.",
+             {{"Mark it",
+               {},
+               {},
+               menu({{static_cast<int>(HighlightStyle::none), "Nothing"},
+                     {static_cast<int>(HighlightStyle::activeBorder), "A border"},
+                     {static_cast<int>(HighlightStyle::allBorders), "Borders on every window"}},
+                    static_cast<int>(s.highlight), "Mark the window in use",
+                    [this](int v) {
+                        model_.bind(&TilerSettings::highlight).set(static_cast<HighlightStyle>(v));
+                    })},
+              {"Dim the other windows",
+               {},
+               canDim ? std::nullopt : std::optional<std::string>(DimmingAvailability::unavailable),
+               switchControl(s.dimOthers && canDim, "Dim the other windows",
+                             model_.bind(&TilerSettings::dimOthers).set, canDim)},
+              {"How dark",
+               {},
+               {},
+               sliderControl(model_.bind(&TilerSettings::dimAmount), 0.1, 0.8, std::nullopt,
+                             SettingsTexts::percent, "How dark", s.dimOthers && canDim)},
+              {"Switch by resting the pointer on a window",
+               {},
+               {},
+               boundSwitch(&TilerSettings::activateOnHover, "Switch by resting the pointer on a window")},
+              {"Wait before switching",
+               {},
+               {},
+               sliderControl(model_.bind(&TilerSettings::hoverDelay), 0.1, 1.5, std::nullopt,
+                             SettingsTexts::delay, "Wait before switching", s.activateOnHover)}}));
 
     column->addWidget(
         card("On each window", std::nullopt,

@@ -4,9 +4,9 @@
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/PointerScreen.h"
+#include "TilerUI/RoundedShape.h"
 #include "TilerUI/SwitcherView.h"
 
-#include <QPainterPath>
 #include <QWidget>
 
 namespace brivola {
@@ -94,9 +94,7 @@ void SwitcherController::render() {
     const QSize size = view->size();
     view->move(0, 0);
     view->show();
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(QPointF(0, 0), size), 20, 20);
-    panel_->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    RoundedShape::apply(*panel_, QRectF(QPointF(0, 0), size), 20, platform_.compositing.isActive());
 
     if (const std::optional<DisplayInfo> screen = PointerScreen::find(platform_)) {
         panel_->setGeometry(QRect(PointerScreen::centred(*screen, size.width(), size.height()), size));

@@ -3,7 +3,10 @@
 #include "TilerSystem/Displays.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/OwnWindows.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -33,10 +36,51 @@ std::unique_ptr<QWidget> makePanel() {
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
     panel->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     panel->setAttribute(Qt::WA_TranslucentBackground);
+    // The panel is never the active window, for which alone Qt would otherwise show tooltips.
+    panel->setAttribute(Qt::WA_AlwaysShowToolTips);
+    OwnWindows::markDecoration(*panel);
     return panel;
 }
 
+TileRect tileRect(const QRect& rect) {
+    return {static_cast<double>(rect.x()), static_cast<double>(rect.y()), static_cast<double>(rect.width()),
+            static_cast<double>(rect.height())};
+}
+
 } // namespace
+
+// Tells the manager when one of the program's own windows comes, goes, moves or changes size, so that
+// a handle it now covers gives way at once instead of at the next check.
+class TileControlsManager::OwnWindowWatch final : public QObject {
+public:
+    explicit OwnWindowWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched->isWidgetType()) {
+                const auto* widget = static_cast<QWidget*>(watched);
+                if (widget->isWindow() && widget->windowType() != Qt::ToolTip &&
+                    !OwnWindows::isDecoration(*widget)) {
+                    changed_();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 struct TileControlsManager::Slot {
     std::unique_ptr<QWidget> panel;
@@ -44,7 +88,15 @@ struct TileControlsManager::Slot {
     std::optional<TileHandlePlan::Shown> showing;
 };
 
-TileControlsManager::TileControlsManager(Platform platform) : platform_(platform) {}
+TileControlsManager::TileControlsManager(Platform platform)
+    : platform_(platform), ownWindows_(std::make_unique<OwnWindowWatch>([this] {
+          if (!recheck_.isHeld() && !placed_.empty()) {
+              recheck_ = platform_.runLoop.after(Duration{0}, [this] {
+                  recheck_.cancel();
+                  showOnlyWhereTheWindowIsOnTop();
+              });
+          }
+      })) {}
 
 TileControlsManager::~TileControlsManager() = default;
 
@@ -86,6 +138,7 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
     }
 
     const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    const bool composited = platform_.compositing.isActive();
     for (std::size_t j = 0; j < panels_.size(); ++j) {
         Slot& slot = *panels_[j];
         if (j >= specs.size()) {
@@ -121,6 +174,7 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
         }
         // Read at every update, so a change of the setting reaches the handles already up.
         slot.view->setReduceMotion(environment.reduceMotion);
+        slot.view->setComposited(composited);
         setFrame(*slot.panel, openKeys_.contains(placed.key) ? placed.open : placed.closed);
         slot.view->setGeometry(0, 0, slot.panel->width(), slot.panel->height());
     }
@@ -129,6 +183,7 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
 
 void TileControlsManager::hide() {
     watch_.cancel();
+    recheck_.cancel();
     placed_.clear();
     openKeys_.clear();
     for (const auto& slot : panels_) {
@@ -138,9 +193,9 @@ void TileControlsManager::hide() {
 }
 
 void TileControlsManager::showOnlyWhereTheWindowIsOnTop() {
-    const std::int32_t self = platform_.process.pid();
     // One reading of the window list for every handle: this runs twice a second.
     std::optional<std::optional<std::vector<WindowListEntry>>> list;
+    TileHandlePlan::OwnNumbers own;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         QWidget& panel = *panels_[i]->panel;
         if (i >= placed_.size() || !placed_[i].front) {
@@ -149,16 +204,32 @@ void TileControlsManager::showOnlyWhereTheWindowIsOnTop() {
         }
         if (!list) {
             list = platform_.windowList.onScreenWindows();
-        }
-        const std::optional<Occlusion::Seen> seen =
-            *list ? Occlusion::topWindow(**list, placed_[i].point, self) : std::nullopt;
-        if (TileHandlePlan::isOnTop(placed_[i], seen)) {
-            if (!panel.isVisible()) {
-                panel.show();
-                panel.raise();
+            own.pid = platform_.process.pid();
+            own.passedOver = OwnWindows::passedOver();
+            own.overlays = OwnWindows::decorations();
+            for (const auto& slot : panels_) {
+                own.overlays.erase(static_cast<std::int64_t>(slot->panel->internalWinId()));
             }
-        } else {
+        }
+        own.handle = panel.internalWinId() != 0
+                         ? std::optional<std::int64_t>(static_cast<std::int64_t>(panel.internalWinId()))
+                         : std::nullopt;
+        const TileHandlePlan::Standing standing =
+            *list ? TileHandlePlan::standing(**list, placed_[i], tileRect(panel.geometry()), own)
+                  : TileHandlePlan::Standing{};
+        if (!standing.shows) {
             panel.hide();
+            continue;
+        }
+        if (!panel.isVisible()) {
+            panel.show();
+        }
+        // Right above its tile's window (and the tile's border and veil), so that whatever covers the
+        // window covers the handle too, this program's own windows included.
+        if (!standing.inPlace &&
+            (!standing.above ||
+             !platform_.stacking.orderAbove(static_cast<std::uint64_t>(panel.winId()), *standing.above))) {
+            panel.raise();
         }
     }
 }

@@ -45,6 +45,7 @@ public:
 
 private:
     struct Slot;
+    class OwnWindowWatch;
 
     void showOnlyWhereTheWindowIsOnTop();
     void setOpen(const std::string& key, bool open);
@@ -54,6 +55,8 @@ private:
     std::vector<TileHandlePlan::Placed> placed_;
     std::set<std::string> openKeys_;
     Registration watch_;
+    Registration recheck_;
+    std::unique_ptr<OwnWindowWatch> ownWindows_;
 };
 
 } // namespace brivola

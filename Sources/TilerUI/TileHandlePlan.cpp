@@ -106,4 +106,62 @@ bool isOnTop(const Placed& placed, const std::optional<Occlusion::Seen>& seen) {
     return placed.front && Occlusion::isFront(seen, placed.front->pid, placed.front->frame, frontSlack);
 }
 
+namespace {
+
+constexpr double ordinaryLayer = 0;
+constexpr double invisibleAlpha = 0.05;
+
+bool holds(const PlatformRect& rect, const PlatformPoint& point) {
+    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y &&
+           point.y < rect.y + rect.height;
+}
+
+bool meets(const PlatformRect& rect, const TileRect& frame) {
+    return rect.x < frame.maxX() && frame.x < rect.x + rect.width && rect.y < frame.maxY() &&
+           frame.y < rect.y + rect.height;
+}
+
+} // namespace
+
+Standing standing(const std::vector<WindowListEntry>& list, const Placed& placed, const TileRect& frame,
+                  const OwnNumbers& own) {
+    if (!placed.front) {
+        return {};
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const WindowListEntry& entry = list[i];
+        if (entry.ownerPid == own.pid) {
+            const bool passed = entry.windowNumber && own.passedOver.contains(*entry.windowNumber);
+            if (!passed && entry.bounds && meets(*entry.bounds, frame)) {
+                return {};
+            }
+            continue;
+        }
+        if (entry.layer != ordinaryLayer || !entry.ownerPid || !entry.bounds ||
+            (entry.alpha && !(*entry.alpha > invisibleAlpha)) || !holds(*entry.bounds, placed.point)) {
+            continue;
+        }
+        const Occlusion::Seen seen{*entry.ownerPid, TileRect{entry.bounds->x, entry.bounds->y,
+                                                             entry.bounds->width, entry.bounds->height}};
+        if (!isOnTop(placed, seen)) {
+            return {};
+        }
+        Standing result{true, entry.windowNumber, false};
+        std::size_t at = i;
+        for (std::size_t j = i; j-- > 0;) {
+            const std::optional<std::int64_t> number = list[j].windowNumber;
+            const bool ours = list[j].ownerPid == own.pid && number;
+            if (ours && own.overlays.contains(*number)) {
+                result.above = number;
+                at = j;
+            } else if (!(ours && number == own.handle)) {
+                break;
+            }
+        }
+        result.inPlace = own.handle && at > 0 && list[at - 1].windowNumber == own.handle;
+        return result;
+    }
+    return {};
+}
+
 } // namespace brivola::TileHandlePlan

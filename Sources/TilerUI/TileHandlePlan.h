@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Platform/PlatformGeometry.h"
+#include "Platform/WindowList.h"
 #include "TilerCore/TileRect.h"
 #include "TilerCore/TilerSettings.h"
 #include "TilerSystem/DisplayOverlay.h"
 #include "TilerSystem/Occlusion.h"
 #include "TilerUI/HandleActions.h"
 
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,5 +60,29 @@ std::vector<Spec> specs(const std::vector<DisplayOverlay>& overlays, const Tiler
 
 // Whether the handle may show, given the window found on top at its probe point.
 bool isOnTop(const Placed& placed, const std::optional<Occlusion::Seen>& seen);
+
+// This program's windows as the on-top check tells them apart in the window list.
+struct OwnNumbers {
+    std::int32_t pid = 0;
+    // Windows of the program's that cover nothing of it: its decorations and tooltips.
+    std::set<std::int64_t> passedOver;
+    // Its overlays (borders and veils), among which a handle goes over its tile's.
+    std::set<std::int64_t> overlays;
+    // The handle's own window, when it has one.
+    std::optional<std::int64_t> handle;
+};
+
+// A handle's place among the windows of the list (front to back).
+struct Standing {
+    // Its tile's front window is on top at the probe point, and none of this program's own windows
+    // covers any of `frame`, the handle's panel.
+    bool shows = false;
+    // The window it belongs right above: the front window, or the frontmost of the overlays directly over it.
+    std::optional<std::int64_t> above;
+    // Whether it is listed right there already.
+    bool inPlace = false;
+};
+Standing standing(const std::vector<WindowListEntry>& list, const Placed& placed, const TileRect& frame,
+                  const OwnNumbers& own);
 
 } // namespace brivola::TileHandlePlan

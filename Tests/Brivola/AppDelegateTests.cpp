@@ -2,6 +2,7 @@
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/InstallLocation.h"
+#include "TilerUI/OverlayView.h"
 #include "TilerUI/WelcomeView.h"
 
 #include <QApplication>
@@ -367,6 +368,37 @@ TEST_F(AppDelegateTest, SigtermPutsParkedWindowsBack) {
     EXPECT_EQ(exits_, 1);
     EXPECT_EQ(desk_.window(note).frame, tiled);
     EXPECT_TRUE(lastQuit().starts_with("termination signal (SIGTERM), ")) << lastQuit();
+}
+
+TEST_F(AppDelegateTest, TheVeilsFollowACompositingManagerThatStopsAndStarts) {
+    TilerSettings settings;
+    settings.hasCompletedWelcome = true;
+    settings.dimOthers = true;
+    SettingsStore(settingsFile()).save(settings);
+    const std::int32_t pid =
+        desk_.launchApp({.bundleIdentifier = "com.example.notes", .localizedName = "Notes"});
+    desk_.openWindow(pid, {.frame = {100, 100, 800, 600}});
+    const SimWindowId second = desk_.openWindow(pid, {.frame = {300, 100, 800, 600}});
+    launch();
+    desk_.focusWindow(second);
+    desk_.advance(1s);
+    const auto veils = [] {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+            const auto* overlay = dynamic_cast<OverlayView*>(w);
+            return overlay && overlay->isVisible() && overlay->kind() == OverlayStyle::Kind::veil;
+        });
+    };
+    const auto dimmed = veils();
+    ASSERT_GT(dimmed, 0);
+
+    desk_.setCompositing(false);
+    desk_.runDue();
+    EXPECT_EQ(veils(), 0) << "no tiling pass needed";
+    EXPECT_TRUE(logged("the compositing manager stopped"));
+    desk_.setCompositing(true);
+    desk_.runDue();
+    EXPECT_EQ(veils(), dimmed);
 }
 
 TEST_F(AppDelegateTest, MenuPanelCallbacks) {

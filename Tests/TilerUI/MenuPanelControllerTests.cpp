@@ -110,9 +110,35 @@ TEST_F(MenuPanelControllerTest, TheItemOpensAndClosesThePanelButNotTwiceInOnePre
     advance(0.3);
     menu.show(std::nullopt);
     EXPECT_TRUE(menu.isShowing());
-    EXPECT_EQ(menu.panel()->geometry().topLeft(), QPoint(0, 0)) << "no item: the origin";
-    press(20, 20);
+    EXPECT_EQ(menu.panel()->geometry().topLeft(), QPoint(1440 - 360 - 8, 25 + 8))
+        << "no item: the top right of the usable area";
+    press(1440 - 360, 50);
     EXPECT_TRUE(menu.isShowing()) << "a press inside the card is the card's";
+}
+
+TEST_F(MenuPanelControllerTest, WithoutAnItemThePanelOpensAtTheTopRightOfTheScreenUnderThePointer) {
+    // A second screen to the right, 1000 wide, with a panel of its own 30 high at its top.
+    addScreen({1440, 0, 1000, 900}, PlatformRect{1440, 0, 1000, 870});
+    advance(0.2);
+    MenuPanelController& menu = make();
+    struct Case {
+        const char* what;
+        PlatformPoint pointer; // bottom-left coordinates
+        QPoint origin;
+        std::size_t display;
+    };
+    const Case cases[] = {
+        {"on the first screen", {300, 400}, {1440 - 360 - 8, 25 + 8}, 0},
+        {"on the second screen", {2000, 400}, {1440 + 1000 - 360 - 8, 30 + 8}, 1},
+    };
+    for (const Case& c : cases) {
+        desk().movePointer(c.pointer);
+        menu.show(std::nullopt);
+        ASSERT_TRUE(menu.isShowing()) << c.what;
+        EXPECT_EQ(menu.panel()->geometry().topLeft(), c.origin) << c.what;
+        EXPECT_EQ(menu.model().displayKey(), Displays::all(desk().platform())[c.display].key) << c.what;
+        menu.close();
+    }
 }
 
 // Stands in for the program's quit key, which watches every window from the start.

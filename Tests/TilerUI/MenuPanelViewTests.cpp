@@ -1,6 +1,7 @@
 #include "Platform/InputState.h"
 #include "TilerCore/Key.h"
 #include "TilerSystem/ControllerFixture.h"
+#include "TilerUI/DimmingAvailability.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
 #include "TilerUI/LookPalette.h"
@@ -307,6 +308,22 @@ TEST_F(MenuPanelViewTest, DimShowsItsStateAndRestoreEndsIt) {
     QApplication::processEvents();
     EXPECT_FALSE(controller().settings().dimOthers);
     EXPECT_EQ(quick("Dim")->accessibleName(), "Dim");
+}
+
+TEST_F(MenuPanelViewTest, WithoutACompositorDimIsUnavailableAndSaysWhy) {
+    desk().setCompositing(false);
+    open();
+    PillButton* dim = part<PillButton>("dim");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_FALSE(dim->isEnabled());
+    EXPECT_EQ(dim->toolTip(), DimmingAvailability::unavailable);
+    EXPECT_EQ(dim->accessibleDescription(), DimmingAvailability::unavailable);
+
+    desk().setCompositing(true);
+    panels.refresh();
+    QApplication::processEvents();
+    EXPECT_TRUE(part<PillButton>("dim")->isEnabled());
+    EXPECT_EQ(part<PillButton>("dim")->toolTip(), "Dim");
 }
 
 TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {

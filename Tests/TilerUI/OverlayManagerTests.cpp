@@ -96,6 +96,42 @@ TEST_F(OverlayManagerTest, VeilsAndBackdropsPaintTheirColours) {
     expectNear(backdrop.pixelColor(999, 799), QColor::fromRgbF(0.16f, 0.17f, 0.19f), "gray edge to edge");
 }
 
+TEST_F(OverlayManagerTest, WithoutACompositorThereIsNoVeilAndBordersAreCutToSolidPixels) {
+    settings.highlight = HighlightStyle::allBorders;
+    settings.dimOthers = true;
+    const DisplayOverlay overlay = display({TileRect{0, 0, 500, 800}, TileRect{500, 0, 500, 800}});
+    desk.setCompositing(false);
+    manager.update({overlay}, settings);
+    EXPECT_EQ(shown(Kind::veil), 0) << "a veil would black the windows out";
+    ASSERT_EQ(shown(Kind::border), 2);
+    for (const bool active : {true, false}) {
+        OverlayView* border = manager.windows(Kind::border)[active ? 0 : 1];
+        const QRegion shape = border->mask();
+        ASSERT_FALSE(shape.isEmpty());
+        EXPECT_TRUE(shape.contains(QPoint(1, 400))) << "the line along the tile's edge";
+        EXPECT_FALSE(shape.contains(QPoint(20, 400))) << "the tile itself shows through";
+        const QImage image = picture(border);
+        const QColor colour = active ? LookNS::accent() : LookNS::borderIdle();
+        int dark = 0;
+        for (const QRect& rect : shape) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QColor seen = image.pixelColor(x, y);
+                    dark += seen.alpha() != 255 || seen.rgb() != QColor(colour.rgb()).rgb() ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(dark, 0) << "every pixel shown is the line's own colour, none half clear";
+    }
+
+    // A compositor starts: translucent again, the veil back, nothing cut.
+    desk.setCompositing(true);
+    manager.update({overlay}, settings);
+    EXPECT_EQ(shown(Kind::veil), 1);
+    EXPECT_TRUE(manager.windows(Kind::border)[0]->mask().isEmpty());
+    EXPECT_TRUE(manager.windows(Kind::veil)[0]->mask().isEmpty());
+}
+
 TEST_F(OverlayManagerTest, PooledWindowsAreReusedAndHiddenWhenNotNeeded) {
     settings.highlight = HighlightStyle::allBorders;
     manager.update({display(row(6))}, settings);
@@ -138,17 +174,24 @@ TEST_F(OverlayManagerTest, BordersAndVeilsSitDirectlyAboveTheirFrontWindows) {
         return SimStackEntry::own(static_cast<std::uint64_t>(window->winId()));
     };
     // The active left tile has only its border; the right one its veil between the window and its border.
-    // The third tile has no front window: its overlays go in front of all, out of this stacking.
-    const std::vector<SimStackEntry> expected = {
-        SimStackEntry::window(dialog), own(borders[1]), own(veils[0]),
-        SimStackEntry::window(right),  own(borders[0]), SimStackEntry::window(left)};
+    // The third tile has no front window: its overlays go in front of every other program's window.
+    const std::vector<SimStackEntry> expected = {own(borders[2]),
+                                                 own(veils[1]),
+                                                 SimStackEntry::window(dialog),
+                                                 own(borders[1]),
+                                                 own(veils[0]),
+                                                 SimStackEntry::window(right),
+                                                 own(borders[0]),
+                                                 SimStackEntry::window(left)};
     EXPECT_EQ(desk.stacking(), expected);
 
     // A click brings the right window over its overlays; the next update puts them back on it.
     desk.focusWindow(right);
     EXPECT_EQ(desk.stacking().front(), SimStackEntry::window(right));
     manager.update({overlay}, settings);
-    const std::vector<SimStackEntry> raised = {own(borders[1]),
+    const std::vector<SimStackEntry> raised = {own(borders[2]),
+                                               own(veils[1]),
+                                               own(borders[1]),
                                                own(veils[0]),
                                                SimStackEntry::window(right),
                                                SimStackEntry::window(dialog),

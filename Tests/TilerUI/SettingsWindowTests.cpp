@@ -1,6 +1,7 @@
 #include "Platform/InputState.h"
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
+#include "TilerUI/DimmingAvailability.h"
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
@@ -186,6 +187,29 @@ TEST_F(SettingsWindow, FocusPageSlidersFollowTheirSwitches) {
     emit sliders[0]->sliderReleased();
     settle();
     EXPECT_TRUE(labels().contains("80%"));
+}
+
+TEST_F(SettingsWindow, WithoutACompositorDimmingIsOffAndSaysWhy) {
+    controller->update([](TilerSettings& settings) { settings.dimOthers = true; });
+    desk.setCompositing(false);
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-focus"));
+    const QString why = QStringLiteral("⚠ ") + DimmingAvailability::unavailable;
+    EXPECT_TRUE(labels().contains(why));
+    LookToggle* dim = every<LookToggle>().at(0);
+    EXPECT_FALSE(dim->isEnabled());
+    EXPECT_FALSE(dim->isChecked()) << "no dimming shows as on";
+    EXPECT_FALSE(page()->findChildren<QSlider*>("slider")[0]->isEnabled());
+    EXPECT_TRUE(controller->settings().dimOthers) << "the setting waits for a compositor";
+
+    // One starts: the next refresh offers dimming again.
+    desk.setCompositing(true);
+    s.refresh();
+    settle();
+    EXPECT_FALSE(labels().contains(why));
+    EXPECT_TRUE(every<LookToggle>().at(0)->isEnabled());
+    EXPECT_TRUE(every<LookToggle>().at(0)->isChecked());
 }
 
 TEST_F(SettingsWindow, ALoneKeyWithoutAStoredCodeGetsTheModifierHint) {

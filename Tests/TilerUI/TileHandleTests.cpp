@@ -37,6 +37,49 @@ TEST(HandleSize, CountsCharactersPerSetAndStack) {
     }
 }
 
+TEST(TileHandlePlan, AHandleStandsOverItsWindowsOverlaysAndGivesWayToTheProgramsOwnWindows) {
+    constexpr std::int32_t self = 7;
+    constexpr std::int32_t app = 40;
+    TileHandlePlan::Placed placed;
+    placed.front = OverlayFront{app, TileRect{0, 0, 800, 600}};
+    placed.point = PlatformPoint{400, 16};
+    const TileRect handle{378, 7, 44, 24};
+    const TileHandlePlan::OwnNumbers own{self, {10, 11, 12, 13}, {10, 11}, 12};
+    const auto entry = [](std::int64_t number, std::int32_t pid, PlatformRect bounds, double layer = 0) {
+        return WindowListEntry{layer, pid, 1.0, bounds, number};
+    };
+    const WindowListEntry front = entry(1, app, {0, 0, 800, 600});
+    const WindowListEntry border = entry(10, self, {-2, -2, 804, 604}, 101);
+    const WindowListEntry veil = entry(11, self, {0, 0, 800, 600}, 101);
+    const WindowListEntry itself = entry(12, self, {378, 7, 44, 24}, 101);
+    const WindowListEntry tooltip = entry(13, self, {390, 20, 200, 30}, 101);
+    struct Case {
+        const char* what;
+        std::vector<WindowListEntry> list; // front to back
+        TileHandlePlan::Standing standing;
+    };
+    const Case cases[] = {
+        {"alone over its window", {front}, {true, 1, false}},
+        {"right over its window already", {itself, front}, {true, 1, true}},
+        {"over the tile's border and veil", {border, veil, itself, front}, {true, 10, false}},
+        {"right over them already", {itself, border, veil, front}, {true, 10, true}},
+        {"its own tooltip covers nothing", {tooltip, itself, front}, {true, 1, true}},
+        {"the program's panel covers part of it", {entry(30, self, {0, 0, 380, 300}, 3), front}, {}},
+        {"the program's settings elsewhere", {entry(31, self, {900, 0, 500, 400}), front}, {true, 1, false}},
+        {"the program's window behind the tile's",
+         {front, entry(31, self, {0, 0, 500, 400})},
+         {true, 1, false}},
+        {"another program's window at the point", {entry(2, app + 1, {300, 0, 200, 100}), front}, {}},
+        {"the window moved away", {entry(1, app, {900, 0, 800, 600})}, {}},
+    };
+    for (const Case& c : cases) {
+        const TileHandlePlan::Standing seen = TileHandlePlan::standing(c.list, placed, handle, own);
+        EXPECT_EQ(seen.shows, c.standing.shows) << c.what;
+        EXPECT_EQ(seen.above, c.standing.above) << c.what;
+        EXPECT_EQ(seen.inPlace, c.standing.inPlace) << c.what;
+    }
+}
+
 TEST(HandleView, ItemsFollowTheSetAndTheTileState) {
     EXPECT_TRUE(HandleView::items(HandleActions::none, true, true).empty());
     const auto quick = HandleView::items(HandleActions::quick, true, false);

@@ -31,8 +31,8 @@ SimDesktop::~SimDesktop() {
 }
 
 Platform SimDesktop::platform() {
-    return Platform{clock_, *this,   *this,   *this,   *this,   *this,
-                    *this,  system_, system_, system_, system_, *this};
+    return Platform{clock_,  *this,   *this,   *this,   *this, *this, *this,
+                    system_, system_, system_, system_, *this, *this};
 }
 
 // Apps
@@ -338,6 +338,25 @@ std::optional<std::string> SimDesktop::displayUUID(std::uint32_t screenNumber) c
 
 Registration SimDesktop::observeParameters(std::function<void()> handler) {
     return listen(screenHandlers_, std::move(handler));
+}
+
+void SimDesktop::setCompositing(bool active) {
+    if (active == compositing_) {
+        return;
+    }
+    compositing_ = active;
+    for (const auto& [id, unused] : compositingHandlers_) {
+        clock_.post(Duration{0}, [this, id = id] {
+            if (auto found = compositingHandlers_.find(id); found != compositingHandlers_.end()) {
+                auto handler = found->second;
+                handler();
+            }
+        });
+    }
+}
+
+Registration SimDesktop::observeChanges(std::function<void()> handler) {
+    return listen(compositingHandlers_, std::move(handler));
 }
 
 void SimDesktop::announceScreens() {

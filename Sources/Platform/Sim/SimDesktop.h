@@ -122,7 +122,8 @@ class SimDesktop final : public Accessibility,
                          public Workspace,
                          public Screens,
                          public InputState,
-                         public WindowStacking {
+                         public WindowStacking,
+                         public Compositing {
 public:
     SimDesktop();
     ~SimDesktop() override;
@@ -184,6 +185,8 @@ public:
     void changeSpace() { announce(WorkspaceEvent::activeSpaceChanged); }
     void wake() { announce(WorkspaceEvent::didWake); }
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
+    // A compositing manager starts or stops; a change is announced.
+    void setCompositing(bool active);
     const std::vector<std::string>& openedApplications() const { return openedApplications_; }
     void setOpenFailure(std::optional<std::string> error) { openFailure_ = std::move(error); }
     // How long a call waits on an element that was given no messaging time-out.
@@ -230,6 +233,10 @@ public:
 
     // WindowStacking
     bool orderAbove(std::uint64_t ownWindow, std::int64_t windowNumber) override;
+
+    // Compositing
+    bool isActive() const override { return compositing_; }
+    Registration observeChanges(std::function<void()> handler) override;
 
 private:
     class Observer;
@@ -292,6 +299,8 @@ private:
     std::vector<SimWindowId> zOrder_{};
     std::vector<SimStackEntry> stack_{}; // as last settled; `stacking` brings it up to date with zOrder_
     SimWindowId nextWindow_ = 1;
+    bool compositing_ = true;
+    std::map<std::uint64_t, std::function<void()>> compositingHandlers_{};
 
     bool trusted_ = true;
     int trustPrompts_ = 0;

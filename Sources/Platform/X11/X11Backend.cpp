@@ -1,6 +1,7 @@
 #include "Platform/X11/X11Backend.h"
 
 #include "Platform/X11/X11Accessibility.h"
+#include "Platform/X11/X11Compositing.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11HotKeys.h"
@@ -19,7 +20,8 @@ struct X11Backend::Parts {
         : loop(loop), desktop(std::move(opened)), callbacks(loop),
           screens(*desktop, callbacks, std::move(factors)), accessibility(*desktop, screens, callbacks),
           windowList(*desktop, screens), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
-          input(*desktop, screens, [this] { return hotKeys.masks(); }), stacking(*desktop) {}
+          input(*desktop, screens, [this] { return hotKeys.masks(); }), stacking(*desktop),
+          compositing(desktop->connection(), callbacks) {}
 
     RunLoop& loop;
     std::unique_ptr<X11Desktop> desktop;
@@ -31,6 +33,7 @@ struct X11Backend::Parts {
     X11Workspace workspace;
     X11InputState input;
     X11WindowStacking stacking;
+    X11Compositing compositing;
     Registration readable;
     bool pumpPosted = false;
     bool closing = false;
@@ -102,13 +105,16 @@ InputState& X11Backend::input() {
 WindowStacking& X11Backend::stacking() {
     return parts_->stacking;
 }
+Compositing& X11Backend::compositing() {
+    return parts_->compositing;
+}
 
 Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
                               ProcessFacts& process) {
     auto& p = *parts_;
     p.screens.setLog(logStore, process.bundleIdentifier().value_or("Brivola"));
-    return Platform{p.loop,  p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,
-                    p.input, defaults,        loginItem,    logStore,  process,     p.stacking};
+    return Platform{p.loop,   p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,    p.input,
+                    defaults, loginItem,       logStore,     process,   p.stacking,  p.compositing};
 }
 
 int X11Backend::fd() const {

@@ -29,6 +29,7 @@ public:
     Screens& screens();
     InputState& input();
     WindowStacking& stacking();
+    Compositing& compositing();
     // The whole platform: this backend's desktop services on its run loop, with the given stores and facts.
     Platform platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
                       ProcessFacts& process);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QRectF>
+
+class QWidget;
+
+// The shape of a window whose card has rounded corners. A compositor blends the clear corners with what
+// is below, so the window keeps its whole rectangle and the corners stay soft; without one the clear
+// corners would show black, so the window is cut to the card.
+namespace brivola::RoundedShape {
+
+void apply(QWidget& window, const QRectF& card, double radius, bool composited);
+
+} // namespace brivola::RoundedShape
