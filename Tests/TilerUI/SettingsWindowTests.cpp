@@ -8,6 +8,7 @@
 #include "TilerUI/PillSegments.h"
 #include "TilerUI/SettingsController.h"
 #include "TilerUI/SettingsView.h"
+#include "TilerUI/WarningLine.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,6 +62,14 @@ protected:
         }
         for (const LookLabel* label : every<LookLabel>()) {
             all << label->text();
+        }
+        return all;
+    }
+    // The texts of the warning lines, each shown after the warning symbol.
+    QStringList warnings() const {
+        QStringList all;
+        for (const WarningLine* line : every<WarningLine>()) {
+            all << line->text();
         }
         return all;
     }
@@ -195,8 +204,7 @@ TEST_F(SettingsWindow, WithoutACompositorDimmingIsOffAndSaysWhy) {
     SettingsController& s = make();
     s.show();
     click(s.view()->findChild<QAbstractButton*>("tab-focus"));
-    const QString why = QStringLiteral("⚠ ") + DimmingAvailability::unavailable;
-    EXPECT_TRUE(labels().contains(why));
+    EXPECT_TRUE(warnings().contains(DimmingAvailability::unavailable));
     LookToggle* dim = every<LookToggle>().at(0);
     EXPECT_FALSE(dim->isEnabled());
     EXPECT_FALSE(dim->isChecked()) << "no dimming shows as on";
@@ -207,7 +215,7 @@ TEST_F(SettingsWindow, WithoutACompositorDimmingIsOffAndSaysWhy) {
     desk.setCompositing(true);
     s.refresh();
     settle();
-    EXPECT_FALSE(labels().contains(why));
+    EXPECT_FALSE(warnings().contains(DimmingAvailability::unavailable));
     EXPECT_TRUE(every<LookToggle>().at(0)->isEnabled());
     EXPECT_TRUE(every<LookToggle>().at(0)->isChecked());
 }
@@ -288,9 +296,7 @@ TEST_F(SettingsWindow, KeyboardRowsMarkShortcutsThatCouldNotBeSetUp) {
     SettingsController& s = make();
     s.showKeyboard();
     settle();
-    const QString held = "\u26A0 Another program holds these keys";
-    EXPECT_EQ(labels().count(held), 1);
-    EXPECT_EQ(labels().filter("\u26A0").size(), 1) << "only the one row";
+    EXPECT_EQ(warnings(), QStringList{"Another program holds these keys"}) << "only the one row";
     EXPECT_LE(page()->minimumSizeHint().width(), s.view()->pageArea()->viewport()->width())
         << "the warning fits beside the keys: the page does not grow wider than its window";
 

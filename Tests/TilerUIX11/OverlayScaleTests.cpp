@@ -161,6 +161,9 @@ TEST_P(OverlayScale, BordersVeilsBackdropsAndHandlesLieOnTheirTiles) {
     settings.highlight = HighlightStyle::allBorders;
     settings.dimOthers = true;
     settings.hoverBar = true;
+    // Veils are drawn only where a compositor blends them.
+    x.server.spawn({"xcompmgr"});
+    ASSERT_TRUE(x.waitUntil([this] { return platform.compositing.isActive(); })) << "xcompmgr did not start";
     startTiling(settings);
     if (HasFatalFailure()) {
         return;

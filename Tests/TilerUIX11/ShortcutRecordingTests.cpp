@@ -124,7 +124,7 @@ TEST_P(ShortcutRecording, KeysPressedWhileRecordingReachTheRecorderAndHeldOnesAr
     };
 
     // The row of the held keys says so.
-    EXPECT_TRUE(pageSays("\u26A0 Another program holds these keys"));
+    EXPECT_TRUE(pageSays("Another program holds these keys"));
 
     // Recording "Grid layout", the keys of "Columns layout" are a clash, not a layout change.
     auto* chord = page().findChild<QAbstractButton*>("chord-layoutGrid");
