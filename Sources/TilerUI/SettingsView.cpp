@@ -253,7 +253,9 @@ void SettingsView::rebuild() {
     content->setParent(page);
     column->addWidget(content);
     column->addStretch();
-    const int scrolled = scroll_->widget() ? scroll_->verticalScrollBar()->value() : 0;
+    // The same page keeps its place across a rebuild; another page opens at its top.
+    const int scrolled = scroll_->widget() && shownTab_ == tab_ ? scroll_->verticalScrollBar()->value() : 0;
+    shownTab_ = tab_;
     QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(page);
     scroll_->verticalScrollBar()->setValue(scrolled);

@@ -229,6 +229,16 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     click(find<QAbstractButton>("chord-layoutGrid"));
     EXPECT_EQ(s.model().recording(), TilerAction::layoutGrid);
     EXPECT_TRUE(labels().contains("Press keys…"));
+    {
+        // The waiting pill is the soft accent over its card, ringed in the accent, not a solid accent.
+        auto* pill = find<QWidget>("chord-layoutGrid");
+        const QImage shot = s.window()->grab().toImage();
+        const QColor inside = shot.pixelColor(pill->mapTo(s.window(), QPoint(pill->width() / 2, 4)));
+        const LookPalette palette = look(s.window());
+        const auto over = [](int card, int accent) { return 0.84 * card + 0.16 * accent; };
+        EXPECT_NEAR(inside.blue(), over(palette.panel.blue(), palette.accent.blue()), 3);
+        EXPECT_NEAR(inside.green(), over(palette.panel.green(), palette.accent.green()), 3);
+    }
 
     // A press in another window of the application is caught and reaches no view there.
     QWidget other;
@@ -254,6 +264,25 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     click(button("Reset all shortcuts"));
     EXPECT_EQ(controller->settings().shortcuts, ShortcutMap{});
     EXPECT_FALSE(find<QAbstractButton>("reset-layoutGrid"));
+}
+
+TEST_F(SettingsWindow, AnotherTabOpensAtItsTopWhileARebuildKeepsThePlace) {
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+    QScrollBar* bar = s.view()->pageArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(200);
+    s.model().setMessage("A note");
+    settle();
+    EXPECT_EQ(bar->value(), 200) << "the same page rebuilt";
+
+    click(s.view()->findChild<QAbstractButton*>("tab-focus"));
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(bar->maximum());
+    click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(SettingsWindow, AboutPageShowsUpdatesAndTheReportInItsBox) {
