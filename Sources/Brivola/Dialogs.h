@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TilerUI/LookPalette.h"
+
 #include <optional>
 #include <string>
 
@@ -21,8 +23,10 @@ public:
     virtual MoveAnswer offerMove() = 0;
     // "Brivola could not move itself"
     virtual void couldNotMove() = 0;
-    // "Rename this workspace", holding `current`; the typed name, untrimmed, or none on "Cancel".
-    virtual std::optional<std::string> renameWorkspace(const std::string& current) = 0;
+    // "Rename this workspace", holding `current`, in the palette's colours; the typed name, untrimmed, or
+    // none on "Cancel".
+    virtual std::optional<std::string> renameWorkspace(const std::string& current,
+                                                       const LookPalette& palette) = 0;
 };
 
 } // namespace brivola

@@ -17,7 +17,8 @@ class QtDialogs final : public Dialogs {
 public:
     MoveAnswer offerMove() override;
     void couldNotMove() override;
-    std::optional<std::string> renameWorkspace(const std::string& current) override;
+    std::optional<std::string> renameWorkspace(const std::string& current,
+                                               const LookPalette& palette) override;
 
     // Tells what an update check found; `current` is the running version.
     static void tellUpdate(const UpdateNews& news, const std::string& current);

@@ -3,6 +3,7 @@
 #include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/LookSheet.h"
 #include "TilerUI/Pill.h"
 
 #include <QFontMetricsF>
@@ -53,12 +54,17 @@ void LookMenu::choose(int index) {
 
 void LookMenu::popUp() {
     QMenu menu(this);
+    LookSheet::prepareMenu(menu, look(this));
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         // Titles show as they are: a menu would take an ampersand as a shortcut mark.
         menu.addAction(QString(titles_[i]).replace('&', "&&"), this,
                        [this, i] { choose(static_cast<int>(i)); });
     }
-    menu.exec(mapToGlobal(QPoint(0, height())));
+    if (selection_ && *selection_ >= 0 && *selection_ < static_cast<int>(menu.actions().size())) {
+        // Opened from the keyboard or not, the arrows start from the current entry.
+        menu.setActiveAction(menu.actions().at(*selection_));
+    }
+    menu.exec(mapToGlobal(QPoint(0, height() + 4)));
 }
 
 QSize LookMenu::sizeHint() const {

@@ -52,7 +52,9 @@ struct FakeDialogs final : Dialogs {
         return answer;
     }
     void couldNotMove() override { ++moveFailures; }
-    std::optional<std::string> renameWorkspace(const std::string&) override { return typedName; }
+    std::optional<std::string> renameWorkspace(const std::string&, const LookPalette&) override {
+        return typedName;
+    }
 };
 
 struct CountingStatusItem final : StatusItem {};

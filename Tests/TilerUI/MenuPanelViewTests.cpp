@@ -11,6 +11,7 @@
 #include "Widgets.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -122,6 +123,28 @@ TEST_F(MenuPanelViewTest, TheCardListsItsSectionsForTheState) {
     EXPECT_EQ(sections(), (std::vector<std::string>{"layout", "quick", "workspaces", "footer"}))
         << "the new workspace is current and holds no window yet";
     EXPECT_EQ(part("footerMenu"), nullptr);
+}
+
+TEST_F(MenuPanelViewTest, TheEllipsisMenuOpensFromTheKeyboardInThePanelsLook) {
+    open();
+    auto* more = part<QWidget>("footerMenu");
+    ASSERT_NE(more, nullptr);
+    QMenu* menu = more->findChild<QMenu*>();
+    EXPECT_EQ(more->focusPolicy(), Qt::StrongFocus) << "reached with Tab";
+    more->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(more, &space);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_EQ(menu->activeAction(), menu->actions().front()) << "the first entry is lit for the arrows";
+    const QImage shot = menu->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+    const QColor lit = shot.pixelColor(shot.width() - 12, shot.height() / 2);
+    EXPECT_EQ(lit.rgb(), LookPalette::dark().accent.rgb());
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(controller().workspaceNames().size(), 2U) << "Return chose \"Add a workspace\"";
 }
 
 TEST_F(MenuPanelViewTest, CountsAboveTheCapacityCannotBeChosen) {

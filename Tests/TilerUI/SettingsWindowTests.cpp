@@ -285,6 +285,56 @@ TEST_F(SettingsWindow, AnotherTabOpensAtItsTopWhileARebuildKeepsThePlace) {
     EXPECT_EQ(bar->value(), 0);
 }
 
+TEST_F(SettingsWindow, ScrollBarsAndSlidersAreInTheLookAndADisabledSliderIsNotLit) {
+    SettingsController& s = make();
+    s.show();
+    const auto over = [](const QColor& top, const QColor& bottom) {
+        const double a = top.alphaF();
+        return QColor(static_cast<int>(std::lround(top.red() * a + bottom.red() * (1 - a))),
+                      static_cast<int>(std::lround(top.green() * a + bottom.green() * (1 - a))),
+                      static_cast<int>(std::lround(top.blue() * a + bottom.blue() * (1 - a))));
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+               std::abs(a.blue() - b.blue()) <= 3;
+    };
+    for (const AppearanceChoice choice : {AppearanceChoice::dark, AppearanceChoice::light}) {
+        SCOPED_TRACE(std::string(toString(choice)));
+        s.model().bind(&TilerSettings::appearance).set(choice);
+        s.refresh();
+        settle();
+        const LookPalette palette = look(s.window());
+        EXPECT_EQ(palette.canvas, choice == AppearanceChoice::dark ? LookPalette::dark().canvas
+                                                                   : LookPalette::light().canvas);
+
+        click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+        QScrollBar* bar = s.view()->pageArea()->verticalScrollBar();
+        QImage shot = s.window()->grab().toImage();
+        const QPoint handle = bar->mapTo(s.window(), QPoint(4, 14));
+        const QPoint track = bar->mapTo(s.window(), QPoint(4, bar->height() - 8));
+        EXPECT_TRUE(near(shot.pixelColor(handle), over(palette.textTertiary, palette.canvas)))
+            << shot.pixelColor(handle).name().toStdString();
+        EXPECT_TRUE(near(shot.pixelColor(track), palette.canvas)) << "no stock groove";
+
+        click(s.view()->findChild<QAbstractButton*>("tab-focus"));
+        const auto sliderFill = [&] {
+            auto* slider = find<QSlider>("slider");
+            const QImage image = s.window()->grab().toImage();
+            return image.pixelColor(slider->mapTo(s.window(), QPoint(12, slider->height() / 2)));
+        };
+        ASSERT_FALSE(find<QSlider>("slider")->isEnabled()) << "dimming is off";
+        const QColor idle = sliderFill();
+        // The filled part in the tertiary text colour over the groove, where a live one is the accent.
+        const QColor groove = over(palette.hairlineStrong, palette.panel);
+        EXPECT_TRUE(near(idle, over(palette.textTertiary, groove))) << idle.name().toStdString();
+        click(button("Dim the other windows"));
+        ASSERT_TRUE(find<QSlider>("slider")->isEnabled());
+        const QColor live = sliderFill();
+        EXPECT_TRUE(near(live, palette.accent)) << live.name().toStdString();
+        click(button("Dim the other windows"));
+    }
+}
+
 TEST_F(SettingsWindow, AboutPageShowsUpdatesAndTheReportInItsBox) {
     FakeUpdates updates;
     updates.available = false;
