@@ -226,7 +226,7 @@ void AppDelegate::renameWorkspace() {
                                  ? names[static_cast<std::size_t>(current)]
                                  : "";
     const LookPalette palette = LookRoot::palette(controller_->settings().appearance,
-                                                  LookEnvironment::read(services_.platform.defaults));
+                                                  LookEnvironment::read(services_.platform.desktopLook));
     if (auto typed = services_.dialogs.renameWorkspace(name, palette)) {
         controller_->renameWorkspace(current, *typed);
     }

@@ -38,7 +38,9 @@ SettingsController::SettingsController(Platform platform, TilerController& contr
 SettingsController::SettingsController(Platform platform, TilerController& controller,
                                        UpdateControlling* updates, SettingsModel::Outlets outlets)
     : platform_(platform), controller_(controller),
-      model_(std::make_unique<SettingsModel>(platform, controller, updates, std::move(outlets))) {}
+      model_(std::make_unique<SettingsModel>(platform, controller, updates, std::move(outlets))) {
+    lookWatch_ = platform_.desktopLook.observeAppearance([this] { applyAppearance(); });
+}
 
 SettingsController::~SettingsController() {
     if (recorder_) {
@@ -115,7 +117,7 @@ void SettingsController::applyAppearance() {
     if (!window_) {
         return;
     }
-    const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
     if (view_) {
         view_->setReduceMotion(environment.reduceMotion);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Platform.h"
+#include "Platform/Registration.h"
 #include "TilerUI/SettingsModel.h"
 #include "TilerUI/UpdateControlling.h"
 
@@ -45,6 +46,8 @@ private:
     void installRecorder();
 
     Platform platform_;
+    // The desktop's appearance reaches the open window as it changes.
+    Registration lookWatch_;
     TilerController& controller_;
     std::unique_ptr<QWidget> window_;
     SettingsView* view_ = nullptr;

@@ -44,7 +44,20 @@ struct TileControlsManager::Slot {
     std::optional<TileHandlePlan::Shown> showing;
 };
 
-TileControlsManager::TileControlsManager(Platform platform) : platform_(platform) {}
+TileControlsManager::TileControlsManager(Platform platform) : platform_(platform) {
+    // Handles already up take the desktop's new look at once, not at the next update.
+    lookWatch_ = platform_.desktopLook.observeAppearance([this] {
+        const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
+        for (const auto& slot : panels_) {
+            if (slot->view != nullptr && slot->showing) {
+                LookRoot::install(*slot->panel, LookRoot::palette(slot->showing->appearance, environment),
+                                  false);
+                slot->view->setReduceMotion(environment.reduceMotion);
+                slot->view->update();
+            }
+        }
+    });
+}
 
 TileControlsManager::~TileControlsManager() = default;
 
@@ -85,7 +98,7 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
         watch_ = platform_.runLoop.every(secondsSpan(0.5), [this] { showOnlyWhereTheWindowIsOnTop(); });
     }
 
-    const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
     for (std::size_t j = 0; j < panels_.size(); ++j) {
         Slot& slot = *panels_[j];
         if (j >= specs.size()) {

@@ -54,6 +54,7 @@ private:
     std::vector<TileHandlePlan::Placed> placed_;
     std::set<std::string> openKeys_;
     Registration watch_;
+    Registration lookWatch_;
 };
 
 } // namespace brivola

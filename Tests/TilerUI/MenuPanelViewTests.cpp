@@ -125,6 +125,26 @@ TEST_F(MenuPanelViewTest, TheCardListsItsSectionsForTheState) {
     EXPECT_EQ(part("footerMenu"), nullptr);
 }
 
+TEST_F(MenuPanelViewTest, TheOpenPanelFollowsTheDesktopsAppearance) {
+    TilerSettings settings = controller().settings();
+    settings.appearance = AppearanceChoice::system;
+    controller().update([&](TilerSettings& s) { s = settings; });
+    desk().setAppearance({.dark = true});
+    QWidget& panel = open();
+    const auto plate = [&] {
+        QApplication::processEvents();
+        return panel.grab().toImage().pixelColor(30, panel.height() - 4);
+    };
+    EXPECT_EQ(plate().rgb(), LookPalette::dark().plate.rgb());
+    desk().setAppearance({.dark = false, .increasedContrast = true});
+    advance(0.05);
+    EXPECT_EQ(look(&panel), LookPalette::light().increasedContrast(false));
+    EXPECT_EQ(plate().rgb(), LookPalette::light().plate.rgb());
+    EXPECT_EQ(part<QLabel>("status")->palette().color(QPalette::WindowText),
+              LookPalette::light().increasedContrast(false).textSecondary)
+        << "the sections are built again in the new colours";
+}
+
 TEST_F(MenuPanelViewTest, TheEllipsisMenuOpensFromTheKeyboardInThePanelsLook) {
     open();
     auto* more = part<QWidget>("footerMenu");
@@ -249,7 +269,7 @@ TEST_F(MenuPanelViewTest, ALongAppNameEndsWithAnEllipsisAndItsSwitchStaysInTheCa
 }
 
 TEST_F(MenuPanelViewTest, WithReducedMotionASwitchShowsItsNewStateAtOnce) {
-    desk().system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    desk().setAppearance({.reduceMotion = true});
     openWindow(launch("com.example.app", "App"));
     advance(0.5);
     open();

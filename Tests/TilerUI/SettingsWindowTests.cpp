@@ -3,6 +3,7 @@
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
+#include "TilerUI/Panel.h"
 #include "TilerUI/PillSegments.h"
 #include "TilerUI/SettingsController.h"
 #include "TilerUI/SettingsView.h"
@@ -144,7 +145,7 @@ TEST_F(SettingsWindow, GeneralPageEditsThroughTheControllerAndFollowsTheScreen) 
 }
 
 TEST_F(SettingsWindow, WithReducedMotionASwitchShowsItsNewStateAtOnce) {
-    desk.system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    desk.setAppearance({.reduceMotion = true});
     SettingsController& s = make();
     s.show();
     settle();
@@ -333,6 +334,37 @@ TEST_F(SettingsWindow, ScrollBarsAndSlidersAreInTheLookAndADisabledSliderIsNotLi
         EXPECT_TRUE(near(live, palette.accent)) << live.name().toStdString();
         click(button("Dim the other windows"));
     }
+}
+
+TEST_F(SettingsWindow, TheOpenWindowFollowsTheDesktopsAppearanceAsItChanges) {
+    SettingsController& s = make();
+    s.model().bind(&TilerSettings::appearance).set(AppearanceChoice::system);
+    s.show();
+    settle();
+    const auto canvasShown = [&] {
+        settle();
+        return s.window()->grab().toImage().pixelColor(SettingsView::width - 4, SettingsView::height - 4);
+    };
+
+    desk.setAppearance({.dark = false});
+    desk.runUntilIdle();
+    EXPECT_EQ(look(s.window()), LookPalette::light());
+    EXPECT_EQ(canvasShown().rgb(), LookPalette::light().canvas.rgb());
+
+    desk.setAppearance({.dark = true, .increasedContrast = true});
+    desk.runUntilIdle();
+    EXPECT_EQ(look(s.window()), LookPalette::dark().increasedContrast(true));
+    EXPECT_EQ(canvasShown().rgb(), LookPalette::dark().canvas.rgb());
+    const auto* panel = first<Panel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(look(panel).hairline, LookPalette::dark().increasedContrast(true).hairline) << "pages rebuilt";
+
+    // A chosen appearance stands whatever the desktop prefers; its contrast still counts.
+    s.model().bind(&TilerSettings::appearance).set(AppearanceChoice::light);
+    s.refresh();
+    desk.setAppearance({.dark = true, .increasedContrast = false});
+    desk.runUntilIdle();
+    EXPECT_EQ(look(s.window()), LookPalette::light());
 }
 
 TEST_F(SettingsWindow, AboutPageShowsUpdatesAndTheReportInItsBox) {

@@ -436,7 +436,7 @@ TEST_F(TileControlsTest, HandlesFollowTheDesktopsReducedMotionSetting) {
     EXPECT_EQ(drawnWidth(), 44 - 4) << "eases open from the closed capsule";
     manager.handle(1)->hover(false);
 
-    desk.system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    desk.setAppearance({.reduceMotion = true});
     manager.update({snapshot()}, settings, act);
     HandleView* handle = manager.handle(1);
     handle->hover(true);

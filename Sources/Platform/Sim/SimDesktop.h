@@ -122,7 +122,8 @@ class SimDesktop final : public Accessibility,
                          public Workspace,
                          public Screens,
                          public InputState,
-                         public WindowStacking {
+                         public WindowStacking,
+                         public DesktopLook {
 public:
     SimDesktop();
     ~SimDesktop() override;
@@ -230,6 +231,12 @@ public:
     // WindowStacking
     bool orderAbove(std::uint64_t ownWindow, std::int64_t windowNumber) override;
 
+    // DesktopLook
+    DesktopAppearance appearance() const override { return appearance_; }
+    Registration observeAppearance(std::function<void()> changed) override;
+    // As the desktop's settings would change it; observers hear of it on the loop.
+    void setAppearance(DesktopAppearance appearance);
+
 private:
     class Observer;
     friend class Observer;
@@ -310,6 +317,8 @@ private:
 
     std::vector<SimScreen> screens_{};
     std::map<std::uint64_t, std::function<void()>> screenHandlers_{};
+    std::map<std::uint64_t, std::function<void()>> appearanceHandlers_{};
+    DesktopAppearance appearance_{};
 
     PlatformPoint pointer_{};
     std::uint32_t buttons_ = 0;

@@ -105,10 +105,10 @@ WindowStacking& X11Backend::stacking() {
 }
 
 Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
-                              ProcessFacts& process) {
+                              ProcessFacts& process, DesktopLook& desktopLook) {
     auto& p = *parts_;
-    return Platform{p.loop,  p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,
-                    p.input, defaults,        loginItem,    logStore,  process,     p.stacking};
+    return Platform{p.loop,   p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,  p.input,
+                    defaults, loginItem,       logStore,     process,   p.stacking,  desktopLook};
 }
 
 int X11Backend::fd() const {
