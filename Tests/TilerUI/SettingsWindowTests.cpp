@@ -429,6 +429,15 @@ TEST_F(SettingsWindow, ActivityAndAppsPagesListAndResetThroughTheController) {
     click(removeButtons.last());
     EXPECT_TRUE(controller->settings().policy.rules.empty());
     EXPECT_TRUE(labels().contains("None yet"));
+
+    // An app left alone that is not running shows the name of its desktop entry.
+    controller->update([](TilerSettings& t) { t.policy.excludedApps = {"com.example.notes", "maps"}; });
+    s.refresh();
+    settle();
+    const QStringList named = labels();
+    EXPECT_TRUE(named.contains("Notes"));
+    EXPECT_FALSE(named.contains("com.example.notes"));
+    EXPECT_TRUE(named.contains("Maps")) << "a window class of another case still finds its entry";
 }
 
 TEST_F(SettingsWindow, TextsFromOutsideShowAsTypedNotAsMarkup) {
