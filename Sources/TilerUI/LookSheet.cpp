@@ -1,7 +1,10 @@
 #include "TilerUI/LookSheet.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QMenu>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScrollBar>
 
 namespace brivola::LookSheet {
@@ -15,6 +18,25 @@ QString css(const QColor& colour) {
         .arg(colour.blue())
         .arg(QString::number(colour.alphaF(), 'f', 3));
 }
+
+constexpr double menuRadius = 10;
+
+// Cuts a menu's window to its rounded card: without a compositor its clear corners would show black.
+class MenuShape final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            auto* menu = static_cast<QWidget*>(watched);
+            QPainterPath outline;
+            outline.addRoundedRect(QRectF(menu->rect()), menuRadius, menuRadius);
+            menu->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // The same colour at a share of its own opacity.
 QColor faded(QColor colour, double share) {
@@ -58,6 +80,7 @@ QPushButton:default { background: %4; border: 1px solid %4; color: %5; }
 QPushButton:default:pressed { background: ACCENT_PRESSED; border: 1px solid ACCENT_PRESSED; }
 QPushButton:focus { border: 1px solid %4; }
 QPushButton:disabled { color: %6; }
+QPushButton:default:disabled { background: ACCENT_DIM; border: 1px solid transparent; color: ON_ACCENT_DIM; }
 QListView { background: %1; border: 1px solid %7; border-radius: 12px; padding: 4px; color: %3;
             font-family: "Inter"; font-size: 13px; outline: none; }
 QListView::item { padding: 4px 6px; border-radius: 6px; }
@@ -68,6 +91,9 @@ QListView::item:hover:!selected { background: HOVER; }
                              css(p.textTertiary), css(p.hairline), css(p.raised), css(p.plate));
     sheet.replace(QStringLiteral("ACCENT_PRESSED"), css(p.accentPressed));
     sheet.replace(QStringLiteral("HOVER"), css(faded(p.text, 0.08)));
+    // Dimmed as a disabled pill button is.
+    sheet.replace(QStringLiteral("ACCENT_DIM"), css(faded(p.accent, 0.4)));
+    sheet.replace(QStringLiteral("ON_ACCENT_DIM"), css(faded(p.onAccent, 0.6)));
     return sheet;
 }
 
@@ -87,6 +113,7 @@ void prepareMenu(QMenu& menu, const LookPalette& palette) {
         menu.setWindowFlag(Qt::FramelessWindowHint);
         menu.setWindowFlag(Qt::NoDropShadowWindowHint);
         menu.setAttribute(Qt::WA_TranslucentBackground);
+        menu.installEventFilter(new MenuShape(&menu));
     }
     for (QMenu* submenu : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
         prepareMenu(*submenu, palette);

@@ -45,7 +45,8 @@ public:
         setFixedSize(side, side);
         setAccessibleName(label);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
+        // Reached with Tab; a click opens the menu without leaving a focus ring behind.
+        setFocusPolicy(Qt::TabFocus);
     }
 
     QMenu& menu() { return *menu_; }

@@ -125,6 +125,24 @@ TEST_F(PortalLookTest, ReadsThePortalOnceAndFollowsEveryChange) {
     EXPECT_EQ(heard, before + 1);
 }
 
+TEST_F(PortalLookTest, APortalThatComesLaterIsReadAndFollowed) {
+    ASSERT_FALSE(bus->address().isEmpty()) << "dbus-daemon did not start";
+    PortalLook look(bus->connect("early"));
+    ASSERT_TRUE(waitFor([&] { return look.hasAnswered(); }));
+    EXPECT_EQ(look.appearance(), DesktopAppearance{});
+
+    auto portal = std::make_unique<PortalStandIn>(
+        bus->connect("late"), std::map<std::pair<QString, QString>, QVariant>{
+                                  {{appearance, "color-scheme"}, QVariant::fromValue(1U)}});
+    ASSERT_TRUE(waitFor([&] { return look.appearance().dark == true; })) << "read when it appears";
+    portal->set(appearance, "contrast", QVariant::fromValue(1U));
+    ASSERT_TRUE(waitFor([&] { return look.appearance().increasedContrast; })) << "followed from then on";
+
+    // A portal that goes away takes its settings with it.
+    portal.reset();
+    ASSERT_TRUE(waitFor([&] { return look.appearance() == DesktopAppearance{}; }));
+}
+
 TEST_F(PortalLookTest, WithoutAPortalOrABusTheDesktopStatesNothing) {
     ASSERT_FALSE(bus->address().isEmpty()) << "dbus-daemon did not start";
     PortalLook alone(bus->connect("alone"));

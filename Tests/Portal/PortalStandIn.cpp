@@ -96,13 +96,19 @@ QDBusConnection PrivateBus::connect(const QString& name) {
     return QDBusConnection::connectToBus(address_, unique);
 }
 
-PortalStandIn::PortalStandIn(QDBusConnection bus) : bus_(std::move(bus)) {
+PortalStandIn::PortalStandIn(QDBusConnection bus,
+                             const std::map<std::pair<QString, QString>, QVariant>& initial)
+    : bus_(std::move(bus)) {
     qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
+    for (const auto& [setting, value] : initial) {
+        settings_[setting.first][setting.second] = value;
+    }
     bus_.registerVirtualObject(portalPath, this);
     bus_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
 }
 
 PortalStandIn::~PortalStandIn() {
+    bus_.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
     bus_.unregisterObject(portalPath);
 }
 

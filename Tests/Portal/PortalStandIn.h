@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <filesystem>
+#include <map>
 #include <sys/types.h>
+#include <utility>
 
 namespace brivola {
 
@@ -35,7 +37,9 @@ private:
 // and SettingChanged for every change made through `set`.
 class PortalStandIn final : public QDBusVirtualObject {
 public:
-    explicit PortalStandIn(QDBusConnection bus);
+    // Serves `initial` from the moment it takes the portal's name.
+    explicit PortalStandIn(QDBusConnection bus,
+                           const std::map<std::pair<QString, QString>, QVariant>& initial = {});
     ~PortalStandIn() override;
 
     void set(const QString& group, const QString& key, const QVariant& value);

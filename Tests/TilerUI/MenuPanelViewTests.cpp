@@ -150,7 +150,7 @@ TEST_F(MenuPanelViewTest, TheEllipsisMenuOpensFromTheKeyboardInThePanelsLook) {
     auto* more = part<QWidget>("footerMenu");
     ASSERT_NE(more, nullptr);
     QMenu* menu = more->findChild<QMenu*>();
-    EXPECT_EQ(more->focusPolicy(), Qt::StrongFocus) << "reached with Tab";
+    EXPECT_EQ(more->focusPolicy(), Qt::TabFocus) << "reached with Tab";
     more->setFocus();
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(more, &space);
@@ -158,6 +158,9 @@ TEST_F(MenuPanelViewTest, TheEllipsisMenuOpensFromTheKeyboardInThePanelsLook) {
     EXPECT_EQ(menu->activeAction(), menu->actions().front()) << "the first entry is lit for the arrows";
     const QImage shot = menu->grab().toImage();
     EXPECT_EQ(shot.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+    EXPECT_FALSE(menu->mask().contains(QPoint(0, 0)))
+        << "cut to its card, for a desktop without a compositor";
+    EXPECT_TRUE(menu->mask().contains(QPoint(menu->width() / 2, menu->height() / 2)));
     const QColor lit = shot.pixelColor(shot.width() - 12, shot.height() / 2);
     EXPECT_EQ(lit.rgb(), LookPalette::dark().accent.rgb());
 

@@ -5,6 +5,7 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QStringList>
 
 namespace brivola {
@@ -43,12 +44,29 @@ std::optional<QVariant> setting(const PortalLook::Settings& settings, const QStr
 
 PortalLook::PortalLook(QDBusConnection bus) : bus_(std::move(bus)) {
     qDBusRegisterMetaType<Groups>();
+    // The change signal's slot takes a D-Bus variant: unregistered, the signal would match no slot.
+    qRegisterMetaType<QDBusVariant>();
     if (!bus_.isConnected()) {
         answered_ = true;
         return;
     }
     bus_.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
                  SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // A portal started, restarted or ended after this program started.
+    auto* owner = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                known_.clear();
+                if (newOwner.isEmpty()) {
+                    update();
+                } else {
+                    read();
+                }
+            });
+    read();
+}
+
+void PortalLook::read() {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("ReadAll"));
     call << QStringList{appearanceGroup, gnomeInterface};
     // Not waited for: a portal that is slow to start must not hold up the program's start.

@@ -15,7 +15,8 @@ namespace brivola {
 
 // The desktop's appearance as the XDG desktop portal's settings give it: org.freedesktop.appearance's
 // color-scheme, contrast and reduced-motion, and GNOME's enable-animations where the portal offers it.
-// The settings are read once, without waiting, and followed as they change. Without a bus or a portal
+// The settings are read without waiting, again whenever the portal starts anew, and followed as they
+// change. Without a bus or a portal
 // the desktop states nothing (no dark preference, standard contrast, motion on).
 class PortalLook final : public QObject, public DesktopLook {
     Q_OBJECT
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
+    // Asks for every followed setting, without waiting for the answer.
+    void read();
     void take(const QString& group, const QString& key, const QVariant& value);
     void update();
 
