@@ -31,6 +31,8 @@ LookMenu::LookMenu(std::vector<QString> titles, std::optional<int> selection, co
     setFont(LookFont::font(LookFont::inter, 13));
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Reached with Tab, where its ring shows; a click leaves no ring behind.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { popUp(); });
 }
 
@@ -81,7 +83,7 @@ void LookMenu::paintEvent(QPaintEvent*) {
     const LookPalette palette = look(this);
     QPainter painter(this);
     const QRectF bounds(rect());
-    paintPill(painter, bounds, palette.raised, palette.hairline);
+    paintPill(painter, bounds, palette.raised, hasFocus() ? palette.accent : palette.hairline);
 
     const QString title = currentTitle();
     const double chevronX = bounds.right() - padding - chevronWidth;

@@ -268,6 +268,26 @@ TEST(LookMenu, ShowsTheSelectedTitleOrNone) {
     EXPECT_EQ(chosen, std::vector{1});
 }
 
+TEST(LookMenu, TakesTheFocusByTabAndRingsItInTheAccent) {
+    const LookPalette palette = LookPalette::dark();
+    QWidget root;
+    LookRoot::install(root, palette, true);
+    auto* other = new LookMenu({"One"}, 0, "Other", {}, &root);
+    auto* menu = new LookMenu({"Dark", "Light"}, 0, "Appearance", {}, &root);
+    menu->resize(menu->sizeHint());
+    menu->move(0, 40);
+    EXPECT_EQ(menu->focusPolicy(), Qt::TabFocus);
+    root.show();
+    root.activateWindow();
+    QApplication::processEvents();
+    other->setFocus(Qt::TabFocusReason);
+    const auto edge = [&] { return menu->grab().toImage().pixelColor(menu->width() / 2, 0); };
+    EXPECT_NE(edge().rgb(), palette.accent.rgb()) << "a hairline edge";
+    menu->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(menu->hasFocus());
+    EXPECT_EQ(edge().rgb(), palette.accent.rgb());
+}
+
 TEST(Panel, RowsStackInTheCardWithDividersButTheLast) {
     Panel panel(QString("General"), QString("A note under the card."));
     auto* first =
