@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
