@@ -6,6 +6,7 @@
 #include "TilerSystem/Diagnostics.h"
 #include "TilerSystem/InstallLocation.h"
 #include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
 
 #include <exception>
 #include <stdexcept>
@@ -247,7 +248,9 @@ void AppDelegate::renameWorkspace() {
     const std::string name = current >= 0 && current < static_cast<std::int64_t>(names.size())
                                  ? names[static_cast<std::size_t>(current)]
                                  : "";
-    if (auto typed = services_.dialogs.renameWorkspace(name)) {
+    const LookPalette palette = LookRoot::palette(controller_->settings().appearance,
+                                                  LookEnvironment::read(services_.platform.desktopLook));
+    if (auto typed = services_.dialogs.renameWorkspace(name, palette)) {
         controller_->renameWorkspace(current, *typed);
     }
 }

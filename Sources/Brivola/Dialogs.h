@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TilerUI/LookPalette.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,8 +24,10 @@ public:
     virtual MoveAnswer offerMove() = 0;
     // "Brivola could not move itself"
     virtual void couldNotMove() = 0;
-    // "Rename this workspace", holding `current`; the typed name, untrimmed, or none on "Cancel".
-    virtual std::optional<std::string> renameWorkspace(const std::string& current) = 0;
+    // "Rename this workspace", holding `current`, in the palette's colours; the typed name, untrimmed, or
+    // none on "Cancel".
+    virtual std::optional<std::string> renameWorkspace(const std::string& current,
+                                                       const LookPalette& palette) = 0;
     // That in a Wayland session only X11 programs' windows can be tiled. The program goes on meanwhile;
     // `answered` gets whether the person asked not to be told again, once the notice is dismissed.
     virtual void tellX11Only(std::function<void(bool dontTellAgain)> answered) = 0;

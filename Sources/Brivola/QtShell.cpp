@@ -1,15 +1,14 @@
 #include "Brivola/QtShell.h"
 
 #include "TilerUI/BrandMark.h"
+#include "TilerUI/RenameDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -92,26 +91,13 @@ void QtDialogs::tellX11Only(std::function<void(bool dontTellAgain)> answered) {
     box->activateWindow();
 }
 
-std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current) {
-    QDialog dialog;
-    dialog.setWindowTitle("Brivola");
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel("Rename this workspace"));
-    auto* field = new QLineEdit(QString::fromStdString(current));
-    field->setFixedSize(240, 24);
-    layout->addWidget(field);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* rename = buttons->addButton("Rename", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    rename->setDefault(true);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    field->setFocus();
+std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current,
+                                                      const LookPalette& palette) {
+    RenameDialog dialog(QString::fromStdString(current), palette);
     if (runInFront(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
-    return field->text().toStdString();
+    return dialog.typed().toStdString();
 }
 
 void QtDialogs::tellUpdate(const UpdateNews& news, const std::string& current) {

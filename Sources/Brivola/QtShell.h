@@ -18,7 +18,8 @@ class QtDialogs final : public Dialogs {
 public:
     MoveAnswer offerMove() override;
     void couldNotMove() override;
-    std::optional<std::string> renameWorkspace(const std::string& current) override;
+    std::optional<std::string> renameWorkspace(const std::string& current,
+                                               const LookPalette& palette) override;
     void tellX11Only(std::function<void(bool dontTellAgain)> answered) override;
 
     // Tells what an update check found; `current` is the running version.

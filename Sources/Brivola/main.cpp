@@ -8,11 +8,13 @@
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/HostLoginItem.h"
 #include "Platform/Host/HostProcess.h"
+#include "Platform/Portal/PortalLook.h"
 #include "Platform/QtLoop/QtRunLoop.h"
 #include "Platform/X11/X11Backend.h"
 #include "TilerSystem/InstallLocation.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QScreen>
 #include <cerrno>
 #include <csignal>
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
     }
     HostDefaults defaults(config / "brivola" / "defaults", bundleID);
     HostLoginItem loginItem(config / "autostart", bundleID, process.executablePath());
-    Platform platform = x11->platform(defaults, loginItem, log, process);
+    PortalLook desktopLook(QDBusConnection::sessionBus());
+    Platform platform = x11->platform(defaults, loginItem, log, process, desktopLook);
 
     const std::filesystem::path dataHome =
         environment.contains("XDG_DATA_HOME") &&

@@ -42,7 +42,8 @@
 // - `desk.elementOf(window)` is a window's accessibility element, `desk.windowOf(element)` the way back.
 // - Screens: `addScreen`, `removeScreen`, `setScreenFrames`, `arrangeScreens`; the pointer, buttons and
 //   keys: `movePointer`, `setMouseButtons`, `setModifiers`, `pressHotKey`; the system: `setTrusted`,
-//   `changeSpace`, `wake`, and the stores behind `desk.system()` (defaults, log, login item, process facts).
+//   `changeSpace`, `wake`, and the stores behind `desk.system()` (defaults, log, login item, process facts);
+//   the desktop's appearance: `setAppearance`.
 // - Stacking: `desk.stacking()` is every window front to back with this process's own windows where
 //   `WindowStacking::orderAbove` put them; a window raised or opened later goes above them.
 // - Compositing: on from the start; `setCompositing` switches it and announces the change.
@@ -50,6 +51,7 @@
 #include "Platform/AXNames.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Compositing.h"
+#include "Platform/DesktopLook.h"
 #include "Platform/HotKeys.h"
 #include "Platform/InputState.h"
 #include "Platform/LogStore.h"
@@ -79,6 +81,7 @@ struct Platform {
     ProcessFacts& process;
     WindowStacking& stacking;
     Compositing& compositing;
+    DesktopLook& desktopLook;
 };
 
 } // namespace brivola

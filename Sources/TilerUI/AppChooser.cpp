@@ -1,53 +1,137 @@
 #include "TilerUI/AppChooser.h"
 
-#include <QFileDialog>
-#include <fstream>
+#include "TilerUI/LookFont.h"
+#include "TilerUI/LookRoot.h"
+#include "TilerUI/LookSheet.h"
 
-namespace brivola::AppChooser {
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
 
-std::optional<std::string> choose(QWidget* parent) {
-    const QString path =
-        QFileDialog::getOpenFileName(parent, QString(), QStringLiteral("/usr/share/applications"),
-                                     QStringLiteral("Applications (*.desktop)"));
-    if (path.isEmpty()) {
-        return std::nullopt;
+namespace brivola {
+
+namespace {
+
+constexpr int identityRole = Qt::UserRole;
+
+QIcon iconOf(const std::string& icon) {
+    const QString name = QString::fromStdString(icon);
+    if (!name.isEmpty() && QFileInfo(name).isAbsolute()) {
+        return QIcon(name);
     }
-    return bundleOf(path.toStdString());
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
+        return QIcon::fromTheme(name);
+    }
+    // Icons outside any theme live in the data folders' pixmaps.
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        for (const char* suffix : {".png", ".svg", ".xpm"}) {
+            const QString file = folder + "/pixmaps/" + name + QLatin1String(suffix);
+            if (!name.isEmpty() && QFileInfo::exists(file)) {
+                return QIcon(file);
+            }
+        }
+    }
+    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
 }
 
-std::optional<std::string> bundleOf(const std::filesystem::path& entry) {
-    std::ifstream file(entry);
-    if (!file || entry.extension() != ".desktop") {
-        return std::nullopt;
+} // namespace
+
+AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& palette, QWidget* parent)
+    : QDialog(parent), apps_(std::move(apps)), search_(new QLineEdit), list_(new QListWidget) {
+    LookFont::registerFonts();
+    setWindowTitle("Brivola");
+    LookRoot::install(*this, palette, true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(12);
+
+    search_->setPlaceholderText("Search");
+    search_->setClearButtonEnabled(true);
+    search_->setAccessibleName("Search");
+    layout->addWidget(search_);
+
+    list_->setIconSize(QSize(24, 24));
+    list_->setUniformItemSizes(true);
+    list_->setFixedSize(340, 320);
+    list_->setAccessibleName("Applications");
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const DesktopApps::App& app : apps_) {
+        auto* item = new QListWidgetItem(iconOf(app.icon), QString::fromStdString(app.name), list_);
+        item->setData(identityRole, QString::fromStdString(app.identity));
+        item->setToolTip(QString::fromStdString(app.identity));
     }
-    bool inEntry = false;
-    bool application = false;
-    std::optional<std::string> windowClass;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    layout->addWidget(list_);
+
+    auto* buttons = new QDialogButtonBox;
+    add_ = buttons->addButton("Add", QDialogButtonBox::AcceptRole);
+    buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    add_->setDefault(true);
+    add_->setEnabled(false);
+    layout->addWidget(buttons);
+
+    LookSheet::dress(*search_, palette);
+    LookSheet::dress(*list_, palette);
+    LookSheet::dressScrollBars(*list_, palette);
+    LookSheet::dress(*buttons, palette);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (chosen()) {
+            accept();
         }
-        if (!line.empty() && line.front() == '[') {
-            inEntry = line == "[Desktop Entry]";
-            continue;
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QListWidget::itemSelectionChanged, this,
+            [this] { add_->setEnabled(chosen().has_value()); });
+    connect(list_, &QListWidget::itemActivated, this, [this] {
+        if (chosen()) {
+            accept();
         }
-        if (!inEntry) {
-            continue;
-        }
-        if (line == "Type=Application") {
-            application = true;
-        } else if (line.starts_with("StartupWMClass=") && line.size() > 15) {
-            windowClass = line.substr(15);
-        }
-    }
-    if (!application) {
-        return std::nullopt;
-    }
-    if (windowClass) {
-        return windowClass;
-    }
-    const std::string stem = entry.stem().string();
-    return stem.empty() ? std::nullopt : std::optional<std::string>(stem);
+    });
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& typed) { narrow(typed); });
+    search_->setFocus();
 }
 
-} // namespace brivola::AppChooser
+std::optional<std::string> AppChooser::choose(QWidget* parent) {
+    AppChooser chooser(DesktopApps::installed(), look(parent), parent);
+    if (chooser.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return chooser.chosen();
+}
+
+std::optional<std::string> AppChooser::chosen() const {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty() || selected.front()->isHidden()) {
+        return std::nullopt;
+    }
+    return selected.front()->data(identityRole).toString().toStdString();
+}
+
+void AppChooser::narrow(const QString& typed) {
+    const QString wanted = typed.trimmed();
+    QListWidgetItem* first = nullptr;
+    for (int i = 0; i < list_->count(); ++i) {
+        QListWidgetItem* item = list_->item(i);
+        const bool shown = wanted.isEmpty() || item->text().contains(wanted, Qt::CaseInsensitive) ||
+                           item->data(identityRole).toString().contains(wanted, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (shown && first == nullptr) {
+            first = item;
+        }
+    }
+    // What was typed narrows to a first match, ready for Return.
+    if (!wanted.isEmpty()) {
+        list_->setCurrentItem(first);
+        if (first == nullptr) {
+            list_->clearSelection();
+        }
+    }
+    add_->setEnabled(chosen().has_value());
+}
+
+} // namespace brivola

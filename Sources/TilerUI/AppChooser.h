@@ -1,19 +1,43 @@
 #pragma once
 
-#include <filesystem>
+#include "TilerUI/DesktopApps.h"
+#include "TilerUI/LookPalette.h"
+
+#include <QDialog>
 #include <optional>
 #include <string>
+#include <vector>
 
-class QWidget;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
-// Picking an application to leave alone, by its desktop entry.
-namespace brivola::AppChooser {
+namespace brivola {
 
-// Asks for an entry under /usr/share/applications; none when cancelled or when the entry names no app.
-std::optional<std::string> choose(QWidget* parent);
+// Picking an application to leave alone: the installed apps by icon and name, narrowed by a search
+// field, with "Add" as the default button and "Cancel".
+class AppChooser final : public QDialog {
+public:
+    AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& palette, QWidget* parent = nullptr);
 
-// The identity the tiler knows the app's windows by: the entry's StartupWMClass, else the file's name
-// without ".desktop"; none for a file that cannot be read or is not an application entry.
-std::optional<std::string> bundleOf(const std::filesystem::path& entry);
+    // Runs a chooser over the installed apps in the look of `parent`; the chosen app's identity, none
+    // when cancelled.
+    static std::optional<std::string> choose(QWidget* parent);
 
-} // namespace brivola::AppChooser
+    // The identity of the app selected; none while nothing is.
+    std::optional<std::string> chosen() const;
+
+    QLineEdit& search() const { return *search_; }
+    QListWidget& list() const { return *list_; }
+    QPushButton& addButton() const { return *add_; }
+
+private:
+    void narrow(const QString& typed);
+
+    std::vector<DesktopApps::App> apps_;
+    QLineEdit* search_;
+    QListWidget* list_;
+    QPushButton* add_;
+};
+
+} // namespace brivola

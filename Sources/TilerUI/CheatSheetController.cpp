@@ -37,7 +37,14 @@ protected:
     }
 };
 
-CheatSheetController::CheatSheetController(Platform platform) : platform_(platform) {}
+CheatSheetController::CheatSheetController(Platform platform) : platform_(platform) {
+    lookWatch_ = platform_.desktopLook.observeAppearance([this] {
+        if (isShowing() && shown_) {
+            const Shown again = *shown_;
+            show(again.map, again.tilingOn, again.appearance);
+        }
+    });
+}
 
 CheatSheetController::~CheatSheetController() = default;
 
@@ -69,11 +76,12 @@ void CheatSheetController::close() {
 void CheatSheetController::show(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance) {
     close();
     LookFont::registerFonts();
+    shown_ = Shown{map, tilingOn, appearance};
 
     auto panel = std::make_unique<CheatSheetPanel>();
     panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::NoDropShadowWindowHint);
-    LookRoot::install(*panel, LookRoot::palette(appearance, LookEnvironment::read(platform_.defaults)),
+    LookRoot::install(*panel, LookRoot::palette(appearance, LookEnvironment::read(platform_.desktopLook)),
                       false);
     auto* view = new CheatSheetView(CheatSheet::groups(map), tilingOn, map, panel.get());
     const std::optional<DisplayInfo> screen = PointerScreen::find(platform_);

@@ -5,6 +5,7 @@
 #include "TilerCore/TilerSettings.h"
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -32,8 +33,17 @@ public:
     QWidget* panel() const;
 
 private:
+    // What the last sheet was built from, to build it again in a changed look.
+    struct Shown {
+        ShortcutMap map;
+        bool tilingOn = false;
+        AppearanceChoice appearance = AppearanceChoice::dark;
+    };
+
     Platform platform_;
     std::unique_ptr<CheatSheetPanel> panel_;
+    std::optional<Shown> shown_;
+    Registration lookWatch_;
 };
 
 } // namespace brivola

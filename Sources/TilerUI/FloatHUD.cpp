@@ -44,7 +44,7 @@ void FloatHUD::show(const std::string& title, const std::string& detail, const s
     fadeTask_.cancel();
     panel_.reset();
 
-    const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
     auto card = std::make_unique<FloatHUDView>(title, detail);
     card->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |

@@ -3,6 +3,7 @@
 #include "TilerUI/LookAccessibility.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/LookSheet.h"
 #include "TilerUI/Pill.h"
 #include "TilerUI/Symbols.h"
 
@@ -31,6 +32,8 @@ LookMenu::LookMenu(std::vector<QString> titles, std::optional<int> selection, co
     setFont(LookFont::font(LookFont::inter, 13));
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Reached with Tab, where its ring shows; a click leaves no ring behind.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { popUp(); });
 }
 
@@ -54,12 +57,17 @@ void LookMenu::choose(int index) {
 
 void LookMenu::popUp() {
     QMenu menu(this);
+    LookSheet::prepareMenu(menu, look(this));
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         // Titles show as they are: a menu would take an ampersand as a shortcut mark.
         menu.addAction(QString(titles_[i]).replace('&', "&&"), this,
                        [this, i] { choose(static_cast<int>(i)); });
     }
-    menu.exec(mapToGlobal(QPoint(0, height())));
+    if (selection_ && *selection_ >= 0 && *selection_ < static_cast<int>(menu.actions().size())) {
+        // Opened from the keyboard or not, the arrows start from the current entry.
+        menu.setActiveAction(menu.actions().at(*selection_));
+    }
+    menu.exec(mapToGlobal(QPoint(0, height() + 4)));
 }
 
 QSize LookMenu::sizeHint() const {
@@ -76,7 +84,7 @@ void LookMenu::paintEvent(QPaintEvent*) {
     const LookPalette palette = look(this);
     QPainter painter(this);
     const QRectF bounds(rect());
-    paintPill(painter, bounds, palette.raised, palette.hairline);
+    paintPill(painter, bounds, palette.raised, hasFocus() ? palette.accent : palette.hairline);
 
     const QString title = currentTitle();
     const double chevronX = bounds.right() - padding - chevronWidth;

@@ -1,7 +1,5 @@
 #include "TilerUI/LookRoot.h"
 
-#include "TilerCore/JsonRead.h"
-
 #include <QApplication>
 #include <QPalette>
 #include <QVariant>
@@ -14,22 +12,16 @@ namespace brivola {
 namespace {
 
 constexpr const char* lookProperty = "brivolaLook";
-// Where the other platform keeps its accessibility display preferences.
-constexpr const char* accessibilityDomain = "com.apple.universalaccess";
-
-bool storedFlag(const UserDefaults& defaults, const char* key) {
-    const std::optional<nlohmann::json> value = defaults.foreignValue(accessibilityDomain, key);
-    return value && jsonread::boolean(*value).value_or(false);
-}
 
 } // namespace
 
-LookEnvironment LookEnvironment::read(const UserDefaults& defaults) {
+LookEnvironment LookEnvironment::read(const DesktopLook& desktop) {
+    const DesktopAppearance stated = desktop.appearance();
     LookEnvironment environment;
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    environment.systemDark = window.lightnessF() < 0.5;
-    environment.increasedContrast = storedFlag(defaults, "increaseContrast");
-    environment.reduceMotion = storedFlag(defaults, "reduceMotion");
+    environment.systemDark =
+        stated.dark.value_or(QApplication::palette().color(QPalette::Window).lightnessF() < 0.5);
+    environment.increasedContrast = stated.increasedContrast;
+    environment.reduceMotion = stated.reduceMotion;
     return environment;
 }
 

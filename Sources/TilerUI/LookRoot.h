@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UserDefaults.h"
+#include "Platform/DesktopLook.h"
 #include "TilerCore/TilerSettings.h"
 #include "TilerUI/LookPalette.h"
 
@@ -16,9 +16,9 @@ struct LookEnvironment {
 
     bool operator==(const LookEnvironment&) const = default;
 
-    // The desktop's light or dark look from the application palette; contrast and motion from the
-    // stored accessibility preferences, off when none are stored.
-    static LookEnvironment read(const UserDefaults& defaults);
+    // What the desktop states; where it states no light or dark preference, the application palette's
+    // lightness decides.
+    static LookEnvironment read(const DesktopLook& desktop);
 };
 
 // The root of every window's view tree: it chooses the palette variant and hands it to the views below.

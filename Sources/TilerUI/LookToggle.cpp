@@ -66,6 +66,8 @@ void LookToggle::slide(bool on) {
 void LookToggle::paintEvent(QPaintEvent*) {
     const LookPalette palette = look(this);
     QPainter painter(this);
+    // Dimmed as a disabled button is, so a switch that cannot be flipped does not look live.
+    painter.setOpacity(isEnabled() ? 1.0 : 0.4);
     const QRectF track(0, 0, 38, 22);
     const double t = position_;
     QColor offKnob = palette.text;
@@ -73,9 +75,12 @@ void LookToggle::paintEvent(QPaintEvent*) {
     // The ring fades with the off state.
     QColor ring = palette.hairlineStrong;
     ring.setAlphaF(static_cast<float>((1 - t) * ring.alphaF()));
-    paintCapsule(painter, track, ring);
-    paintCapsule(painter, t >= 1 ? track : track.adjusted(1, 1, -1, -1),
-                 mix(palette.plate, palette.accent, t));
+    const QColor fill = mix(palette.plate, palette.accent, t);
+    if (t >= 1) {
+        paintCapsule(painter, track, fill);
+    } else {
+        paintPill(painter, track, fill, ring);
+    }
     const QRectF from = knob(false);
     const QRectF knobRect = from.translated((knob(true).x() - from.x()) * t, 0);
     paintCapsule(painter, knobRect, mix(offKnob, palette.onAccent, t));

@@ -82,6 +82,7 @@ MenuPanelController::MenuPanelController(TilerController& controller, std::funct
             onQuit();
         }
     };
+    lookWatch_ = platform_.desktopLook.observeAppearance([this] { followLook(); });
 }
 
 MenuPanelController::~MenuPanelController() {
@@ -117,7 +118,7 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
     model_.refresh();
 
     auto window = std::make_unique<MenuPanel>();
-    const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
     LookRoot::install(*window, LookRoot::palette(model_.settings().appearance, environment), false);
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -209,7 +210,24 @@ void MenuPanelController::refresh() {
     if (isShowing()) {
         panel_->setComposited(platform_.compositing.isActive());
         model_.refresh();
+        // The appearance setting may be what changed.
+        followLook();
     }
+}
+
+void MenuPanelController::followLook() {
+    if (!panel_ || !view_) {
+        return;
+    }
+    const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
+    const LookPalette palette = LookRoot::palette(model_.settings().appearance, environment);
+    if (look(panel_.get()) != palette) {
+        LookRoot::install(*panel_, palette, false);
+        // Every section reads its colours when it is built; no press of the panel leads here.
+        view_->rebuild();
+        view_->update();
+    }
+    view_->setReduceMotion(environment.reduceMotion);
 }
 
 } // namespace brivola

@@ -52,11 +52,14 @@ public:
 
 private:
     void watchOutsidePresses();
+    // Puts the open panel in the palette and motion of now, rebuilt when the palette changed.
+    void followLook();
 
     Platform platform_;
     std::unique_ptr<MenuPanel> panel_;
     MenuPanelView* view_ = nullptr;
     Registration monitor_;
+    Registration lookWatch_;
     std::optional<MonoTime> closedAt_;
     MenuModel model_;
     bool closing_ = false;

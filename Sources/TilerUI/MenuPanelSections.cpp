@@ -7,6 +7,7 @@
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/LookSheet.h"
 #include "TilerUI/LookToggle.h"
 #include "TilerUI/MenuPanelTexts.h"
 #include "TilerUI/MenuPanelView.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,7 +37,7 @@ constexpr int contentWidth = MenuPanelView::width - 36;
 constexpr std::size_t appsBeforeScrolling = 7;
 constexpr int appsScrollHeight = 228;
 
-// A menu shown as a square pill with an ellipsis; the menu opens under it.
+// A menu shown as a square pill with an ellipsis; the menu opens under it, by pointer or keyboard.
 class EllipsisMenu final : public QWidget {
 public:
     EllipsisMenu(int side, QColor fill, QColor border, QColor dots, const QString& label,
@@ -45,15 +47,27 @@ public:
         setFixedSize(side, side);
         setAccessibleName(label);
         setCursor(Qt::PointingHandCursor);
+        // Reached with Tab; a click opens the menu without leaving a focus ring behind.
+        setFocusPolicy(Qt::TabFocus);
     }
 
     QMenu& menu() { return *menu_; }
+
+    void open(bool fromKeyboard) {
+        // The palette as it is now, as the panel's root may have changed since the menu was made.
+        LookSheet::prepareMenu(*menu_, look(this));
+        menu_->popup(mapToGlobal(QPoint(0, height() + 4)));
+        // From the keyboard the first entry is lit, so the arrows and Return go on from there.
+        if (fromKeyboard && !menu_->actions().isEmpty()) {
+            menu_->setActiveAction(menu_->actions().front());
+        }
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintPill(painter, QRectF(rect()), fill_, border_);
+        paintPill(painter, QRectF(rect()), fill_, hasFocus() ? look(this).accent : border_);
         painter.setPen(Qt::NoPen);
         painter.setBrush(dots_);
         const QPointF centre = QRectF(rect()).center();
@@ -64,8 +78,30 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
-            menu_->popup(mapToGlobal(QPoint(0, height() + 4)));
+            open(false);
         }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Down:
+            open(true);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        update();
+        QWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        update();
+        QWidget::focusOutEvent(event);
     }
 
 private:
@@ -320,6 +356,7 @@ QWidget* MenuPanelView::appsSection() {
     scroller->setWidgetResizable(true);
     scroller->setFixedSize(contentWidth, appsScrollHeight);
     scroller->viewport()->setAutoFillBackground(false);
+    LookSheet::dressScrollBars(*scroller, look(this));
     list->setAutoFillBackground(false);
     scroller->setWidget(list);
     // The range is known only once the list is laid out.

@@ -21,12 +21,30 @@ void paintCapsule(QPainter& painter, const QRectF& bounds, const QColor& fill) {
 
 void paintPill(QPainter& painter, const QRectF& bounds, const QColor& fill,
                const std::optional<QColor>& border) {
-    if (border) {
-        paintCapsule(painter, bounds, *border);
-        paintCapsule(painter, bounds.adjusted(1, 1, -1, -1), fill);
-    } else {
+    if (!border) {
         paintCapsule(painter, bounds, fill);
+        return;
     }
+    // The border is a ring, not a capsule under the fill: a translucent fill must not show it through.
+    const QRectF inner = bounds.adjusted(1, 1, -1, -1);
+    paintCapsule(painter, inner, fill);
+    if (bounds.isEmpty() || border->alpha() == 0) {
+        return;
+    }
+    const double outerRadius = std::min(bounds.width(), bounds.height()) / 2;
+    const double innerRadius = std::max(0.0, std::min(inner.width(), inner.height()) / 2);
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addRoundedRect(bounds, outerRadius, outerRadius);
+    if (!inner.isEmpty()) {
+        ring.addRoundedRect(inner, innerRadius, innerRadius);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*border);
+    painter.drawPath(ring);
+    painter.restore();
 }
 
 void paintCard(QPainter& painter, const QRectF& bounds, double radius, const QColor& fill,

@@ -8,8 +8,8 @@ class QPainter;
 
 namespace brivola {
 
-// The capsule every button and choice is drawn on: with a border, a capsule in the border colour with
-// the fill inset by 1 point over it, so the ring left showing is the border; no stroke is drawn.
+// The capsule every button and choice is drawn on: with a border, the fill inset by 1 point inside a
+// 1-point ring in the border colour, so a translucent fill shows what lies behind, not the border.
 void paintPill(QPainter& painter, const QRectF& bounds, const QColor& fill,
                const std::optional<QColor>& border = std::nullopt);
 

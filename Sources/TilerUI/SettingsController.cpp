@@ -61,6 +61,7 @@ SettingsController::SettingsController(Platform platform, TilerController& contr
     : platform_(platform), controller_(controller),
       model_(std::make_unique<SettingsModel>(platform, controller, updates, std::move(outlets))) {
     model_->onRecording = [this] { followRecording(); };
+    lookWatch_ = platform_.desktopLook.observeAppearance([this] { applyAppearance(); });
 }
 
 SettingsController::~SettingsController() {
@@ -154,7 +155,7 @@ void SettingsController::applyAppearance() {
     if (!window_) {
         return;
     }
-    const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
     if (view_) {
         view_->setReduceMotion(environment.reduceMotion);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Platform.h"
+#include "Platform/Registration.h"
 #include "TilerUI/SettingsModel.h"
 #include "TilerUI/UpdateControlling.h"
 
@@ -49,6 +50,8 @@ private:
     void followRecording();
 
     Platform platform_;
+    // The desktop's appearance reaches the open window as it changes.
+    Registration lookWatch_;
     TilerController& controller_;
     std::unique_ptr<QWidget> window_;
     SettingsView* view_ = nullptr;

@@ -7,6 +7,7 @@
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookMenu.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/LookSheet.h"
 #include "TilerUI/LookToggle.h"
 #include "TilerUI/Panel.h"
 #include "TilerUI/PanelRow.h"
@@ -279,7 +280,10 @@ void SettingsView::rebuild() {
     content->setParent(page);
     column->addWidget(content);
     column->addStretch();
-    const int scrolled = scroll_->widget() ? scroll_->verticalScrollBar()->value() : 0;
+    // The same page keeps its place across a rebuild; another page opens at its top.
+    const int scrolled = scroll_->widget() && shownTab_ == tab_ ? scroll_->verticalScrollBar()->value() : 0;
+    shownTab_ = tab_;
+    LookSheet::dressScrollBars(*scroll_, look(this));
     QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(page);
     scroll_->verticalScrollBar()->setValue(scrolled);
@@ -395,6 +399,7 @@ QWidget* SettingsView::sliderControl(Binding<double> value, double low, double h
     slider->setRange(0, positions);
     slider->setAccessibleName(qs(label));
     slider->setEnabled(enabled);
+    LookSheet::dress(*slider, look(this));
     const double current = std::clamp(value.get(), low, high);
     slider->setValue(static_cast<int>(std::lround((current - low) / (high - low) * positions)));
     auto* shown = text(valueText(value.get()), LookFont::font(LookFont::mono, 12, QFont::DemiBold),

@@ -89,6 +89,8 @@ private:
 
     SettingsModel& model_;
     SettingsTab tab_;
+    // The tab of the page in the scroll area, none before the first build.
+    std::optional<SettingsTab> shownTab_;
     QWidget* rail_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     bool dirty_ = false;

@@ -2,6 +2,7 @@
 #include "TilerUI/BoxLayouts.h"
 #include "TilerUI/LookFont.h"
 #include "TilerUI/LookRoot.h"
+#include "TilerUI/LookSheet.h"
 #include "TilerUI/SettingsTexts.h"
 #include "TilerUI/SettingsView.h"
 
@@ -142,6 +143,7 @@ QWidget* SettingsView::supportPanel() {
     if (const auto& report = model_.reportText()) {
         auto* box = new ReportBox(panel);
         box->setObjectName(QStringLiteral("report"));
+        LookSheet::dressScrollBars(*box, look(this));
         auto* body = text(*report, LookFont::font(LookFont::mono, 11, QFont::DemiBold),
                           &LookPalette::textSecondary, true);
         body->setObjectName(QStringLiteral("reportText"));

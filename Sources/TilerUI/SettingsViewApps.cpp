@@ -1,6 +1,7 @@
 #include "TilerSystem/TilerController.h"
 #include "TilerUI/AppChooser.h"
 #include "TilerUI/BoxLayouts.h"
+#include "TilerUI/DesktopApps.h"
 #include "TilerUI/SettingsTexts.h"
 #include "TilerUI/SettingsView.h"
 
@@ -9,14 +10,15 @@
 namespace brivola {
 namespace {
 
-// The desktop knows a name only for an app that is running.
-std::optional<std::string> knownName(const Platform& platform, const std::string& bundle) {
+// A running app's own name, else the name of its desktop entry.
+std::optional<std::string> knownName(const Platform& platform, const std::vector<DesktopApps::App>& installed,
+                                     const std::string& bundle) {
     for (const RunningApp& app : platform.workspace.runningApps()) {
         if (app.bundleIdentifier == bundle && app.localizedName) {
             return app.localizedName;
         }
     }
-    return std::nullopt;
+    return DesktopApps::nameOf(bundle, installed);
 }
 
 } // namespace
@@ -24,13 +26,14 @@ std::optional<std::string> knownName(const Platform& platform, const std::string
 QWidget* SettingsView::apps() {
     const TilingPolicy& policy = model_.settings().policy;
     const Platform& platform = model_.platform();
+    const std::vector<DesktopApps::App> installed = DesktopApps::installed();
     auto* page = new QWidget;
     auto* column = brivola::column(page, 22);
 
     std::vector<Row> alone;
     // A std::set keeps the identifiers in plain byte order.
     for (const std::string& bundle : policy.excludedApps) {
-        alone.push_back({SettingsTexts::shownName(bundle, knownName(platform, bundle)),
+        alone.push_back({SettingsTexts::shownName(bundle, knownName(platform, installed, bundle)),
                          {},
                          {},
                          softButton("Remove", true, [this, bundle] {
@@ -54,7 +57,7 @@ QWidget* SettingsView::apps() {
         rules.push_back({"None yet", {}, {}, nullptr});
     }
     for (const FloatRule& rule : policy.rules) {
-        rules.push_back({SettingsTexts::shownName(rule.app, knownName(platform, rule.app)),
+        rules.push_back({SettingsTexts::shownName(rule.app, knownName(platform, installed, rule.app)),
                          SettingsTexts::ruleSubtitle(rule),
                          {},
                          softButton("Remove", true, [this, rule] {

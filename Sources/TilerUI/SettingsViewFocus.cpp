@@ -16,7 +16,8 @@ QWidget* SettingsView::focus() {
 
     column->addWidget(
         card("The window you are in",
-             "Borders and dimming are drawn in the gaps between windows and never cover what is inside one.",
+             "Borders are drawn in the gaps between windows. Dimming shades every other window whole and "
+             "leaves the one you are in clear.",
              {{"Mark it",
                {},
                {},

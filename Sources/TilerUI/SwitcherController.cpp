@@ -11,7 +11,13 @@
 
 namespace brivola {
 
-SwitcherController::SwitcherController(Platform platform) : platform_(platform) {}
+SwitcherController::SwitcherController(Platform platform) : platform_(platform) {
+    lookWatch_ = platform_.desktopLook.observeAppearance([this] {
+        if (panel_ && panel_->isVisible()) {
+            render();
+        }
+    });
+}
 
 SwitcherController::~SwitcherController() = default;
 
@@ -88,7 +94,7 @@ void SwitcherController::render() {
         old->hide();
         old->deleteLater();
     }
-    LookRoot::install(*panel_, LookRoot::palette(appearance_, LookEnvironment::read(platform_.defaults)),
+    LookRoot::install(*panel_, LookRoot::palette(appearance_, LookEnvironment::read(platform_.desktopLook)),
                       false);
     auto* view = new SwitcherView(*model_, screenName_, panel_.get());
     const QSize size = view->size();

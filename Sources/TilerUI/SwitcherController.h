@@ -61,6 +61,7 @@ private:
     std::unique_ptr<QWidget> panel_;
     std::optional<SwitcherModel> model_;
     Registration poll_;
+    Registration lookWatch_;
     MonoTime started_{};
     std::uint32_t holding_ = 0;
     Commit onCommit_;

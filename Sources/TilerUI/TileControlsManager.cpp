@@ -96,7 +96,20 @@ TileControlsManager::TileControlsManager(Platform platform)
                   showOnlyWhereTheWindowIsOnTop();
               });
           }
-      })) {}
+      })) {
+    // Handles already up take the desktop's new look at once, not at the next update.
+    lookWatch_ = platform_.desktopLook.observeAppearance([this] {
+        const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
+        for (const auto& slot : panels_) {
+            if (slot->view != nullptr && slot->showing) {
+                LookRoot::install(*slot->panel, LookRoot::palette(slot->showing->appearance, environment),
+                                  false);
+                slot->view->setReduceMotion(environment.reduceMotion);
+                slot->view->update();
+            }
+        }
+    });
+}
 
 TileControlsManager::~TileControlsManager() = default;
 
@@ -137,7 +150,7 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
         watch_ = platform_.runLoop.every(secondsSpan(0.5), [this] { showOnlyWhereTheWindowIsOnTop(); });
     }
 
-    const LookEnvironment environment = LookEnvironment::read(platform_.defaults);
+    const LookEnvironment environment = LookEnvironment::read(platform_.desktopLook);
     const bool composited = platform_.compositing.isActive();
     for (std::size_t j = 0; j < panels_.size(); ++j) {
         Slot& slot = *panels_[j];

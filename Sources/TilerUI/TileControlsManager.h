@@ -57,6 +57,7 @@ private:
     Registration watch_;
     Registration recheck_;
     std::unique_ptr<OwnWindowWatch> ownWindows_;
+    Registration lookWatch_;
 };
 
 } // namespace brivola

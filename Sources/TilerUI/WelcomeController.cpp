@@ -14,7 +14,13 @@ namespace brivola {
 
 WelcomeController::WelcomeController(TilerController& controller, std::function<void()> onFinished,
                                      std::function<void()> terminate)
-    : controller_(controller), onFinished_(std::move(onFinished)), terminate_(std::move(terminate)) {}
+    : controller_(controller), onFinished_(std::move(onFinished)), terminate_(std::move(terminate)) {
+    lookWatch_ = controller_.platform().desktopLook.observeAppearance([this] {
+        if (window_ && applyLook()) {
+            window_->rebuild();
+        }
+    });
+}
 
 WelcomeController::~WelcomeController() = default;
 
@@ -32,8 +38,6 @@ void WelcomeController::show(bool atPermissionStep) {
     // The name alone is enough, whatever its value.
     const bool asksForPermission = !platform.process.environment().contains("BRIVOLA_ONLY_BUNDLE");
 
-    const AppearanceChoice appearance = controller_.settings().appearance;
-    const LookEnvironment environment = LookEnvironment::read(platform.defaults);
     if (!window_) {
         WelcomeFlow::Callbacks callbacks;
         callbacks.finish = [this] { finish(); };
@@ -46,16 +50,26 @@ void WelcomeController::show(bool atPermissionStep) {
             window_->move(PointerScreen::centred(*screen, WelcomeView::width, WelcomeView::height));
         }
     }
-    LookRoot::install(*window_, LookRoot::palette(appearance, environment), true);
-    QPalette background = window_->palette();
-    background.setColor(QPalette::Window, LookNS::canvas(appearance, environment.systemDark));
-    window_->setPalette(background);
+    applyLook();
     window_->setHasStatusItem(hasStatusItem_);
     window_->rebuild();
 
     window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+bool WelcomeController::applyLook() {
+    const AppearanceChoice appearance = controller_.settings().appearance;
+    const LookEnvironment environment = LookEnvironment::read(controller_.platform().desktopLook);
+    const LookPalette palette = LookRoot::palette(appearance, environment);
+    const bool changed = look(window_.get()) != palette || !window_->property("brivolaLookSet").toBool();
+    LookRoot::install(*window_, palette, true);
+    window_->setProperty("brivolaLookSet", true);
+    QPalette background = window_->palette();
+    background.setColor(QPalette::Window, LookNS::canvas(appearance, environment.systemDark));
+    window_->setPalette(background);
+    return changed;
 }
 
 void WelcomeController::finish() {

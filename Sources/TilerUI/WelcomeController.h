@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Registration.h"
+
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,8 @@ public:
     WelcomeView* window() const { return window_.get(); }
 
 private:
+    // Puts the window in the palette of now; whether that changed it.
+    bool applyLook();
     void finish();
     void surface();
     // Starts the program again and quits this copy; when the relaunch cannot start, nothing happens.
@@ -41,6 +45,7 @@ private:
     std::function<void()> terminate_;
     std::unique_ptr<WelcomeView> window_;
     bool hasStatusItem_ = true;
+    Registration lookWatch_;
 };
 
 } // namespace brivola

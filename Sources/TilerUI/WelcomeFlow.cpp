@@ -23,7 +23,19 @@ WelcomeFlow::WelcomeFlow(TilerController& controller, Callbacks callbacks, std::
                          bool playsOpening, bool asksForPermission)
     : controller_(controller), platform_(controller.platform()), callbacks_(std::move(callbacks)),
       asksForPermission_(asksForPermission), step_(startStep), granted_(readTrusted()),
-      leavesOutAccess_(granted_ && step() != Step::access), opening_(playsOpening) {}
+      leavesOutAccess_(granted_ && step() != Step::access), opening_(playsOpening) {
+    lookWatch_ = platform_.desktopLook.observeAppearance([this] {
+        const bool reduce = LookEnvironment::read(platform_.desktopLook).reduceMotion;
+        if (reduce == reduceMotion_ || !tick_.isHeld()) {
+            return;
+        }
+        reduceMotion_ = reduce;
+        if (reduce && opening_) {
+            endOpening();
+        }
+        changed();
+    });
+}
 
 bool WelcomeFlow::readTrusted() const {
     return AXAccess::isTrusted(platform_);
@@ -46,7 +58,7 @@ void WelcomeFlow::appear() {
         changed();
         return;
     }
-    reduceMotion_ = LookEnvironment::read(platform_.defaults).reduceMotion;
+    reduceMotion_ = LookEnvironment::read(platform_.desktopLook).reduceMotion;
     tick_ = platform_.runLoop.every(tickInterval, [this] { tick(); });
     if (step() == Step::access) {
         accessShown();

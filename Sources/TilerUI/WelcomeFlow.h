@@ -163,6 +163,7 @@ private:
     Registration openingWork_;
     // Each arrival of the permission schedules its own follow-up; none is withdrawn.
     std::vector<Registration> followUps_;
+    Registration lookWatch_;
 };
 
 } // namespace brivola

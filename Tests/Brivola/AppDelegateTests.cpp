@@ -54,7 +54,9 @@ struct FakeDialogs final : Dialogs {
         return answer;
     }
     void couldNotMove() override { ++moveFailures; }
-    std::optional<std::string> renameWorkspace(const std::string&) override { return typedName; }
+    std::optional<std::string> renameWorkspace(const std::string&, const LookPalette&) override {
+        return typedName;
+    }
     int x11Notices = 0;
     bool dontTellAgain = false;
     void tellX11Only(std::function<void(bool)> answered) override {

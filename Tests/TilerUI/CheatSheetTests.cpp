@@ -5,6 +5,8 @@
 #include "TilerUI/KeyChord.h"
 #include "TilerUI/Keycap.h"
 #include "TilerUI/LookLabel.h"
+#include "TilerUI/LookPalette.h"
+#include "TilerUI/LookRoot.h"
 #include "Widgets.h"
 
 #include <QCoreApplication>
@@ -102,6 +104,17 @@ struct CheatSheetTest : testing::Test {
     SimDesktop desk;
     CheatSheetController sheet{desk.platform()};
 };
+
+TEST_F(CheatSheetTest, AnOpenSheetFollowsTheDesktopsLook) {
+    desk.setAppearance({.dark = true});
+    sheet.show(ShortcutMap{}, true, AppearanceChoice::system);
+    EXPECT_EQ(look(sheet.panel()), LookPalette::dark());
+    desk.setAppearance({.dark = false});
+    desk.runUntilIdle();
+    ASSERT_TRUE(sheet.isShowing());
+    EXPECT_EQ(look(sheet.panel()), LookPalette::light());
+    EXPECT_EQ(descendants<KeyChord>(*sheet.panel()).size(), allTilerActions().size()) << "the same sheet";
+}
 
 TEST_F(CheatSheetTest, ShowsEveryActionCentredAndClosesByToggleOrEscape) {
     ShortcutMap map;

@@ -41,6 +41,19 @@ TEST(Pill, ABorderIsTheOnePointRingOfTheBackCapsule) {
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded ends";
 }
 
+TEST(Pill, ATranslucentFillDoesNotShowTheBorderThroughIt) {
+    const LookPalette& palette = LookPalette::dark();
+    QImage image(80, 28, QImage::Format_ARGB32);
+    image.fill(palette.canvas);
+    QPainter painter(&image);
+    paintPill(painter, QRectF(0, 0, 80, 28), palette.accentSoft, palette.accent);
+    painter.end();
+    const QColor inside = image.pixelColor(40, 14);
+    EXPECT_NEAR(inside.blue(), 0.16 * palette.accent.blue(), 2) << "the soft fill over the canvas";
+    EXPECT_NEAR(inside.red(), 0.16 * palette.accent.red(), 2);
+    EXPECT_EQ(image.pixelColor(40, 0).rgb(), palette.accent.rgb()) << "the ring";
+}
+
 TEST(PillButton, KindsChooseFillsBordersAndText) {
     const LookPalette& p = LookPalette::dark();
     const PillButtonStyle primary{PillButtonStyle::Kind::primary, false};
@@ -165,6 +178,26 @@ TEST(LookToggle, KnobSitsAtTheEndOfItsStateOnItsColours) {
     EXPECT_EQ(on.pixelColor(11, 1).rgb(), palette.accent.rgb()) << "no ring while on";
 }
 
+TEST(LookToggle, ADisabledSwitchIsDimmedInEitherState) {
+    for (const bool on : {false, true}) {
+        const LookPalette palette = LookPalette::dark();
+        QWidget root;
+        LookRoot::install(root, palette, false);
+        LookToggle live(on, &root);
+        LookToggle disabled(on, &root);
+        disabled.setEnabled(false);
+        const QImage liveImage = rendered(live);
+        const QImage dimmed = rendered(disabled);
+        const QPoint track(on ? 8 : 30, 11);
+        EXPECT_EQ(liveImage.pixelColor(track).alpha(), 255) << on;
+        EXPECT_NEAR(dimmed.pixelColor(track).alpha(), 0.4 * 255, 2) << on;
+        const QColor shown = dimmed.pixelColor(track);
+        const QColor full = liveImage.pixelColor(track);
+        EXPECT_NEAR(shown.red(), full.red(), 3) << "same colours, dimmed";
+        EXPECT_NEAR(shown.blue(), full.blue(), 3) << "same colours, dimmed";
+    }
+}
+
 bool near(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
            std::abs(a.blue() - b.blue()) <= 8;
@@ -233,6 +266,26 @@ TEST(LookMenu, ShowsTheSelectedTitleOrNone) {
     EXPECT_GT(menu.sizeHint().width(), emptyWidth);
     EXPECT_EQ(menu.sizeHint().height(), 28);
     EXPECT_EQ(chosen, std::vector{1});
+}
+
+TEST(LookMenu, TakesTheFocusByTabAndRingsItInTheAccent) {
+    const LookPalette palette = LookPalette::dark();
+    QWidget root;
+    LookRoot::install(root, palette, true);
+    auto* other = new LookMenu({"One"}, 0, "Other", {}, &root);
+    auto* menu = new LookMenu({"Dark", "Light"}, 0, "Appearance", {}, &root);
+    menu->resize(menu->sizeHint());
+    menu->move(0, 40);
+    EXPECT_EQ(menu->focusPolicy(), Qt::TabFocus);
+    root.show();
+    root.activateWindow();
+    QApplication::processEvents();
+    other->setFocus(Qt::TabFocusReason);
+    const auto edge = [&] { return menu->grab().toImage().pixelColor(menu->width() / 2, 0); };
+    EXPECT_NE(edge().rgb(), palette.accent.rgb()) << "a hairline edge";
+    menu->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(menu->hasFocus());
+    EXPECT_EQ(edge().rgb(), palette.accent.rgb());
 }
 
 TEST(Panel, RowsStackInTheCardWithDividersButTheLast) {

@@ -116,7 +116,7 @@ TEST_F(FloatHUDTest, TheCardFadesInOverAShortSpanAndOutOverALongerOne) {
 }
 
 TEST_F(FloatHUDTest, WithReducedMotionTheCardNeitherFadesInNorOut) {
-    desk.system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    desk.setAppearance({.reduceMotion = true});
     hud.show("Window floats", "Short.", key, AppearanceChoice::dark);
     ASSERT_NE(hud.panel(), nullptr);
     EXPECT_EQ(hud.panel()->windowOpacity(), 1.0);

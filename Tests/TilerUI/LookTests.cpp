@@ -3,6 +3,8 @@
 #include "TilerUI/LookPalette.h"
 #include "TilerUI/LookRoot.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -122,14 +124,18 @@ TEST(LookRoot, ChoosesTheVariantFromTheAppearanceAndTheDesktop) {
     }
 }
 
-TEST(LookRoot, ContrastAndMotionComeFromTheStoredAccessibilityPreferences) {
+TEST(LookRoot, TheEnvironmentIsWhatTheDesktopStatesWithThePaletteForAMissingScheme) {
     SimDesktop desk;
-    EXPECT_FALSE(LookEnvironment::read(desk.platform().defaults).increasedContrast);
-    desk.system().setForeignValue("com.apple.universalaccess", "increaseContrast", true);
-    desk.system().setForeignValue("com.apple.universalaccess", "reduceMotion", "yes");
-    const LookEnvironment environment = LookEnvironment::read(desk.platform().defaults);
-    EXPECT_TRUE(environment.increasedContrast);
-    EXPECT_FALSE(environment.reduceMotion) << "only a stored boolean counts";
+    const bool paletteDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+    EXPECT_EQ(LookEnvironment::read(desk.platform().desktopLook),
+              (LookEnvironment{paletteDark, false, false}))
+        << "nothing stated: the application palette decides light or dark";
+    desk.setAppearance({.dark = !paletteDark, .increasedContrast = true});
+    EXPECT_EQ(LookEnvironment::read(desk.platform().desktopLook),
+              (LookEnvironment{!paletteDark, true, false}));
+    desk.setAppearance({.dark = paletteDark, .reduceMotion = true});
+    EXPECT_EQ(LookEnvironment::read(desk.platform().desktopLook),
+              (LookEnvironment{paletteDark, false, true}));
 }
 
 TEST(LookRoot, ViewsReadTheNearestRootsPaletteAndTheDarkOneOutsideAny) {

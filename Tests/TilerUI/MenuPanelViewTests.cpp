@@ -15,6 +15,7 @@
 #include "Widgets.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -172,6 +173,51 @@ TEST_F(MenuPanelViewTest, TheCardListsItsSectionsForTheState) {
     EXPECT_EQ(part("footerMenu"), nullptr);
 }
 
+TEST_F(MenuPanelViewTest, TheOpenPanelFollowsTheDesktopsAppearance) {
+    TilerSettings settings = controller().settings();
+    settings.appearance = AppearanceChoice::system;
+    controller().update([&](TilerSettings& s) { s = settings; });
+    desk().setAppearance({.dark = true});
+    QWidget& panel = open();
+    const auto plate = [&] {
+        QApplication::processEvents();
+        return panel.grab().toImage().pixelColor(30, panel.height() - 4);
+    };
+    EXPECT_EQ(plate().rgb(), LookPalette::dark().plate.rgb());
+    desk().setAppearance({.dark = false, .increasedContrast = true});
+    advance(0.05);
+    EXPECT_EQ(look(&panel), LookPalette::light().increasedContrast(false));
+    EXPECT_EQ(plate().rgb(), LookPalette::light().plate.rgb());
+    EXPECT_EQ(part<QLabel>("status")->palette().color(QPalette::WindowText),
+              LookPalette::light().increasedContrast(false).textSecondary)
+        << "the sections are built again in the new colours";
+}
+
+TEST_F(MenuPanelViewTest, TheEllipsisMenuOpensFromTheKeyboardInThePanelsLook) {
+    open();
+    auto* more = part<QWidget>("footerMenu");
+    ASSERT_NE(more, nullptr);
+    QMenu* menu = more->findChild<QMenu*>();
+    EXPECT_EQ(more->focusPolicy(), Qt::TabFocus) << "reached with Tab";
+    more->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(more, &space);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_EQ(menu->activeAction(), menu->actions().front()) << "the first entry is lit for the arrows";
+    const QImage shot = menu->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+    EXPECT_FALSE(menu->mask().contains(QPoint(0, 0)))
+        << "cut to its card, for a desktop without a compositor";
+    EXPECT_TRUE(menu->mask().contains(QPoint(menu->width() / 2, menu->height() / 2)));
+    const QColor lit = shot.pixelColor(shot.width() - 12, shot.height() / 2);
+    EXPECT_EQ(lit.rgb(), LookPalette::dark().accent.rgb());
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(controller().workspaceNames().size(), 2U) << "Return chose \"Add a workspace\"";
+}
+
 TEST_F(MenuPanelViewTest, CountsAboveTheCapacityCannotBeChosen) {
     addScreen({1440, 0, 1440, 900});
     advance(0.5);
@@ -274,7 +320,7 @@ TEST_F(MenuPanelViewTest, ALongAppNameEndsWithAnEllipsisAndItsSwitchStaysInTheCa
 }
 
 TEST_F(MenuPanelViewTest, WithReducedMotionASwitchShowsItsNewStateAtOnce) {
-    desk().system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    desk().setAppearance({.reduceMotion = true});
     openWindow(launch("com.example.app", "App"));
     advance(0.5);
     open();

@@ -1,6 +1,5 @@
 #include "TilerCore/Key.h"
 #include "TilerCore/SystemShortcuts.h"
-#include "TilerUI/AppChooser.h"
 #include "TilerUI/KeyRecorder.h"
 #include "TilerUI/SettingsTab.h"
 #include "TilerUI/SettingsTexts.h"
@@ -127,25 +126,6 @@ TEST(KeyRecorder, TurnsKeyEventsIntoStoredCombinations) {
     for (const Case& c : cases) {
         EXPECT_EQ(KeyRecorder::combo(c.key, c.modifiers), c.combo) << c.key;
     }
-}
-
-TEST(AppChooser, TakesTheWindowClassOfAnApplicationEntry) {
-    const auto dir = std::filesystem::temp_directory_path() / ("brivola-apps-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto write = [&](const std::string& name, const std::string& body) {
-        std::ofstream(dir / name) << body;
-        return dir / name;
-    };
-    EXPECT_EQ(
-        AppChooser::bundleOf(write("org.gnome.Maps.desktop",
-                                   "[Desktop Entry]\nType=Application\nStartupWMClass=Maps\r\n[Action x]\n"
-                                   "StartupWMClass=Other\n")),
-        "Maps");
-    EXPECT_EQ(AppChooser::bundleOf(write("xterm.desktop", "[Desktop Entry]\nType=Application\nName=XTerm\n")),
-              "xterm");
-    EXPECT_EQ(AppChooser::bundleOf(write("link.desktop", "[Desktop Entry]\nType=Link\n")), std::nullopt);
-    EXPECT_EQ(AppChooser::bundleOf(dir / "missing.desktop"), std::nullopt);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

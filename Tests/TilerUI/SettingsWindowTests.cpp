@@ -5,6 +5,7 @@
 #include "TilerUI/LookLabel.h"
 #include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
+#include "TilerUI/Panel.h"
 #include "TilerUI/PillSegments.h"
 #include "TilerUI/SettingsController.h"
 #include "TilerUI/SettingsView.h"
@@ -155,7 +156,7 @@ TEST_F(SettingsWindow, GeneralPageEditsThroughTheControllerAndFollowsTheScreen) 
 }
 
 TEST_F(SettingsWindow, WithReducedMotionASwitchShowsItsNewStateAtOnce) {
-    desk.system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    desk.setAppearance({.reduceMotion = true});
     SettingsController& s = make();
     s.show();
     settle();
@@ -262,6 +263,16 @@ TEST_F(SettingsWindow, KeyboardPageRecordsKeysPressedInAnyWindow) {
     click(find<QAbstractButton>("chord-layoutGrid"));
     EXPECT_EQ(s.model().recording(), TilerAction::layoutGrid);
     EXPECT_TRUE(labels().contains("Press keys…"));
+    {
+        // The waiting pill is the soft accent over its card, ringed in the accent, not a solid accent.
+        auto* pill = find<QWidget>("chord-layoutGrid");
+        const QImage shot = s.window()->grab().toImage();
+        const QColor inside = shot.pixelColor(pill->mapTo(s.window(), QPoint(pill->width() / 2, 4)));
+        const LookPalette palette = look(s.window());
+        const auto over = [](int card, int accent) { return 0.84 * card + 0.16 * accent; };
+        EXPECT_NEAR(inside.blue(), over(palette.panel.blue(), palette.accent.blue()), 3);
+        EXPECT_NEAR(inside.green(), over(palette.panel.green(), palette.accent.green()), 3);
+    }
 
     // A press in another window of the application is caught and reaches no view there.
     QWidget other;
@@ -351,6 +362,106 @@ TEST_F(SettingsWindow, GlobalShortcutsRestWhileTheOpenWindowWaitsForKeys) {
     controller->stop();
 }
 
+TEST_F(SettingsWindow, AnotherTabOpensAtItsTopWhileARebuildKeepsThePlace) {
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+    QScrollBar* bar = s.view()->pageArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(200);
+    s.model().setMessage("A note");
+    settle();
+    EXPECT_EQ(bar->value(), 200) << "the same page rebuilt";
+
+    click(s.view()->findChild<QAbstractButton*>("tab-focus"));
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(bar->maximum());
+    click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(SettingsWindow, ScrollBarsAndSlidersAreInTheLookAndADisabledSliderIsNotLit) {
+    SettingsController& s = make();
+    s.show();
+    const auto over = [](const QColor& top, const QColor& bottom) {
+        const double a = top.alphaF();
+        return QColor(static_cast<int>(std::lround(top.red() * a + bottom.red() * (1 - a))),
+                      static_cast<int>(std::lround(top.green() * a + bottom.green() * (1 - a))),
+                      static_cast<int>(std::lround(top.blue() * a + bottom.blue() * (1 - a))));
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+               std::abs(a.blue() - b.blue()) <= 3;
+    };
+    for (const AppearanceChoice choice : {AppearanceChoice::dark, AppearanceChoice::light}) {
+        SCOPED_TRACE(std::string(toString(choice)));
+        s.model().bind(&TilerSettings::appearance).set(choice);
+        s.refresh();
+        settle();
+        const LookPalette palette = look(s.window());
+        EXPECT_EQ(palette.canvas, choice == AppearanceChoice::dark ? LookPalette::dark().canvas
+                                                                   : LookPalette::light().canvas);
+
+        click(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+        QScrollBar* bar = s.view()->pageArea()->verticalScrollBar();
+        QImage shot = s.window()->grab().toImage();
+        const QPoint handle = bar->mapTo(s.window(), QPoint(4, 14));
+        const QPoint track = bar->mapTo(s.window(), QPoint(4, bar->height() - 8));
+        EXPECT_TRUE(near(shot.pixelColor(handle), over(palette.textTertiary, palette.canvas)))
+            << shot.pixelColor(handle).name().toStdString();
+        EXPECT_TRUE(near(shot.pixelColor(track), palette.canvas)) << "no stock groove";
+
+        click(s.view()->findChild<QAbstractButton*>("tab-focus"));
+        const auto sliderFill = [&] {
+            auto* slider = find<QSlider>("slider");
+            const QImage image = s.window()->grab().toImage();
+            return image.pixelColor(slider->mapTo(s.window(), QPoint(12, slider->height() / 2)));
+        };
+        ASSERT_FALSE(find<QSlider>("slider")->isEnabled()) << "dimming is off";
+        const QColor idle = sliderFill();
+        // The filled part in the tertiary text colour over the groove, where a live one is the accent.
+        const QColor groove = over(palette.hairlineStrong, palette.panel);
+        EXPECT_TRUE(near(idle, over(palette.textTertiary, groove))) << idle.name().toStdString();
+        click(button("Dim the other windows"));
+        ASSERT_TRUE(find<QSlider>("slider")->isEnabled());
+        const QColor live = sliderFill();
+        EXPECT_TRUE(near(live, palette.accent)) << live.name().toStdString();
+        click(button("Dim the other windows"));
+    }
+}
+
+TEST_F(SettingsWindow, TheOpenWindowFollowsTheDesktopsAppearanceAsItChanges) {
+    SettingsController& s = make();
+    s.model().bind(&TilerSettings::appearance).set(AppearanceChoice::system);
+    s.show();
+    settle();
+    const auto canvasShown = [&] {
+        settle();
+        return s.window()->grab().toImage().pixelColor(SettingsView::width - 4, SettingsView::height - 4);
+    };
+
+    desk.setAppearance({.dark = false});
+    desk.runUntilIdle();
+    EXPECT_EQ(look(s.window()), LookPalette::light());
+    EXPECT_EQ(canvasShown().rgb(), LookPalette::light().canvas.rgb());
+
+    desk.setAppearance({.dark = true, .increasedContrast = true});
+    desk.runUntilIdle();
+    EXPECT_EQ(look(s.window()), LookPalette::dark().increasedContrast(true));
+    EXPECT_EQ(canvasShown().rgb(), LookPalette::dark().canvas.rgb());
+    const auto* panel = first<Panel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(look(panel).hairline, LookPalette::dark().increasedContrast(true).hairline) << "pages rebuilt";
+
+    // A chosen appearance stands whatever the desktop prefers; its contrast still counts.
+    s.model().bind(&TilerSettings::appearance).set(AppearanceChoice::light);
+    s.refresh();
+    desk.setAppearance({.dark = true, .increasedContrast = false});
+    desk.runUntilIdle();
+    EXPECT_EQ(look(s.window()), LookPalette::light());
+}
+
 TEST_F(SettingsWindow, AboutPageShowsUpdatesAndTheReportInItsBox) {
     FakeUpdates updates;
     updates.available = false;
@@ -413,6 +524,15 @@ TEST_F(SettingsWindow, ActivityAndAppsPagesListAndResetThroughTheController) {
     click(removeButtons.last());
     EXPECT_TRUE(controller->settings().policy.rules.empty());
     EXPECT_TRUE(labels().contains("None yet"));
+
+    // An app left alone that is not running shows the name of its desktop entry.
+    controller->update([](TilerSettings& t) { t.policy.excludedApps = {"com.example.notes", "maps"}; });
+    s.refresh();
+    settle();
+    const QStringList named = labels();
+    EXPECT_TRUE(named.contains("Notes"));
+    EXPECT_FALSE(named.contains("com.example.notes"));
+    EXPECT_TRUE(named.contains("Maps")) << "a window class of another case still finds its entry";
 }
 
 TEST_F(SettingsWindow, TextsFromOutsideShowAsTypedNotAsMarkup) {

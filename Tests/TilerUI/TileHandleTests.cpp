@@ -471,6 +471,17 @@ TEST_F(TileControlsTest, AnOpenHandleStaysOpenUntilWhatItShowsChanges) {
     EXPECT_EQ(manager.panels()[1]->geometry().width(), 62);
 }
 
+TEST_F(TileControlsTest, HandlesUpTakeTheDesktopsNewLookAtOnce) {
+    settings.appearance = AppearanceChoice::system;
+    desk.setAppearance({.dark = false});
+    manager.update({snapshot()}, settings, act);
+    ASSERT_FALSE(manager.panels().empty());
+    EXPECT_EQ(look(manager.panels()[1]), LookPalette::light());
+    desk.setAppearance({.dark = true, .increasedContrast = true});
+    desk.runUntilIdle();
+    EXPECT_EQ(look(manager.panels()[1]), LookPalette::dark().increasedContrast(true)) << "before any update";
+}
+
 TEST_F(TileControlsTest, HandlesFollowTheDesktopsReducedMotionSetting) {
     // The panel is shaped to the capsule as drawn: its width shows how far the handle has opened.
     const auto drawnWidth = [this] { return manager.panels()[1]->mask().boundingRect().width(); };
@@ -479,7 +490,7 @@ TEST_F(TileControlsTest, HandlesFollowTheDesktopsReducedMotionSetting) {
     EXPECT_EQ(drawnWidth(), 44 - 4) << "eases open from the closed capsule";
     manager.handle(1)->hover(false);
 
-    desk.system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    desk.setAppearance({.reduceMotion = true});
     manager.update({snapshot()}, settings, act);
     HandleView* handle = manager.handle(1);
     handle->hover(true);

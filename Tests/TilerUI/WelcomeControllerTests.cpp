@@ -1,5 +1,6 @@
 #include "TilerSystem/ControllerFixture.h"
 #include "TilerUI/LookPalette.h"
+#include "TilerUI/LookRoot.h"
 #include "TilerUI/LookToggle.h"
 #include "TilerUI/PillButton.h"
 #include "TilerUI/TileMap.h"
@@ -62,6 +63,22 @@ TEST_F(WelcomeControllerTest, ALaterShowBringsTheSameWelcomeBackWhereItWas) {
     EXPECT_EQ(fresh.count(), 3) << "the old choices are gone";
     welcome.show(false);
     EXPECT_EQ(welcome.window()->flow().step(), WelcomeFlow::Step::access) << "reused, not restarted";
+}
+
+TEST_F(WelcomeControllerTest, TheOpenWindowFollowsTheDesktopsLookAndMotion) {
+    controller().update([](TilerSettings& s) { s.appearance = AppearanceChoice::system; });
+    desk().setAppearance({.dark = true});
+    welcome.show(false);
+    WelcomeView* window = welcome.window();
+    ASSERT_TRUE(window->flow().opening());
+    EXPECT_EQ(look(window), LookPalette::dark());
+
+    desk().setAppearance({.dark = false, .reduceMotion = true});
+    advance(0.01);
+    EXPECT_EQ(look(window), LookPalette::light());
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::white)) << "the window's background";
+    EXPECT_TRUE(window->flow().reduceMotion());
+    EXPECT_FALSE(window->flow().opening()) << "the opening ends when motion is no longer wanted";
 }
 
 TEST_F(WelcomeControllerTest, AShowAgainReadsTheSwitchesThePersonLeftAlone) {

@@ -126,7 +126,7 @@ TEST_F(WelcomeFlowTest, ScenesCycleAfterASkippedTickUnlessMotionIsReduced) {
     advance(1.8);
     EXPECT_EQ(page.introScene().caption, "Open a window. It fills the screen.");
 
-    desk().system().setForeignValue("com.apple.universalaccess", "reduceMotion", true);
+    desk().setAppearance({.reduceMotion = true});
     WelcomeFlow& still = make(0);
     EXPECT_FALSE(still.opening()) << "ended at once";
     advance(20);

@@ -32,7 +32,7 @@ SimDesktop::~SimDesktop() {
 
 Platform SimDesktop::platform() {
     return Platform{clock_,  *this,   *this,   *this,   *this, *this, *this,
-                    system_, system_, system_, system_, *this, *this};
+                    system_, system_, system_, system_, *this, *this, *this};
 }
 
 // Apps
@@ -445,6 +445,25 @@ Registration SimDesktop::listen(std::map<std::uint64_t, std::function<void()>>& 
             handlers.erase(id);
         }
     });
+}
+
+Registration SimDesktop::observeAppearance(std::function<void()> changed) {
+    return listen(appearanceHandlers_, std::move(changed));
+}
+
+void SimDesktop::setAppearance(DesktopAppearance appearance) {
+    if (appearance == appearance_) {
+        return;
+    }
+    appearance_ = appearance;
+    for (const auto& [id, unused] : appearanceHandlers_) {
+        clock_.post(Duration{0}, [this, id = id] {
+            if (auto found = appearanceHandlers_.find(id); found != appearanceHandlers_.end()) {
+                auto handler = found->second;
+                handler();
+            }
+        });
+    }
 }
 
 // Window list

@@ -123,7 +123,8 @@ class SimDesktop final : public Accessibility,
                          public Screens,
                          public InputState,
                          public WindowStacking,
-                         public Compositing {
+                         public Compositing,
+                         public DesktopLook {
 public:
     SimDesktop();
     ~SimDesktop() override;
@@ -237,6 +238,11 @@ public:
     // Compositing
     bool isActive() const override { return compositing_; }
     Registration observeChanges(std::function<void()> handler) override;
+    // DesktopLook
+    DesktopAppearance appearance() const override { return appearance_; }
+    Registration observeAppearance(std::function<void()> changed) override;
+    // As the desktop's settings would change it; observers hear of it on the loop.
+    void setAppearance(DesktopAppearance appearance);
 
 private:
     class Observer;
@@ -320,6 +326,8 @@ private:
 
     std::vector<SimScreen> screens_{};
     std::map<std::uint64_t, std::function<void()>> screenHandlers_{};
+    std::map<std::uint64_t, std::function<void()>> appearanceHandlers_{};
+    DesktopAppearance appearance_{};
 
     PlatformPoint pointer_{};
     std::uint32_t buttons_ = 0;

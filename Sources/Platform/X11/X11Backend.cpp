@@ -110,11 +110,11 @@ Compositing& X11Backend::compositing() {
 }
 
 Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
-                              ProcessFacts& process) {
+                              ProcessFacts& process, DesktopLook& desktopLook) {
     auto& p = *parts_;
     p.screens.setLog(logStore, process.bundleIdentifier().value_or("Brivola"));
-    return Platform{p.loop,   p.accessibility, p.windowList, p.hotKeys, p.workspace, p.screens,    p.input,
-                    defaults, loginItem,       logStore,     process,   p.stacking,  p.compositing};
+    return Platform{p.loop,   p.accessibility, p.windowList, p.hotKeys, p.workspace,   p.screens,  p.input,
+                    defaults, loginItem,       logStore,     process,   p.stacking,  p.compositing, desktopLook};
 }
 
 int X11Backend::fd() const {

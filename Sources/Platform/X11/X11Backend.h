@@ -30,9 +30,10 @@ public:
     InputState& input();
     WindowStacking& stacking();
     Compositing& compositing();
-    // The whole platform: this backend's desktop services on its run loop, with the given stores and facts.
-    Platform platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
-                      ProcessFacts& process);
+    // The whole platform: this backend's desktop services on its run loop, with the given stores, facts
+    // and appearance source (by default a desktop that states nothing).
+    Platform platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore, ProcessFacts& process,
+                      DesktopLook& desktopLook = SilentDesktopLook::shared());
 
     int fd() const;
     void processPendingEvents();
