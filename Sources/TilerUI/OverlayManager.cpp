@@ -4,6 +4,8 @@
 #include "TilerUI/OwnWindows.h"
 
 #include <QApplication>
+#include <optional>
+#include <utility>
 
 namespace brivola {
 
@@ -38,14 +40,16 @@ void OverlayManager::update(const std::vector<DisplayOverlay>& overlays, const T
     // program's own: right above the frontmost other window. They go first, so that the overlays of that
     // window's own tile then land between it and them.
     // Looked up once, and only when one is needed: each reading of the list costs requests on X11.
-    std::optional<std::optional<std::int64_t>> frontmost;
+    bool lookedUp = false;
+    std::optional<std::int64_t> frontmost;
     const auto toFront = [&](OverlayView* window) {
-        if (!frontmost) {
-            const auto list = platform_.windowList.onScreenWindows();
-            frontmost = list ? OwnWindows::frontmostForeign(*list, platform_.process.pid()) : std::nullopt;
+        if (!std::exchange(lookedUp, true)) {
+            if (const auto list = platform_.windowList.onScreenWindows()) {
+                frontmost = OwnWindows::frontmostForeign(*list, platform_.process.pid());
+            }
         }
-        if (!*frontmost ||
-            !platform_.stacking.orderAbove(static_cast<std::uint64_t>(window->winId()), **frontmost)) {
+        if (!frontmost ||
+            !platform_.stacking.orderAbove(static_cast<std::uint64_t>(window->winId()), *frontmost)) {
             window->raise();
         }
     };
