@@ -3,7 +3,7 @@
 // so the figures are the controller's own cost plus the simulation's bookkeeping.
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/SettingsStore.h"
-#include "TilerSystem/TilerController.h"
+#include "TilerSystem/Controller/TilerController.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

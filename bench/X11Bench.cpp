@@ -15,7 +15,7 @@
 #include "Platform/X11/X11Backend.h"
 #include "PollRunLoop.h"
 #include "TilerCore/SettingsStore.h"
-#include "TilerSystem/TilerController.h"
+#include "TilerSystem/Controller/TilerController.h"
 #include "XServer.h"
 
 #include <algorithm>

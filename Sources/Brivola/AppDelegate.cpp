@@ -3,10 +3,10 @@
 #include "Brivola/DataFolder.h"
 #include "Brivola/WaylandSession.h"
 #include "TilerCore/SettingsStore.h"
-#include "TilerSystem/Diagnostics.h"
-#include "TilerSystem/InstallLocation.h"
-#include "TilerUI/LookFont.h"
-#include "TilerUI/LookRoot.h"
+#include "TilerSystem/Adapters/InstallLocation.h"
+#include "TilerSystem/Controller/Diagnostics.h"
+#include "TilerUI/Look/LookFont.h"
+#include "TilerUI/Look/LookRoot.h"
 
 #include <exception>
 #include <stdexcept>

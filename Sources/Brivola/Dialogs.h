@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TilerUI/LookPalette.h"
+#include "TilerUI/Look/LookPalette.h"
 
 #include <functional>
 #include <optional>

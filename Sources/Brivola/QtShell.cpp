@@ -1,7 +1,7 @@
 #include "Brivola/QtShell.h"
 
-#include "TilerUI/BrandMark.h"
-#include "TilerUI/RenameDialog.h"
+#include "TilerUI/Look/BrandMark.h"
+#include "TilerUI/MenuPanel/RenameDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

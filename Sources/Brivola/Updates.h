@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brivola/Updater.h"
-#include "TilerUI/UpdateControlling.h"
+#include "TilerUI/Settings/UpdateControlling.h"
 
 #include <map>
 #include <optional>

@@ -11,7 +11,7 @@
 #include "Platform/Portal/PortalLook.h"
 #include "Platform/QtLoop/QtRunLoop.h"
 #include "Platform/X11/X11Backend.h"
-#include "TilerSystem/InstallLocation.h"
+#include "TilerSystem/Adapters/InstallLocation.h"
 
 #include <QApplication>
 #include <QDBusConnection>

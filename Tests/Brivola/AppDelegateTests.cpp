@@ -1,9 +1,9 @@
 #include "Brivola/AppDelegate.h"
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/SettingsStore.h"
-#include "TilerSystem/InstallLocation.h"
-#include "TilerUI/OverlayView.h"
-#include "TilerUI/WelcomeView.h"
+#include "TilerSystem/Adapters/InstallLocation.h"
+#include "TilerUI/Overlays/OverlayView.h"
+#include "TilerUI/Welcome/WelcomeView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "Platform/AXNames.h"
 #include "TestDesktop.h"
-#include "TilerSystem/AXAccess.h"
-#include "TilerSystem/AXWindow.h"
-#include "TilerSystem/ElementKey.h"
+#include "TilerSystem/Adapters/AXAccess.h"
+#include "TilerSystem/Adapters/AXWindow.h"
+#include "TilerSystem/Adapters/ElementKey.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "TiledControllerTest.h"
-#include "TilerSystem/HotkeyCenter.h"
+#include "TilerSystem/Adapters/HotkeyCenter.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerCore/TilerSettings.h"
-#include "TilerSystem/TilerController.h"
+#include "TilerSystem/Controller/TilerController.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 #include "ControllerFixture.h"
-#include "TilerSystem/Diagnostics.h"
+#include "TilerSystem/Controller/Diagnostics.h"
 
 namespace brivola {
 namespace {

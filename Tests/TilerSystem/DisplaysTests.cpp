@@ -1,5 +1,5 @@
 #include "Platform/Sim/SimDesktop.h"
-#include "TilerSystem/Displays.h"
+#include "TilerSystem/Adapters/Displays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Platform/InputState.h"
 #include "Platform/Sim/SimDesktop.h"
-#include "TilerSystem/HotkeyCenter.h"
+#include "TilerSystem/Adapters/HotkeyCenter.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "Support/TempFolder.h"
-#include "TilerSystem/InstallLocation.h"
+#include "TilerSystem/Adapters/InstallLocation.h"
 
 #include <cstdlib>
 #include <fstream>

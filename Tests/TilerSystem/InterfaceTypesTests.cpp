@@ -1,7 +1,7 @@
-#include "TilerSystem/DisplayOverlay.h"
-#include "TilerSystem/ScreenApp.h"
-#include "TilerSystem/TileAction.h"
-#include "TilerSystem/UIRequest.h"
+#include "TilerSystem/Controller/DisplayOverlay.h"
+#include "TilerSystem/Controller/ScreenApp.h"
+#include "TilerSystem/Controller/TileAction.h"
+#include "TilerSystem/Controller/UIRequest.h"
 
 #include <gtest/gtest.h>
 #include <vector>

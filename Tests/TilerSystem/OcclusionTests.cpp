@@ -1,5 +1,5 @@
 #include "TestDesktop.h"
-#include "TilerSystem/Occlusion.h"
+#include "TilerSystem/Adapters/Occlusion.h"
 
 #include <gtest/gtest.h>
 

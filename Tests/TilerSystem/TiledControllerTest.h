@@ -5,7 +5,7 @@
 
 #include "ControllerFixture.h"
 #include "TilerCore/LayoutEngine.h"
-#include "TilerSystem/Displays.h"
+#include "TilerSystem/Adapters/Displays.h"
 
 #include <algorithm>
 #include <cmath>

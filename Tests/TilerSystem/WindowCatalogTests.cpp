@@ -1,5 +1,5 @@
 #include "TestDesktop.h"
-#include "TilerSystem/WindowCatalog.h"
+#include "TilerSystem/Adapters/WindowCatalog.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

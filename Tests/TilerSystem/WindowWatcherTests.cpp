@@ -1,7 +1,7 @@
 #include "Platform/AXNames.h"
 #include "TestDesktop.h"
-#include "TilerSystem/WindowCatalog.h"
-#include "TilerSystem/WindowWatcher.h"
+#include "TilerSystem/Adapters/WindowCatalog.h"
+#include "TilerSystem/Adapters/WindowWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "TilerCore/KeyCombo.h"
-#include "TilerUI/BrandMark.h"
-#include "TilerUI/HandleView.h"
-#include "TilerUI/KeyChord.h"
-#include "TilerUI/LookMenu.h"
-#include "TilerUI/LookToggle.h"
-#include "TilerUI/Panel.h"
-#include "TilerUI/PillSegments.h"
+#include "TilerUI/Look/BrandMark.h"
+#include "TilerUI/Look/KeyChord.h"
+#include "TilerUI/Look/LookMenu.h"
+#include "TilerUI/Look/LookToggle.h"
+#include "TilerUI/Look/Panel.h"
+#include "TilerUI/Look/PillSegments.h"
+#include "TilerUI/Overlays/HandleView.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,6 +1,6 @@
-#include "TilerUI/AppChooser.h"
-#include "TilerUI/DesktopApps.h"
-#include "TilerUI/LookPalette.h"
+#include "TilerUI/Look/LookPalette.h"
+#include "TilerUI/Settings/AppChooser.h"
+#include "TilerUI/Settings/DesktopApps.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,12 +1,12 @@
-#include "TilerUI/LookMenu.h"
-#include "TilerUI/LookPalette.h"
-#include "TilerUI/LookRoot.h"
-#include "TilerUI/LookToggle.h"
-#include "TilerUI/Panel.h"
-#include "TilerUI/PanelRow.h"
-#include "TilerUI/Pill.h"
-#include "TilerUI/PillButton.h"
-#include "TilerUI/PillSegments.h"
+#include "TilerUI/Look/LookMenu.h"
+#include "TilerUI/Look/LookPalette.h"
+#include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Look/LookToggle.h"
+#include "TilerUI/Look/Panel.h"
+#include "TilerUI/Look/PanelRow.h"
+#include "TilerUI/Look/Pill.h"
+#include "TilerUI/Look/PillButton.h"
+#include "TilerUI/Look/PillSegments.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,9 +1,9 @@
 #include "Platform/Sim/SimDesktop.h"
-#include "TilerSystem/Displays.h"
-#include "TilerUI/FloatHUD.h"
-#include "TilerUI/FloatHUDLayout.h"
-#include "TilerUI/LookPalette.h"
-#include "TilerUI/LookRoot.h"
+#include "TilerSystem/Adapters/Displays.h"
+#include "TilerUI/Look/LookPalette.h"
+#include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Notices/FloatHUD.h"
+#include "TilerUI/Notices/FloatHUDLayout.h"
 
 #include <QAccessible>
 #include <QImage>

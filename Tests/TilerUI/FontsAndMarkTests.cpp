@@ -1,5 +1,5 @@
-#include "TilerUI/BrandMark.h"
-#include "TilerUI/LookFont.h"
+#include "TilerUI/Look/BrandMark.h"
+#include "TilerUI/Look/LookFont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

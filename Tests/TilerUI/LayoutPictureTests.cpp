@@ -1,7 +1,7 @@
-#include "TilerUI/LayoutChoice.h"
-#include "TilerUI/LookPalette.h"
-#include "TilerUI/LookRoot.h"
-#include "TilerUI/TileMap.h"
+#include "TilerUI/Look/LayoutChoice.h"
+#include "TilerUI/Look/LookPalette.h"
+#include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Look/TileMap.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "TilerUI/LookMenu.h"
-#include "TilerUI/LookPalette.h"
-#include "TilerUI/LookRoot.h"
-#include "TilerUI/RenameDialog.h"
+#include "TilerUI/Look/LookMenu.h"
+#include "TilerUI/Look/LookPalette.h"
+#include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/MenuPanel/RenameDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "Platform/Sim/SimDesktop.h"
-#include "TilerUI/LookNS.h"
-#include "TilerUI/LookPalette.h"
-#include "TilerUI/LookRoot.h"
+#include "TilerUI/Look/LookNS.h"
+#include "TilerUI/Look/LookPalette.h"
+#include "TilerUI/Look/LookRoot.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,5 +1,5 @@
 #include "TilerSystem/ControllerFixture.h"
-#include "TilerUI/MenuModel.h"
+#include "TilerUI/MenuPanel/MenuModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TilerSystem/ControllerFixture.h"
-#include "TilerUI/MenuPanel.h"
-#include "TilerUI/MenuPanelController.h"
-#include "TilerUI/MenuPanelPlacement.h"
+#include "TilerUI/MenuPanel/MenuPanel.h"
+#include "TilerUI/MenuPanel/MenuPanelController.h"
+#include "TilerUI/MenuPanel/MenuPanelPlacement.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "Platform/Sim/SimDesktop.h"
-#include "TilerUI/LookNS.h"
-#include "TilerUI/OverlayManager.h"
+#include "TilerUI/Look/LookNS.h"
+#include "TilerUI/Overlays/OverlayManager.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TilerUI/OverlayPlan.h"
+#include "TilerUI/Overlays/OverlayPlan.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -2,9 +2,9 @@
 
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/SettingsStore.h"
-#include "TilerSystem/TilerController.h"
-#include "TilerUI/SettingsModel.h"
-#include "TilerUI/UpdateControlling.h"
+#include "TilerSystem/Controller/TilerController.h"
+#include "TilerUI/Settings/SettingsModel.h"
+#include "TilerUI/Settings/UpdateControlling.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 #include "TilerCore/Key.h"
 #include "TilerCore/SystemShortcuts.h"
-#include "TilerUI/KeyRecorder.h"
-#include "TilerUI/SettingsTab.h"
-#include "TilerUI/SettingsTexts.h"
+#include "TilerUI/Settings/KeyRecorder.h"
+#include "TilerUI/Settings/SettingsTab.h"
+#include "TilerUI/Settings/SettingsTexts.h"
 
 #include <cmath>
 #include <filesystem>

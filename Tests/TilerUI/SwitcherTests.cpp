@@ -1,8 +1,8 @@
 #include "Platform/InputState.h"
 #include "Platform/Sim/SimDesktop.h"
-#include "TilerUI/LookLabel.h"
-#include "TilerUI/SwitcherController.h"
-#include "TilerUI/SwitcherView.h"
+#include "TilerUI/Look/LookLabel.h"
+#include "TilerUI/Notices/SwitcherController.h"
+#include "TilerUI/Notices/SwitcherView.h"
 #include "Widgets.h"
 
 #include <QApplication>

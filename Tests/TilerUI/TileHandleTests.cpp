@@ -1,11 +1,11 @@
 #include "Platform/Sim/SimDesktop.h"
-#include "TilerSystem/Displays.h"
-#include "TilerUI/HandleSize.h"
-#include "TilerUI/HandleView.h"
-#include "TilerUI/LookPalette.h"
-#include "TilerUI/LookRoot.h"
-#include "TilerUI/TileControlsManager.h"
-#include "TilerUI/TileHandlePlan.h"
+#include "TilerSystem/Adapters/Displays.h"
+#include "TilerUI/Look/LookPalette.h"
+#include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Overlays/HandleSize.h"
+#include "TilerUI/Overlays/HandleView.h"
+#include "TilerUI/Overlays/TileControlsManager.h"
+#include "TilerUI/Overlays/TileHandlePlan.h"
 
 #include <QCoreApplication>
 #include <QCursor>

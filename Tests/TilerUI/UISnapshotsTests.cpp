@@ -1,5 +1,5 @@
 #include "TilerSystem/ControllerFixture.h"
-#include "TilerUI/UISnapshots.h"
+#include "TilerUI/Snapshots/UISnapshots.h"
 
 #include <QImage>
 #include <fstream>

@@ -1,11 +1,11 @@
 #include "TilerSystem/ControllerFixture.h"
-#include "TilerUI/LookPalette.h"
-#include "TilerUI/LookRoot.h"
-#include "TilerUI/LookToggle.h"
-#include "TilerUI/PillButton.h"
-#include "TilerUI/TileMap.h"
-#include "TilerUI/WelcomeController.h"
-#include "TilerUI/WelcomeView.h"
+#include "TilerUI/Look/LookPalette.h"
+#include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Look/LookToggle.h"
+#include "TilerUI/Look/PillButton.h"
+#include "TilerUI/Look/TileMap.h"
+#include "TilerUI/Welcome/WelcomeController.h"
+#include "TilerUI/Welcome/WelcomeView.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,5 +1,5 @@
 #include "TilerSystem/ControllerFixture.h"
-#include "TilerUI/WelcomeFlow.h"
+#include "TilerUI/Welcome/WelcomeFlow.h"
 
 #include <gtest/gtest.h>
 #include <memory>

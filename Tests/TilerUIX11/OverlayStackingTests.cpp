@@ -1,9 +1,9 @@
 #include "Platform/Sim/SimSystem.h"
-#include "TilerSystem/TilerController.h"
-#include "TilerUI/MenuPanel.h"
-#include "TilerUI/MenuPanelController.h"
-#include "TilerUI/OverlayManager.h"
-#include "TilerUI/TileControlsManager.h"
+#include "TilerSystem/Controller/TilerController.h"
+#include "TilerUI/MenuPanel/MenuPanel.h"
+#include "TilerUI/MenuPanel/MenuPanelController.h"
+#include "TilerUI/Overlays/OverlayManager.h"
+#include "TilerUI/Overlays/TileControlsManager.h"
 #include "X11Harness.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "Platform/InputState.h"
 #include "Platform/Sim/SimSystem.h"
 #include "TilerCore/SettingsStore.h"
-#include "TilerSystem/Displays.h"
-#include "TilerSystem/TilerController.h"
-#include "TilerUI/LookLabel.h"
-#include "TilerUI/SettingsController.h"
-#include "TilerUI/SettingsView.h"
+#include "TilerSystem/Adapters/Displays.h"
+#include "TilerSystem/Controller/TilerController.h"
+#include "TilerUI/Look/LookLabel.h"
+#include "TilerUI/Settings/SettingsController.h"
+#include "TilerUI/Settings/SettingsView.h"
 #include "X11Harness.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 #include "Platform/X11/X11Desktop.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/SettingsStore.h"
-#include "TilerSystem/Displays.h"
-#include "TilerSystem/TilerController.h"
+#include "TilerSystem/Adapters/Displays.h"
+#include "TilerSystem/Controller/TilerController.h"
 #include "X11Harness.h"
 
 #include <atomic>

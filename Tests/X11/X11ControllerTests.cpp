@@ -4,8 +4,8 @@
 #include "TilerCore/Key.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/SettingsStore.h"
-#include "TilerSystem/Displays.h"
-#include "TilerSystem/TilerController.h"
+#include "TilerSystem/Adapters/Displays.h"
+#include "TilerSystem/Controller/TilerController.h"
 #include "X11Harness.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Writes the application's icon for the hicolor theme: brivola-icons OUT_FOLDER NAME writes
 // OUT_FOLDER/scalable/apps/NAME.svg and OUT_FOLDER/SIZExSIZE/apps/NAME.png for each PNG size.
-#include "TilerUI/BrandMark.h"
-#include "TilerUI/LookPalette.h"
+#include "TilerUI/Look/BrandMark.h"
+#include "TilerUI/Look/LookPalette.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,0 +1,349 @@
+#pragma once
+
+#include "Platform/Platform.h"
+#include "Platform/Registration.h"
+#include "Platform/Workspace.h"
+#include "TilerCore/ActivityStats.h"
+#include "TilerCore/AwayTracker.h"
+#include "TilerCore/Calendar.h"
+#include "TilerCore/Direction.h"
+#include "TilerCore/KeyCombo.h"
+#include "TilerCore/LayoutStyle.h"
+#include "TilerCore/MinimumSizeLearner.h"
+#include "TilerCore/NoticeMemory.h"
+#include "TilerCore/PresenceTracker.h"
+#include "TilerCore/ScreenPrefs.h"
+#include "TilerCore/SettingsStore.h"
+#include "TilerCore/SwitcherModel.h"
+#include "TilerCore/TileBoard.h"
+#include "TilerCore/TileRect.h"
+#include "TilerCore/TileSize.h"
+#include "TilerCore/TilerAction.h"
+#include "TilerCore/TilerSettings.h"
+#include "TilerCore/Time.h"
+#include "TilerCore/WindowId.h"
+#include "TilerCore/WorkspaceSet.h"
+#include "TilerSystem/Adapters/AXWindow.h"
+#include "TilerSystem/Adapters/Displays.h"
+#include "TilerSystem/Adapters/ElementKey.h"
+#include "TilerSystem/Adapters/HotkeyCenter.h"
+#include "TilerSystem/Adapters/Logger.h"
+#include "TilerSystem/Adapters/WindowCatalog.h"
+#include "TilerSystem/Adapters/WindowWatcher.h"
+#include "TilerSystem/Controller/DisplayOverlay.h"
+#include "TilerSystem/Controller/ScreenApp.h"
+#include "TilerSystem/Controller/TileAction.h"
+#include "TilerSystem/Controller/UIRequest.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace brivola {
+
+struct ControllerProbe;
+
+// The live tiling state and the one place that changes it. Every call, callback, timer and notification
+// runs on the main thread. The controller is split over several files by concern: state and lifecycle,
+// scheduling, settings, identification, screens, status, the pass, layout, drags, queries, actions, tile
+// actions, hover and workspaces.
+class TilerController final {
+public:
+    // What is known of one window.
+    struct Entry {
+        AXWindow ax;
+        std::int32_t pid = 0;
+        // The bundle identifier, else the localised name, else "unknown".
+        std::string bundle;
+
+        bool operator==(const Entry&) const = default;
+    };
+
+    using ScreenApp = brivola::ScreenApp;
+
+    // Loads the settings at once; nothing is observed or registered until `start`.
+    TilerController(Platform platform, SettingsStore store);
+    // Unregisters every callback that refers back to the controller; moves no window.
+    ~TilerController();
+    TilerController(const TilerController&) = delete;
+    TilerController& operator=(const TilerController&) = delete;
+
+    // ---- State and lifecycle
+
+    void start();
+    void stop();
+    const TilerSettings& settings() const { return settings_; }
+    // The desktop services the controller runs on, for the windows of the interface.
+    const Platform& platform() const { return platform_; }
+    std::int64_t hotkeyFailures() const { return hotkeyFailures_; }
+    // The actions whose shortcut the last registration could not set up.
+    const std::set<TilerAction>& unregisteredActions() const { return unregistered_; }
+    // The combinations another program holds, as far as the program has met them.
+    const ShortcutTable& systemShortcuts() const { return systemShortcuts_; }
+    // Asks the desktop whether another program holds the combination, and keeps the answer in
+    // `systemShortcuts`.
+    bool isHeldElsewhere(const KeyCombo& combo);
+    // While suspended no shortcut is registered, so that their keys reach the program's own windows (a
+    // shortcut being recorded); lifting it registers them again.
+    void suspendShortcuts(bool suspended);
+    bool areShortcutsSuspended() const { return shortcutsSuspended_; }
+    // Asked anew on every call.
+    bool isAccessibilityGranted() const;
+
+    // ---- Settings
+
+    // Applies the edit; an edit that changes nothing saves and signals nothing.
+    void update(const std::function<void(TilerSettings&)>& change);
+    void setEnabled(bool on);
+
+    // ---- Interface queries (read only)
+
+    ScreenPrefs prefs(const std::optional<std::string>& displayKey) const;
+    std::optional<ScreenPrefs> prefsForActiveDisplay() const;
+    const TilerSettings& effectiveSettings() const { return settings_; }
+    std::int64_t capacity(LayoutStyle style, const std::optional<std::string>& displayKey) const;
+    std::optional<std::string> fitNote(const std::optional<std::string>& displayKey) const;
+    std::vector<ScreenApp> apps(const std::optional<std::string>& displayKey) const;
+    std::int64_t displayCount() const;
+    std::vector<DisplayOverlay> displayOverlays() const;
+    std::optional<SwitcherModel> makeSwitcher(bool forward) const;
+    std::string displayName(const std::string& displayKey) const;
+    bool isCleanSpace(const std::string& displayKey) const;
+    // The overlap note of every screen's last layout, for the problem report.
+    const std::map<std::string, std::string>& fitNotes() const { return fitNotes_; }
+
+    // ---- Keyboard and menu actions
+
+    void perform(TilerAction action);
+    void setStyle(LayoutStyle style, const std::optional<std::string>& displayKey,
+                  ActivityStats::Input input);
+    void setCount(std::int64_t count, const std::optional<std::string>& displayKey,
+                  ActivityStats::Input input);
+    void setTiled(bool on, const std::string& bundle);
+    void retile();
+    void restoreNormal(const std::optional<std::string>& displayKey);
+    void activate(WindowId window);
+    std::optional<std::string> pointerDisplayKey() const;
+
+    // ---- Tile handles
+
+    void tileAction(const TileAction& action, const std::string& displayKey, std::int64_t tile);
+
+    // ---- Workspaces (runtime only, never saved)
+
+    std::vector<std::string> workspaceNames() const;
+    std::int64_t currentWorkspace() const;
+    bool canAddWorkspace() const;
+    void addWorkspace(std::string_view name);
+    void switchWorkspace(std::int64_t index);
+    void sendFocusedToWorkspace(std::int64_t index);
+    void deleteWorkspace(std::int64_t index);
+    void renameWorkspace(std::int64_t index, std::string_view name);
+
+private:
+    friend struct ControllerProbe;
+
+    // What one pass gathers while it lists the windows.
+    struct PassState {
+        // The screen each window must be on after this pass.
+        std::map<WindowId, std::string> homes;
+        // Windows that must not be forgotten this pass.
+        std::set<WindowId> seen;
+        std::optional<WindowId> focused;
+        // A window was kept although missing: look again soon.
+        bool retry = false;
+        // The known windows by process, gathered at the first listing of the pass.
+        std::optional<std::map<std::int32_t, std::set<WindowId>>> knownByPid;
+    };
+
+    // ---- Time
+
+    // The time since `clockStart_`.
+    Duration now() const;
+    // Today on the wall clock, for the usage numbers.
+    WallTime today() const;
+
+    // ---- Scheduling and handlers
+
+    void scheduleReconcile(Duration delay);
+    void scheduleSettleLook();
+    void watcherChanged();
+    void workspaceChanged(WorkspaceEvent event);
+    // Forgets the watcher's observers of processes that are no longer running.
+    void dropQuitProcesses();
+    void screenParametersChanged();
+    void timerTick();
+
+    // ---- Settings
+
+    void persist();
+    // Registers the shortcuts of the settings, unless they are suspended, and learns which of them
+    // another program holds.
+    void registerShortcuts();
+
+    // ---- The pass
+
+    void reconcile();
+    // The pass up to its status file; returns at the first guard that stops it.
+    void runPass();
+    // The localised name of the running application with that process id, else the identity.
+    std::string appName(std::int32_t pid, const std::string& identity) const;
+
+    // ---- Identification and forgetting
+
+    WindowId identify(const AXElement& element, const AXWindow& ax, std::int32_t pid,
+                      const std::string& bundle);
+    // The bookkeeping after one application's listing: which of its windows are present, which are kept
+    // although missing, and the listing log.
+    void bookListing(const RunningApp& app, const std::set<WindowId>& listed,
+                     const WindowCatalog::Listing& listing, PassState& pass);
+    void forget(const std::set<WindowId>& keep);
+
+    // ---- Screens
+
+    void handleDisplayChanges(const std::vector<DisplayInfo>& displays);
+
+    // ---- Layout and frame writing
+
+    void layout(const DisplayInfo& display);
+    std::vector<TileRect> tileRects(const TileBoard& board, const DisplayInfo& display) const;
+    void learn(const std::map<WindowId, TileRect>& asked, const DisplayInfo& display);
+    static std::optional<TileSize> settledSize(const Platform& platform, const AXWindow& window,
+                                               TileSize expecting);
+
+    // ---- Drags
+
+    void detectDrags(const DisplayInfo& display);
+
+    // ---- Actions
+
+    std::optional<std::string> activeDisplayKey() const;
+    std::vector<std::string> targets(const std::string& displayKey) const;
+    // Counts the action, applies `change` to every display it reaches (the given one, else the active
+    // one) and lays them out again.
+    void changeTargets(const std::optional<std::string>& displayKey, ActivityStats::Input input,
+                       const std::function<void(const std::string&)>& change);
+    // The id of the focused window, when it is one the tiler knows.
+    std::optional<WindowId> focusedID() const;
+    // Runs `body` with the focused window's id and the key of the board that holds it, when there is one.
+    void withFocused(const std::function<void(WindowId, const std::string&)>& body);
+    void toggleFloat();
+    void announceFloat(WindowId window, bool floating);
+    void stepMainShare(std::int64_t step);
+    void toggleCleanSpace();
+    void swap(Direction direction);
+    void cycle(bool forward);
+    void moveToNextScreen();
+
+    // ---- Hover
+
+    void hoverTick();
+    // Runs the hover timer only while hover activation can act, on the ticks it would have had anyway.
+    void followHoverSetting();
+
+    // ---- Workspaces
+
+    void apply(const WorkspaceSet::Switch& change);
+    void park(WindowId window);
+    // Moves every parked window to the parking corner of the current screens.
+    void repark();
+    // Writes a parked window's remembered frame back, onto a screen that is there.
+    void unpark(WindowId window, const TileRect& frame, const std::vector<DisplayInfo>& displays);
+    void syncParking();
+    void unparkAll();
+
+    // ---- Status file
+
+    void writeStatus();
+
+    // ---- Fields. The platform comes first: the others are built from it.
+
+    Platform platform_;
+
+    TilerSettings settings_;
+
+public:
+    std::function<void()> onStateChange;
+    std::function<void(const UIRequest&)> onUIRequest;
+
+private:
+    SettingsStore store_;
+    Logger log_;
+    WindowWatcher watcher_;
+    HotkeyCenter hotkeys_;
+    MonoTime clockStart_;
+    std::map<std::string, TileBoard> boards_;
+    std::unordered_map<ElementKey, WindowId> registry_;
+    std::map<WindowId, Entry> entries_;
+    WindowId nextID_ = 1;
+    std::set<WindowId> userFloating_;
+    std::map<WindowId, Duration> firstSeen_;
+    MinimumSizeLearner learner_;
+    std::map<std::string, std::string> lastShape_;
+    AwayTracker away_;
+    PresenceTracker presence_;
+    std::set<std::string> knownDisplays_;
+    std::map<WindowId, std::string> forcedHome_;
+    // Windows a returning screen claimed back, in their former tile order, so they reopen in that order.
+    std::vector<WindowId> returning_;
+    std::set<std::string> pending_;
+    std::set<std::string> retry_;
+    std::vector<std::string> listingLog_;
+    std::vector<std::string> forgotten_;
+    // Per window: how often it was put back, and when last.
+    std::map<WindowId, std::pair<std::int64_t, Duration>> snapBacks_;
+    bool reconcileScheduled_ = false;
+    bool activityDirty_ = false;
+    std::int64_t hotkeyFailures_ = 0;
+    std::set<TilerAction> unregistered_;
+    bool shortcutsSuspended_ = false;
+    // Between `start` and `stop`: lifting a suspension registers nothing outside it.
+    bool started_ = false;
+    WorkspaceSet workspaces_;
+    std::map<WindowId, TileRect> parked_;
+    std::vector<WindowId> recency_;
+    std::optional<WindowId> lastFocusedID_;
+    std::map<std::string, WindowId> focusMode_;
+    std::map<std::string, std::vector<TileRect>> tileCache_;
+    Registration hoverTimer_;
+    // The first tick of a hover timer started again, and when the ticks began.
+    Registration hoverResume_;
+    MonoTime hoverTicksFrom_{};
+    std::map<std::string, Duration> lastLayoutAt_;
+    std::map<WindowId, TileRect> settledFrames_;
+    std::set<std::string> cleanSpace_;
+    std::map<std::string, std::string> fitNotes_;
+    std::map<std::string, std::vector<double>> fitWeights_;
+    std::map<std::string, double> fitSplits_;
+    std::optional<Duration> lastPointerDown_;
+    std::map<std::string, Duration> lastHandLine_;
+    NoticeMemory noticeMemory_;
+    std::optional<std::string> lastNoticeText_;
+    std::optional<Duration> lastSpaceChange_;
+    bool floatSeeded_ = false;
+    std::set<WindowId> openedThisPass_;
+    ShortcutTable systemShortcuts_;
+    // The window under the pointer that may get focus, and since when.
+    std::optional<std::pair<WindowId, Duration>> hoverCandidate_;
+    Registration timer_;
+    std::vector<Registration> observers_;
+    bool settleLookScheduled_ = false;
+
+    // Beyond the table: the calendar of the usage numbers, and the delayed pass and settling look still
+    // waiting, so that `stop` can withdraw them.
+    std::unique_ptr<Calendar> calendar_;
+    Registration reconcileWork_;
+    Registration settleLookWork_;
+    // The managed applications as the running pass read them, for everything that pass looks up.
+    std::optional<std::vector<RunningApp>> passApps_;
+};
+
+} // namespace brivola

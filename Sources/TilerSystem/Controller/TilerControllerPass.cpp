@@ -1,0 +1,272 @@
+#include "TilerCore/LayoutEngine.h"
+#include "TilerCore/ScreenGeometry.h"
+#include "TilerSystem/Controller/TilerController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+
+namespace brivola {
+
+namespace {
+
+constexpr Duration heldButtonDelay = std::chrono::milliseconds(300);
+constexpr Duration missingWindowDelay = std::chrono::milliseconds(200);
+constexpr Duration elementTimeout = std::chrono::milliseconds(800);
+constexpr std::size_t recencyLimit = 200;
+
+std::string identityOf(const RunningApp& app) {
+    if (app.bundleIdentifier) {
+        return *app.bundleIdentifier;
+    }
+    return app.localizedName.value_or("unknown");
+}
+
+bool floatsByChoice(const TilingDecision& decision) {
+    return decision.kind == TilingDecision::Kind::floating &&
+           (decision.floatReason == TilingDecision::FloatReason::excludedApp ||
+            decision.floatReason == TilingDecision::FloatReason::rule);
+}
+
+} // namespace
+
+void TilerController::reconcile() {
+    runPass();
+    // Every exit of the pass, the guards' included, leaves a fresh snapshot behind.
+    writeStatus();
+    passApps_.reset();
+}
+
+void TilerController::runPass() {
+    if (!settings_.isEnabled || !isAccessibilityGranted()) {
+        floatSeeded_ = false;
+        return;
+    }
+    if (platform_.input.pressedMouseButtons() != 0) {
+        lastPointerDown_ = now();
+        scheduleReconcile(heldButtonDelay);
+        return;
+    }
+    if (const auto stageManager =
+            platform_.defaults.foreignValue("com.apple.WindowManager", "GloballyEnabled");
+        stageManager && stageManager->is_boolean() && stageManager->get<bool>()) {
+        return;
+    }
+    const std::vector<DisplayInfo> displays = Displays::all(platform_);
+    if (displays.empty()) {
+        return;
+    }
+
+    handleDisplayChanges(displays);
+    const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(displays);
+    PassState pass;
+    const std::optional<AXElement> focusedElement = WindowCatalog::focusedWindow(platform_);
+    const std::int64_t currentWorkspace = workspaces_.current();
+    // Asking the workspaces for each window's owner searches their lists; a new window always joins the
+    // current workspace, so the windows of the others can be gathered once.
+    std::set<WindowId> elsewhere;
+    for (std::size_t i = 0; i < workspaces_.workspaces().size(); ++i) {
+        if (static_cast<std::int64_t>(i) != currentWorkspace) {
+            const std::vector<WindowId>& windows = workspaces_.workspaces()[i].windows;
+            elsewhere.insert(windows.begin(), windows.end());
+        }
+    }
+
+    // One reading of the running applications serves the whole pass and its status file.
+    passApps_ = WindowCatalog::guiApps(platform_);
+    std::set<std::int32_t> managed;
+    for (const RunningApp& app : *passApps_) {
+        managed.insert(app.pid);
+    }
+
+    for (const RunningApp& app : *passApps_) {
+        watcher_.observe(app);
+        const std::string identity = identityOf(app);
+        const WindowCatalog::Listing listing = WindowCatalog::listing(platform_, app);
+        std::set<WindowId> listed;
+        for (const AXElement& element : listing.elements) {
+            platform_.accessibility.setMessagingTimeout(element, elementTimeout);
+            const AXWindow ax{element};
+            const std::optional<TileRect> frame = ax.frame(platform_);
+            if (!frame) {
+                continue;
+            }
+            const WindowId id = identify(element, ax, app.pid, identity);
+            listed.insert(id);
+            pass.seen.insert(id);
+            if (focusedElement && *focusedElement == element) {
+                pass.focused = id;
+            }
+            if (elsewhere.contains(id)) {
+                continue;
+            }
+
+            const TilingDecision decision = settings_.policy.decide(ax.traits(platform_, identity));
+            if (openedThisPass_.contains(id) && settings_.floatNotice && floatsByChoice(decision)) {
+                const std::string detail = app.localizedName.value_or(identity) + " is left where it opens";
+                const std::string key =
+                    ScreenGeometry::display(*frame, screens).value_or(screens.front().key);
+                if (onUIRequest) {
+                    onUIRequest(UIRequest::floatHUD("Floating", detail, key));
+                }
+            }
+            if (!userFloating_.contains(id) && decision.kind == TilingDecision::Kind::tile) {
+                if (const auto forced = forcedHome_.find(id); forced != forcedHome_.end()) {
+                    pass.homes[id] = forced->second;
+                } else if (std::optional<std::string> home = ScreenGeometry::display(*frame, screens)) {
+                    pass.homes[id] = std::move(*home);
+                }
+            }
+        }
+        bookListing(app, listed, listing, pass);
+    }
+
+    // Windows of applications that quit stay on their boards until the presence tracker lets them go.
+    std::map<std::int32_t, std::set<WindowId>> unmanaged;
+    for (const auto& [id, entry] : entries_) {
+        if (!managed.contains(entry.pid)) {
+            unmanaged[entry.pid].insert(id);
+        }
+    }
+    for (const auto& [pid, known] : unmanaged) {
+        const std::set<WindowId> gone = presence_.update(known, {}, true, now());
+        for (const WindowId id : known) {
+            if (gone.contains(id)) {
+                continue;
+            }
+            pass.seen.insert(id);
+            for (const auto& [key, board] : boards_) {
+                if (board.contains(id)) {
+                    pass.homes[id] = key;
+                    break;
+                }
+            }
+            pass.retry = true;
+        }
+    }
+
+    if (pass.focused) {
+        lastFocusedID_ = pass.focused;
+        if (recency_.empty() || recency_.front() != *pass.focused) {
+            std::erase(recency_, *pass.focused);
+            recency_.insert(recency_.begin(), *pass.focused);
+            if (recency_.size() > recencyLimit) {
+                recency_.resize(recencyLimit);
+            }
+        }
+    }
+    forget(pass.seen);
+    openedThisPass_.clear();
+    floatSeeded_ = true;
+    if (pass.retry) {
+        scheduleReconcile(missingWindowDelay);
+    }
+
+    for (const DisplayInfo& display : displays) {
+        if (boards_.contains(display.key)) {
+            continue;
+        }
+        const ScreenPrefs prefs = settings_.memory.prefs(display.key);
+        const std::int64_t capacity =
+            std::min(LayoutEngine::capacity(prefs.style, ScreenTraits{display.usable}), prefs.count);
+        boards_.emplace(display.key, TileBoard(capacity, settings_.newWindow, settings_.whenFull));
+    }
+
+    for (auto& [key, board] : boards_) {
+        for (const WindowId window : board.windows()) {
+            const auto home = pass.homes.find(window);
+            if (home == pass.homes.end() || home->second != key) {
+                board.close(window);
+                pending_.insert(key);
+            }
+        }
+    }
+
+    for (const DisplayInfo& display : displays) {
+        if (!pending_.contains(display.key)) {
+            detectDrags(display);
+        }
+    }
+
+    // A board's own lookup scans its stacks, which grow with the windows; each window is looked up once.
+    std::map<std::string, std::set<WindowId>> onBoard;
+    for (const auto& [key, board] : boards_) {
+        const std::vector<WindowId> windows = board.windows();
+        onBoard[key].insert(windows.begin(), windows.end());
+    }
+    // Windows a returning screen claimed go back first, in their former tile order; the others follow by
+    // ascending id, so older windows take the earlier tiles.
+    std::vector<std::pair<WindowId, std::string>> arrivals;
+    for (WindowId id : returning_) {
+        if (const auto home = pass.homes.find(id); home != pass.homes.end()) {
+            arrivals.emplace_back(*home);
+        }
+    }
+    for (const auto& home : pass.homes) {
+        if (std::find(returning_.begin(), returning_.end(), home.first) == returning_.end()) {
+            arrivals.emplace_back(home);
+        }
+    }
+    for (const auto& [id, key] : arrivals) {
+        const auto board = boards_.find(key);
+        if (board == boards_.end()) {
+            continue;
+        }
+        const auto forced = forcedHome_.find(id);
+        if (onBoard[key].contains(id)) {
+            // A window already on its forced home's board has arrived; keeping the mark would pull it back
+            // there for ever, whatever the user does with it later.
+            if (forced != forcedHome_.end() && forced->second == key) {
+                forcedHome_.erase(forced);
+            }
+            continue;
+        }
+        board->second.open(id, pass.focused);
+        // Two returning screens may both claim one window: it opens, and counts, once.
+        onBoard[key].insert(id);
+        pending_.insert(key);
+        if (forced != forcedHome_.end()) {
+            forcedHome_.erase(forced);
+        }
+        if (cleanSpace_.contains(key)) {
+            focusMode_.erase(key);
+        }
+        settings_.activity.recordTiled(1, today(), *calendar_);
+        activityDirty_ = true;
+    }
+    std::erase_if(returning_, [&](WindowId id) { return !forcedHome_.contains(id); });
+    if (activityDirty_) {
+        activityDirty_ = false;
+        persist();
+    }
+
+    if (pass.focused) {
+        for (auto& [key, board] : boards_) {
+            if (!board.contains(*pass.focused)) {
+                continue;
+            }
+            const std::optional<std::int64_t> tile = board.tile(*pass.focused);
+            const bool isFront =
+                tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
+            if (!isFront) {
+                board.bringToFront(*pass.focused);
+            }
+            break;
+        }
+    }
+
+    for (const DisplayInfo& display : displays) {
+        if (pending_.contains(display.key)) {
+            layout(display);
+        }
+    }
+    pending_ = std::move(retry_);
+    retry_.clear();
+
+    if (onStateChange) {
+        onStateChange();
+    }
+}
+
+} // namespace brivola

@@ -1,0 +1,82 @@
+#include "TilerSystem/Controller/TilerController.h"
+
+#include <chrono>
+#include <cstdint>
+#include <set>
+
+namespace brivola {
+
+namespace {
+
+constexpr Duration watcherDelay = std::chrono::milliseconds(150);
+constexpr Duration workspaceDelay = std::chrono::milliseconds(400);
+constexpr Duration screenDelay = std::chrono::milliseconds(600);
+constexpr Duration settleLookDelay = std::chrono::seconds(1);
+
+} // namespace
+
+void TilerController::scheduleReconcile(Duration delay) {
+    // The first request stands, even when a later one asks for less.
+    if (reconcileScheduled_) {
+        return;
+    }
+    reconcileScheduled_ = true;
+    reconcileWork_ = platform_.runLoop.after(delay, [this] {
+        // Cleared first, so that the pass can ask for another one.
+        reconcileScheduled_ = false;
+        reconcile();
+    });
+}
+
+void TilerController::scheduleSettleLook() {
+    if (settleLookScheduled_) {
+        return;
+    }
+    settleLookScheduled_ = true;
+    settleLookWork_ = platform_.runLoop.after(settleLookDelay, [this] {
+        settleLookScheduled_ = false;
+        reconcile();
+    });
+}
+
+void TilerController::watcherChanged() {
+    scheduleReconcile(watcherDelay);
+}
+
+void TilerController::workspaceChanged(WorkspaceEvent event) {
+    if (event == WorkspaceEvent::appTerminated) {
+        dropQuitProcesses();
+    }
+    if (event == WorkspaceEvent::activeSpaceChanged || event == WorkspaceEvent::didWake) {
+        lastSpaceChange_ = now();
+    }
+    scheduleReconcile(workspaceDelay);
+}
+
+void TilerController::dropQuitProcesses() {
+    std::set<std::int32_t> running;
+    for (const RunningApp& app : platform_.workspace.runningApps()) {
+        if (!app.isTerminated) {
+            running.insert(app.pid);
+        }
+    }
+    // A later process given the same id must be watched afresh.
+    for (std::int32_t pid : watcher_.observedPids()) {
+        if (!running.contains(pid)) {
+            watcher_.stopObserving(pid);
+        }
+    }
+}
+
+void TilerController::screenParametersChanged() {
+    lastSpaceChange_ = now();
+    // At once and whether tiling is on or not: parked windows must not show up on a new screen.
+    repark();
+    scheduleReconcile(screenDelay);
+}
+
+void TilerController::timerTick() {
+    reconcile();
+}
+
+} // namespace brivola

@@ -1,0 +1,185 @@
+#include "TilerSystem/Controller/TilerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace brivola {
+
+namespace {
+
+// The bottom-right corner of the screen reaching furthest right (the earlier one on a tie): a window whose
+// top-left corner is there lies beyond every screen.
+std::optional<std::pair<double, double>> parkingPoint(const std::vector<DisplayInfo>& displays) {
+    const DisplayInfo* rightmost = nullptr;
+    for (const DisplayInfo& display : displays) {
+        if (rightmost == nullptr || display.full.maxX() > rightmost->full.maxX()) {
+            rightmost = &display;
+        }
+    }
+    if (rightmost == nullptr) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::round(rightmost->full.maxX()), std::round(rightmost->full.maxY()));
+}
+
+// A frame remembered on a screen that has left since would bring the window back where nobody can see or
+// tile it: it goes onto the main screen instead, as large as it was where that screen has the room.
+TileRect onSomeScreen(const TileRect& frame, const std::vector<DisplayInfo>& displays) {
+    if (displays.empty() || std::any_of(displays.begin(), displays.end(),
+                                        [&frame](const DisplayInfo& d) { return d.full.overlaps(frame); })) {
+        return frame;
+    }
+    const TileRect& usable = displays.front().usable;
+    const double width = std::min(frame.width, usable.width);
+    const double height = std::min(frame.height, usable.height);
+    return {usable.x + (usable.width - width) / 2, usable.y + (usable.height - height) / 2, width, height};
+}
+
+} // namespace
+
+std::vector<std::string> TilerController::workspaceNames() const {
+    std::vector<std::string> names;
+    for (const auto& workspace : workspaces_.workspaces()) {
+        names.push_back(workspace.name);
+    }
+    return names;
+}
+
+std::int64_t TilerController::currentWorkspace() const {
+    return workspaces_.current();
+}
+
+bool TilerController::canAddWorkspace() const {
+    return workspaces_.canAdd();
+}
+
+void TilerController::addWorkspace(std::string_view name) {
+    if (const auto index = workspaces_.add(name)) {
+        apply(workspaces_.switchTo(*index));
+    }
+}
+
+void TilerController::switchWorkspace(std::int64_t index) {
+    apply(workspaces_.switchTo(index));
+}
+
+void TilerController::sendFocusedToWorkspace(std::int64_t index) {
+    if (!lastFocusedID_) {
+        return;
+    }
+    if (const auto change = workspaces_.send(*lastFocusedID_, index)) {
+        apply(*change);
+    }
+}
+
+void TilerController::deleteWorkspace(std::int64_t index) {
+    workspaces_.remove(index);
+    syncParking();
+}
+
+void TilerController::renameWorkspace(std::int64_t index, std::string_view name) {
+    workspaces_.rename(index, name);
+    if (onStateChange) {
+        onStateChange();
+    }
+}
+
+void TilerController::apply(const WorkspaceSet::Switch& change) {
+    for (const WindowId id : change.hide) {
+        park(id);
+    }
+    std::optional<std::vector<DisplayInfo>> displays;
+    for (const WindowId id : change.show) {
+        const auto record = parked_.find(id);
+        if (record == parked_.end()) {
+            continue;
+        }
+        const TileRect frame = record->second;
+        parked_.erase(record);
+        if (!displays) {
+            displays = Displays::all(platform_);
+        }
+        unpark(id, frame, *displays);
+    }
+    for (const auto& [key, board] : boards_) {
+        pending_.insert(key);
+    }
+    reconcile();
+}
+
+void TilerController::park(WindowId window) {
+    const auto entry = entries_.find(window);
+    if (entry == entries_.end() || parked_.contains(window)) {
+        return;
+    }
+    const auto frame = entry->second.ax.frame(platform_);
+    if (!frame) {
+        return;
+    }
+    const auto point = parkingPoint(Displays::all(platform_));
+    if (!point) {
+        return;
+    }
+    parked_[window] = *frame;
+    for (auto& [key, board] : boards_) {
+        board.close(window);
+    }
+    // Only the position: the window keeps its size for its return.
+    entry->second.ax.setPosition(platform_, point->first, point->second);
+}
+
+void TilerController::repark() {
+    if (parked_.empty()) {
+        return;
+    }
+    // A screen that arrived to the right of the parking corner, or one reaching further down, would show
+    // what was parked there. The remembered frames stay those from before parking.
+    const auto point = parkingPoint(Displays::all(platform_));
+    if (!point) {
+        return;
+    }
+    for (const auto& [id, frame] : parked_) {
+        if (const auto entry = entries_.find(id); entry != entries_.end()) {
+            entry->second.ax.setPosition(platform_, point->first, point->second);
+        }
+    }
+}
+
+void TilerController::unpark(WindowId window, const TileRect& frame,
+                             const std::vector<DisplayInfo>& displays) {
+    if (const auto entry = entries_.find(window); entry != entries_.end()) {
+        entry->second.ax.setFrame(platform_, onSomeScreen(frame, displays));
+    }
+}
+
+void TilerController::syncParking() {
+    WorkspaceSet::Switch change;
+    const auto& all = workspaces_.workspaces();
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        const bool isCurrent = static_cast<std::int64_t>(index) == workspaces_.current();
+        for (const WindowId id : all[index].windows) {
+            if (isCurrent && parked_.contains(id)) {
+                change.show.push_back(id);
+            } else if (!isCurrent && !parked_.contains(id)) {
+                change.hide.push_back(id);
+            }
+        }
+    }
+    apply(change);
+}
+
+void TilerController::unparkAll() {
+    const std::map<WindowId, TileRect> records = std::move(parked_);
+    parked_.clear();
+    if (records.empty()) {
+        return;
+    }
+    const std::vector<DisplayInfo> displays = Displays::all(platform_);
+    for (const auto& [id, frame] : records) {
+        unpark(id, frame, displays);
+    }
+}
+
+} // namespace brivola

@@ -1,0 +1,137 @@
+#include "TilerUI/Settings/AppChooser.h"
+
+#include "TilerUI/Look/LookFont.h"
+#include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Look/LookSheet.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace brivola {
+
+namespace {
+
+constexpr int identityRole = Qt::UserRole;
+
+QIcon iconOf(const std::string& icon) {
+    const QString name = QString::fromStdString(icon);
+    if (!name.isEmpty() && QFileInfo(name).isAbsolute()) {
+        return QIcon(name);
+    }
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
+        return QIcon::fromTheme(name);
+    }
+    // Icons outside any theme live in the data folders' pixmaps.
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        for (const char* suffix : {".png", ".svg", ".xpm"}) {
+            const QString file = folder + "/pixmaps/" + name + QLatin1String(suffix);
+            if (!name.isEmpty() && QFileInfo::exists(file)) {
+                return QIcon(file);
+            }
+        }
+    }
+    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
+}
+
+} // namespace
+
+AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& palette, QWidget* parent)
+    : QDialog(parent), apps_(std::move(apps)), search_(new QLineEdit), list_(new QListWidget) {
+    LookFont::registerFonts();
+    setWindowTitle("Brivola");
+    LookRoot::install(*this, palette, true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(12);
+
+    search_->setPlaceholderText("Search");
+    search_->setClearButtonEnabled(true);
+    search_->setAccessibleName("Search");
+    layout->addWidget(search_);
+
+    list_->setIconSize(QSize(24, 24));
+    list_->setUniformItemSizes(true);
+    list_->setFixedSize(340, 320);
+    list_->setAccessibleName("Applications");
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const DesktopApps::App& app : apps_) {
+        auto* item = new QListWidgetItem(iconOf(app.icon), QString::fromStdString(app.name), list_);
+        item->setData(identityRole, QString::fromStdString(app.identity));
+        item->setToolTip(QString::fromStdString(app.identity));
+    }
+    layout->addWidget(list_);
+
+    auto* buttons = new QDialogButtonBox;
+    add_ = buttons->addButton("Add", QDialogButtonBox::AcceptRole);
+    buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    add_->setDefault(true);
+    add_->setEnabled(false);
+    layout->addWidget(buttons);
+
+    LookSheet::dress(*search_, palette);
+    LookSheet::dress(*list_, palette);
+    LookSheet::dressScrollBars(*list_, palette);
+    LookSheet::dress(*buttons, palette);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (chosen()) {
+            accept();
+        }
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QListWidget::itemSelectionChanged, this,
+            [this] { add_->setEnabled(chosen().has_value()); });
+    connect(list_, &QListWidget::itemActivated, this, [this] {
+        if (chosen()) {
+            accept();
+        }
+    });
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& typed) { narrow(typed); });
+    search_->setFocus();
+}
+
+std::optional<std::string> AppChooser::choose(QWidget* parent) {
+    AppChooser chooser(DesktopApps::installed(), look(parent), parent);
+    if (chooser.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return chooser.chosen();
+}
+
+std::optional<std::string> AppChooser::chosen() const {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty() || selected.front()->isHidden()) {
+        return std::nullopt;
+    }
+    return selected.front()->data(identityRole).toString().toStdString();
+}
+
+void AppChooser::narrow(const QString& typed) {
+    const QString wanted = typed.trimmed();
+    QListWidgetItem* first = nullptr;
+    for (int i = 0; i < list_->count(); ++i) {
+        QListWidgetItem* item = list_->item(i);
+        const bool shown = wanted.isEmpty() || item->text().contains(wanted, Qt::CaseInsensitive) ||
+                           item->data(identityRole).toString().contains(wanted, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (shown && first == nullptr) {
+            first = item;
+        }
+    }
+    // What was typed narrows to a first match, ready for Return.
+    if (!wanted.isEmpty()) {
+        list_->setCurrentItem(first);
+        if (first == nullptr) {
+            list_->clearSelection();
+        }
+    }
+    add_->setEnabled(chosen().has_value());
+}
+
+} // namespace brivola
