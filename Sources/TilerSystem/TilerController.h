@@ -203,6 +203,8 @@ private:
 
     void layout(const DisplayInfo& display);
     std::vector<TileRect> tileRects(const TileBoard& board, const DisplayInfo& display) const;
+    // Gives a window just brought to the front of its stack the tile's frame, on top of the others.
+    void showFront(const std::string& displayKey, WindowId window);
     void learn(const std::map<WindowId, TileRect>& asked, const DisplayInfo& display);
     static std::optional<TileSize> settledSize(const Platform& platform, const AXWindow& window,
                                                TileSize expecting);

@@ -251,6 +251,11 @@ void TilerController::runPass() {
                 tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
             if (!isFront) {
                 board.bringToFront(*pass.focused);
+                // The board alone changes nothing on screen: the window would stay hidden behind the old
+                // front while it takes the keys. A screen about to be laid out raises it there.
+                if (!pending_.contains(key)) {
+                    showFront(key, *pass.focused);
+                }
             }
             break;
         }

@@ -1,14 +1,17 @@
 #include "Platform/Sim/SimSystem.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Elements.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Displays.h"
 #include "TilerSystem/TilerController.h"
 #include "X11Harness.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 namespace brivola {
@@ -107,6 +110,35 @@ protected:
                 {"xclock", "-geometry", "200x200+900+500"}};
     }
 
+    // The client windows from the bottom of the stacking to its top, by the order of their frames.
+    std::vector<xcb_window_t> stackingOrder(const std::vector<AXElement>& windows) {
+        X11Connection& c = x_.server.connection();
+        std::vector<xcb_window_t> clients;
+        for (const AXElement& window : windows) {
+            clients.push_back(static_cast<xcb_window_t>(window.token));
+        }
+        const std::vector<xcb_window_t> frames = X11Clients::topLevels(c, clients);
+        std::vector<xcb_window_t> order;
+        for (const xcb_window_t top : X11Clients::rootChildren(c)) {
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                if (frames[i] == top) {
+                    order.push_back(clients[i]);
+                }
+            }
+        }
+        return order;
+    }
+
+    // The tile a window is in, if any.
+    std::optional<std::size_t> tileOf(const AXElement& window, const std::vector<TileRect>& rects) {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (inTile(window, rects[i])) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
     X11Harness x_{{.windowManager = GetParam()}};
     SimSystem system_{x_.loop};
     Platform platform_ = x_.backend->platform(system_, system_, system_, system_);
@@ -163,6 +195,46 @@ TEST_P(TilerOnX11, ATransientDialogFloatsWhereItOpened) {
     const auto now = x_.frameOf(*dialog);
     ASSERT_TRUE(now);
     EXPECT_TRUE(near(*now, *opened, 2));
+}
+
+TEST_P(TilerOnX11, AWindowFocusedBehindOthersInItsTileComesToTheFrontAtOnce) {
+    TilerSettings settings;
+    settings.memory.defaults.count = 3;
+    start(settings);
+    const std::vector<TileRect> grid = tiles(LayoutStyle::grid, 3);
+    std::vector<AXElement> windows;
+    for (int i = 0; i < 5; ++i) {
+        windows.push_back(
+            startClient({"xlogo", "-geometry", "300x300+" + std::to_string(40 + 90 * i) + "+60"}));
+    }
+    ASSERT_TRUE(x_.waitUntil([&] {
+        return std::all_of(windows.begin(), windows.end(),
+                           [&](const AXElement& window) { return tileOf(window, grid).has_value(); });
+    }));
+    // Among the windows of the fullest tile, the one at the bottom of the stacking.
+    std::map<std::size_t, std::vector<AXElement>> byTile;
+    for (const AXElement& window : windows) {
+        byTile[*tileOf(window, grid)].push_back(window);
+    }
+    const auto fullest = std::max_element(byTile.begin(), byTile.end(), [](const auto& a, const auto& b) {
+        return a.second.size() < b.second.size();
+    });
+    ASSERT_GE(fullest->second.size(), 2u);
+    const std::vector<xcb_window_t> before = stackingOrder(fullest->second);
+    ASSERT_EQ(before.size(), fullest->second.size());
+    const xcb_window_t hidden = before.front();
+
+    // The keyboard goes to it without anyone raising it.
+    X11Connection& c = x_.server.connection();
+    xcb_set_input_focus(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, hidden, XCB_CURRENT_TIME);
+    c.sync();
+    const AXElement element = X11Elements::window(hidden);
+    const auto shownOnTop = [&] {
+        const std::vector<xcb_window_t> order = stackingOrder(fullest->second);
+        return !order.empty() && order.back() == hidden && inTile(element, grid[fullest->first]);
+    };
+    // One pass after the focus moved, not some later layout.
+    EXPECT_TRUE(x_.server.waitUntil(shownOnTop, std::chrono::milliseconds(1500)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, TilerOnX11, testing::Values(false, true),
