@@ -42,7 +42,8 @@
 // - `desk.elementOf(window)` is a window's accessibility element, `desk.windowOf(element)` the way back.
 // - Screens: `addScreen`, `removeScreen`, `setScreenFrames`, `arrangeScreens`; the pointer, buttons and
 //   keys: `movePointer`, `setMouseButtons`, `setModifiers`, `pressHotKey`; the system: `setTrusted`,
-//   `changeSpace`, `wake`, and the stores behind `desk.system()` (defaults, log, login item, process facts).
+//   `changeSpace`, `switchSpace` and `moveToSpace` (spaces: windows elsewhere are hidden, not gone), `wake`,
+//   and the stores behind `desk.system()` (defaults, log, login item, process facts).
 // - Stacking: `desk.stacking()` is every window front to back with this process's own windows where
 //   `WindowStacking::orderAbove` put them; a window raised or opened later goes above them.
 

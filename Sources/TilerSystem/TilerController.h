@@ -153,6 +153,14 @@ private:
         bool retry = false;
         // The known windows by process, gathered at the first listing of the pass.
         std::optional<std::map<std::int32_t, std::set<WindowId>>> knownByPid;
+        // Known windows missing from their listing because they live on a space that is not showing.
+        std::set<WindowId> otherSpace;
+    };
+
+    // What a space that is not showing keeps of its screens until it shows again.
+    struct SpaceShelf {
+        std::map<std::string, TileBoard> boards;
+        std::map<std::string, WindowId> focusMode;
     };
 
     // ---- Time
@@ -198,6 +206,13 @@ private:
     // ---- Screens
 
     void handleDisplayChanges(const std::vector<DisplayInfo>& displays);
+
+    // ---- Spaces
+
+    // Shelves the boards of a space that stopped showing and brings back those of the one showing now.
+    void followSpace(const std::vector<DisplayInfo>& displays);
+    // Whether a known window lives on a space that is not showing: hidden, not gone.
+    bool livesElsewhere(const Entry& entry) const;
 
     // ---- Layout and frame writing
 
@@ -282,6 +297,11 @@ private:
     PresenceTracker presence_;
     std::set<std::string> knownDisplays_;
     std::map<WindowId, std::string> forcedHome_;
+    // The space the boards belong to, the shelves of the spaces not showing, and the windows the last
+    // pass found on those.
+    std::optional<SpaceId> space_;
+    std::map<SpaceId, SpaceShelf> shelves_;
+    std::set<WindowId> otherSpace_;
     // Windows a returning screen claimed back, in their former tile order, so they reopen in that order.
     std::vector<WindowId> returning_;
     std::set<std::string> pending_;

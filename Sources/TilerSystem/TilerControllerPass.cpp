@@ -59,6 +59,7 @@ void TilerController::runPass() {
     }
 
     handleDisplayChanges(displays);
+    followSpace(displays);
     const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(displays);
     PassState pass;
     const std::optional<AXElement> focusedElement = WindowCatalog::focusedWindow(platform_);
@@ -146,6 +147,7 @@ void TilerController::runPass() {
         }
     }
 
+    otherSpace_ = std::move(pass.otherSpace);
     if (pass.focused) {
         lastFocusedID_ = pass.focused;
         if (recency_.empty() || recency_.front() != *pass.focused) {

@@ -150,12 +150,14 @@ AXResult<AXValue> SimDesktop::readApp(SimApp& owner, std::string_view attribute)
         }
         std::vector<AXElement> listing;
         for (SimWindowId id : owner.windows) {
-            listing.push_back(elementOf(id));
+            if (isShowing(*windows_.at(id))) {
+                listing.push_back(elementOf(id));
+            }
         }
         return answer(std::move(listing));
     }
     if (attribute == axname::focusedWindow) {
-        if (!owner.focusedWindow) {
+        if (!owner.focusedWindow || !isShowing(*windows_.at(*owner.focusedWindow))) {
             return {AXStatus::noValue, std::nullopt};
         }
         return answer(elementOf(*owner.focusedWindow));

@@ -67,6 +67,8 @@ struct SimWindowSpec {
     bool hasFullScreenButton = true;
     std::optional<double> layer = 0.0;
     std::optional<double> alpha = 1.0;
+    // None: the space showing when it opens. On a window, none is every space.
+    std::optional<SpaceId> space{};
 };
 
 // A window: what it is, where it is, and how it misbehaves.
@@ -182,6 +184,12 @@ public:
     void setTrusted(bool trusted) { trusted_ = trusted; }
     int trustPromptCount() const { return trustPrompts_; }
     void changeSpace() { announce(WorkspaceEvent::activeSpaceChanged); }
+    // Shows another space (the desktop has spaces from the first call on) and announces the change.
+    // Windows of the other spaces leave their apps' listings and the window list, and keep answering.
+    void switchSpace(SpaceId space);
+    // Moves a window to a space; none or `allSpaces` shows it on every space.
+    void moveToSpace(SimWindowId id, std::optional<SpaceId> space);
+    bool isShowing(const SimWindow& window) const;
     void wake() { announce(WorkspaceEvent::didWake); }
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
     const std::vector<std::string>& openedApplications() const { return openedApplications_; }
@@ -216,6 +224,8 @@ public:
     void openApplication(const std::string& path,
                          std::function<void(std::optional<std::string> error)> done) override;
     Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
+    std::optional<SpaceId> currentSpace() const override { return currentSpace_; }
+    std::optional<SpaceId> spaceOf(const AXElement& window) const override;
 
     // Screens
     std::vector<ScreenRecord> screens() const override;
@@ -305,6 +315,7 @@ private:
     std::map<std::uint64_t, std::function<void(HotKeyID)>> hotKeyHandlers_{};
 
     std::map<WorkspaceEvent, std::map<std::uint64_t, std::function<void()>>> workspaceHandlers_{};
+    std::optional<SpaceId> currentSpace_{};
     std::vector<std::string> openedApplications_{};
     std::optional<std::string> openFailure_{};
 

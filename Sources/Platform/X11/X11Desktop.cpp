@@ -281,6 +281,7 @@ void X11Desktop::refresh() {
         kept.push_back(client.window);
         keptClients.push_back(std::move(client));
     }
+    currentDesktop_ = currentDesktop;
     std::vector<xcb_window_t> frames = managed ? X11Clients::topLevels(c, kept) : kept;
     windows_.clear();
     index_.clear();
@@ -330,6 +331,11 @@ std::vector<xcb_window_t> X11Desktop::listedWindows(std::int32_t pid) {
         }
     }
     return result;
+}
+
+std::optional<std::uint32_t> X11Desktop::currentDesktop() {
+    windows();
+    return currentDesktop_;
 }
 
 std::vector<std::int32_t> X11Desktop::processes() {

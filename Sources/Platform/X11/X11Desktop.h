@@ -60,6 +60,8 @@ public:
     const X11Window* window(xcb_window_t client);
     // The listed windows of one process, front to back.
     std::vector<xcb_window_t> listedWindows(std::int32_t pid);
+    // The manager's desktop showing now; absent without a manager that has desktops.
+    std::optional<std::uint32_t> currentDesktop();
     // Pids of the processes that have client windows, in the order they were first seen.
     std::vector<std::int32_t> processes();
 
@@ -110,6 +112,7 @@ private:
     std::optional<bool> hasWindowManager_;
     xcb_window_t wmCheck_ = XCB_WINDOW_NONE;
     std::vector<X11Window> windows_;
+    std::optional<std::uint32_t> currentDesktop_;
     std::map<xcb_window_t, std::size_t> index_;
     std::map<xcb_window_t, xcb_window_t> frameToClient_;
     std::set<xcb_window_t> awaited_; // passed over until they carry WM_CLASS (or WM_STATE under a manager)
