@@ -258,6 +258,8 @@ private:
 
     void apply(const WorkspaceSet::Switch& change);
     void park(WindowId window);
+    // Minimises a parked window that the desktop kept partly on a screen.
+    void hideIfStillShown(WindowId window, const std::vector<DisplayInfo>& displays);
     // Moves every parked window to the parking corner of the current screens.
     void repark();
     // Writes a parked window's remembered frame back, onto a screen that is there.
@@ -315,6 +317,8 @@ private:
     std::int64_t hotkeyFailures_ = 0;
     WorkspaceSet workspaces_;
     std::map<WindowId, TileRect> parked_;
+    // Parked windows the desktop would not let leave the screens, minimised instead until they return.
+    std::set<WindowId> parkedMinimized_;
     std::vector<WindowId> recency_;
     std::optional<WindowId> lastFocusedID_;
     std::map<std::string, WindowId> focusMode_;

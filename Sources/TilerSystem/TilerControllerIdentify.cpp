@@ -138,6 +138,7 @@ void TilerController::forget(const std::set<WindowId>& keep) {
         workspaces_.windowClosed(id);
         std::erase(recency_, id);
         parked_.erase(id);
+        parkedMinimized_.erase(id);
         otherSpace_.erase(id);
         for (auto& [space, shelf] : shelves_) {
             for (auto& [displayKey, board] : shelf.boards) {

@@ -192,6 +192,9 @@ public:
     bool isShowing(const SimWindow& window) const;
     void wake() { announce(WorkspaceEvent::didWake); }
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
+    // A window manager that pulls a window moved off every screen back until a corner this large shows
+    // (openbox does); none lets windows go anywhere.
+    void keepWindowsOnScreen(std::optional<PlatformSize> corner) { keptCorner_ = corner; }
     const std::vector<std::string>& openedApplications() const { return openedApplications_; }
     void setOpenFailure(std::optional<std::string> error) { openFailure_ = std::move(error); }
     // How long a call waits on an element that was given no messaging time-out.
@@ -278,6 +281,7 @@ private:
     AXResult<AXValue> readWindow(SimWindow& window, std::string_view attribute);
     AXStatus writeWindow(SimWindow& window, std::string_view attribute, const AXValue& value);
     PlatformSize constrained(const SimWindow& window, PlatformSize asked) const;
+    PlatformPoint keptOnScreen(const SimWindow& window, PlatformPoint asked) const;
     void applySize(SimWindowId id, PlatformSize size);
     void raise(SimWindowId id);
     void setAppFocus(SimApp& app, std::optional<SimWindowId> id);
@@ -310,6 +314,7 @@ private:
     std::map<std::uint64_t, ObserverState> observers_{};
 
     bool windowListReadable_ = true;
+    std::optional<PlatformSize> keptCorner_{};
     std::map<std::uint64_t, HotKeyEntry> hotKeys_{};
     std::set<std::pair<std::uint32_t, std::uint32_t>> reservedHotKeys_{};
     std::map<std::uint64_t, std::function<void(HotKeyID)>> hotKeyHandlers_{};
