@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -238,7 +239,8 @@ private:
 // started controller.
 class Desk {
 public:
-    explicit Desk(std::size_t clients) : server_(XServer::Options{}) {
+    explicit Desk(std::size_t clients, bool windowManager = false)
+        : server_(XServer::Options{.windowManager = windowManager}) {
         folder_ =
             std::filesystem::temp_directory_path() / ("brivola-bench-x11-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
@@ -486,6 +488,38 @@ void mapToTile(AnyDesk& desk, const std::string& self, std::size_t clients, int 
     report("new app (xlogo)", clients + 1, runs, newApp, 400);
 }
 
+double cpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The tiler's own CPU while it runs its loop for a while: a share of one core.
+double cpuShare(Desk& desk, Clock::duration span) {
+    const double before = cpuSeconds();
+    const auto start = Clock::now();
+    desk.runFor(span);
+    return (cpuSeconds() - before) / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// What one client flooding the server costs the tiler: its CPU with the flood less its CPU without, over
+// the same span, and that per event. `kind` is the client's flood: "retitle" (a title change) or "churn"
+// (a window mapped and destroyed).
+void flood(const std::string& self, const char* kind, std::size_t clients, int rate, bool windowManager) {
+    Desk desk(clients, windowManager);
+    const auto span = std::chrono::seconds(6);
+    const double idle = cpuShare(desk, span);
+    const pid_t client = desk.spawn({self, std::string("--") + kind, std::to_string(rate)});
+    // Its first window is listed and tiled before the measurement.
+    desk.runFor(std::chrono::milliseconds(3000));
+    const double busy = cpuShare(desk, span);
+    desk.stopClient(client);
+    const double cost = busy - idle;
+    std::printf("%s at %4d a second, %3zu clients, %s: %.2f %% of a core (idle %.2f %%), %.1f us an event\n",
+                kind, rate, clients, windowManager ? "openbox" : "no manager", 100 * cost, 100 * idle,
+                1e6 * cost / rate);
+}
+
 // A client of its own that opens another window of the same process on SIGUSR1 and closes the newest on
 // SIGUSR2: a new window of a running app, which the tiler hears of through its window notifications.
 int clientMain() {
@@ -553,6 +587,63 @@ int clientMain() {
     }
 }
 
+// A client of its own that floods the server: "retitle" renames its window `rate` times a second (both
+// title properties, as toolkits do); "churn" maps a new window and destroys it `rate` times a second.
+int floodMain(const std::string& kind, int rate) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c) != 0 || rate <= 0) {
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const auto atom = [&](const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t netWmPid = atom("_NET_WM_PID");
+    const xcb_atom_t netWmName = atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    const auto open = [&](int x) {
+        const xcb_window_t w = xcb_generate_id(c);
+        const std::uint32_t values[] = {screen->white_pixel};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, x, 40, 300, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        const char wmClass[] = "benchflood\0BenchFlood";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            sizeof wmClass, wmClass);
+        const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        xcb_map_window(c, w);
+        return w;
+    };
+    const xcb_window_t main = open(40);
+    xcb_flush(c);
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
+    auto next = Clock::now();
+    for (long n = 0;; ++n) {
+        next += period;
+        std::this_thread::sleep_until(next);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            std::free(event);
+        }
+        if (xcb_connection_has_error(c) != 0) {
+            return 0;
+        }
+        if (kind == "retitle") {
+            const std::string title = "Flood " + std::to_string(n);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, main, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                static_cast<std::uint32_t>(title.size()), title.data());
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, main, netWmName, utf8, 8,
+                                static_cast<std::uint32_t>(title.size()), title.data());
+        } else {
+            xcb_destroy_window(c, open(400));
+        }
+        xcb_flush(c);
+    }
+}
+
 } // namespace
 } // namespace brivola
 
@@ -561,6 +652,31 @@ int main(int argc, char** argv) {
         return brivola::clientMain();
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    if (argc > 2 && (std::string(argv[1]) == "--retitle" || std::string(argv[1]) == "--churn")) {
+        return brivola::floodMain(argv[1] + 2, std::atoi(argv[2]));
+    }
+    if (argc > 1 && std::string(argv[1]) == "floods") {
+        // floods KIND RATE CLIENTS [openbox] runs one of them.
+        try {
+            if (argc > 4) {
+                brivola::flood(self, argv[2], static_cast<std::size_t>(std::atoi(argv[4])),
+                               std::atoi(argv[3]), argc > 5 && std::string(argv[5]) == "openbox");
+                return 0;
+            }
+            for (const bool manager : {false, true}) {
+                for (const std::size_t clients : {20, 100}) {
+                    brivola::flood(self, "retitle", clients, 100, manager);
+                    brivola::flood(self, "retitle", clients, 2000, manager);
+                    brivola::flood(self, "churn", clients, 100, manager);
+                    brivola::flood(self, "churn", clients, 1000, manager);
+                }
+            }
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "brivola-bench-x11: %s\n", failure.what());
+            return 1;
+        }
+        return 0;
+    }
     try {
         if (argc > 2 && std::string(argv[1]) == "--program") {
             brivola::ProgramDesk desk(argv[2], 20);

@@ -42,8 +42,9 @@
 // - `desk.elementOf(window)` is a window's accessibility element, `desk.windowOf(element)` the way back.
 // - Screens: `addScreen`, `removeScreen`, `setScreenFrames`, `arrangeScreens`; the pointer, buttons and
 //   keys: `movePointer`, `setMouseButtons`, `setModifiers`, `pressHotKey`; the system: `setTrusted`,
-//   `changeSpace`, `wake`, and the stores behind `desk.system()` (defaults, log, login item, process facts);
-//   the desktop's appearance: `setAppearance`.
+//   `changeSpace`, `switchSpace` and `moveToSpace` (spaces: windows elsewhere are hidden, not gone), `wake`,
+//   and the stores behind `desk.system()` (defaults, log, login item, process facts); the desktop's
+//   appearance: `setAppearance`.
 // - Stacking: `desk.stacking()` is every window front to back with this process's own windows where
 //   `WindowStacking::orderAbove` put them; a window raised or opened later goes above them.
 // - Compositing: on from the start; `setCompositing` switches it and announces the change.

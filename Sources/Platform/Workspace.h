@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/AXElement.h"
 #include "Platform/Registration.h"
 #include "Platform/RunLoop.h"
 
@@ -30,6 +31,11 @@ struct RunningApp {
     bool operator==(const RunningApp&) const = default;
 };
 
+// One of the desktop's spaces (a window manager's virtual desktops).
+using SpaceId = std::uint32_t;
+// The space of a window that shows on every space.
+inline constexpr SpaceId allSpaces = 0xffffffff;
+
 enum class WorkspaceEvent {
     appLaunched,
     appTerminated,
@@ -55,6 +61,14 @@ public:
 
     // The handler runs on the run loop for every such event while the registration is held.
     virtual Registration observe(WorkspaceEvent event, std::function<void()> handler) = 0;
+
+    // Spaces: windows on a space that is not showing are hidden, not gone. Their elements keep answering,
+    // but their app's window listing leaves them out until their space shows again.
+    // The space showing now; absent when the desktop has no spaces.
+    virtual std::optional<SpaceId> currentSpace() const = 0;
+    // The space a window lives on (`allSpaces` for one shown on every space); absent when the element is
+    // no window that is there, or the desktop has no spaces.
+    virtual std::optional<SpaceId> spaceOf(const AXElement& window) const = 0;
 };
 
 } // namespace brivola

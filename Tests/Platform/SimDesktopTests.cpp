@@ -206,6 +206,33 @@ TEST_F(SimDesktopTest, WorkspaceAndScreenNewsArriveOnTheLoop) {
     EXPECT_EQ(listed[1].visibleFrame, (PlatformRect{0, 0, 2560, 1440}));
 }
 
+TEST_F(SimDesktopTest, WindowsOfASpaceThatIsNotShowingAreHiddenNotGone) {
+    const SimWindowId before = desk.openWindow(pid, {});
+    EXPECT_FALSE(platform.workspace.currentSpace());
+    EXPECT_FALSE(platform.workspace.spaceOf(desk.elementOf(before)));
+
+    desk.switchSpace(1);
+    const SimWindowId here = desk.openWindow(pid, {});
+    const SimWindowId there = desk.openWindow(pid, {.space = 2});
+    const auto listing = [&] {
+        auto read = ax.copyAttribute(ax.applicationElement(pid), axname::windows);
+        return read.isSuccess() ? std::get<std::vector<AXElement>>(*read.value) : std::vector<AXElement>{};
+    };
+    // A window opened before there were spaces shows on every one.
+    EXPECT_EQ(listing(), (std::vector<AXElement>{desk.elementOf(here), desk.elementOf(before)}));
+    EXPECT_EQ(platform.workspace.spaceOf(desk.elementOf(before)), allSpaces);
+    EXPECT_EQ(platform.workspace.spaceOf(desk.elementOf(there)), 2u);
+    EXPECT_EQ(desk.platform().windowList.onScreenWindows()->size(), 2u);
+    // Hidden, it still answers.
+    EXPECT_TRUE(sizeOf(there));
+
+    desk.switchSpace(2);
+    EXPECT_EQ(platform.workspace.currentSpace(), 2u);
+    EXPECT_EQ(listing(), (std::vector<AXElement>{desk.elementOf(there), desk.elementOf(before)}));
+    desk.closeWindow(there);
+    EXPECT_FALSE(platform.workspace.spaceOf(desk.elementOf(there)));
+}
+
 TEST_F(SimDesktopTest, HotKeysRegisterOnceAndPressesReachHandlersOnTheLoop) {
     const std::uint32_t mods = modifierFlag::control | modifierFlag::option;
     std::vector<std::uint32_t> pressed;

@@ -206,6 +206,34 @@ TEST_F(ControllerLayoutTest, AWindowWhosePositionCannotBeWrittenIsNotJudgedButIs
     EXPECT_TRUE(learner().learned().contains(idOf(front)));
 }
 
+TEST_F(ControllerLayoutTest, AFocusedWindowBehindItsStackIsRaisedAndGivenTheTileInTheSamePass) {
+    // Five windows on three tiles stack three of them in one tile.
+    useLayout(LayoutStyle::grid, 3);
+    const auto windows = tileWindows(5);
+    advance(3);
+    std::int64_t stacked = 0;
+    for (std::size_t tile = 0; tile < board().tiles().size(); ++tile) {
+        stacked = board().tiles()[tile].size() == 3 ? static_cast<std::int64_t>(tile) : stacked;
+    }
+    ASSERT_EQ(board().tiles().at(static_cast<std::size_t>(stacked)).size(), 3u);
+    const WindowId backId = board().tiles().at(static_cast<std::size_t>(stacked)).back();
+    SimWindowId back = 0;
+    for (const SimWindowId window : windows) {
+        back = idOf(window) == backId ? window : back;
+    }
+    ASSERT_NE(frontOf(stacked), back);
+    // The keyboard focus moves to the hidden window without raising it (another program asked for it),
+    // and the app has shifted it a little meanwhile.
+    PlatformRect shifted = frame(back);
+    shifted.x += 30;
+    desk().moveWindow(back, shifted);
+    desk().app(pid()).focusedWindow = back;
+    advance(0.15);
+    EXPECT_EQ(frontOf(stacked), back);
+    EXPECT_EQ(desk().zOrder().front(), back);
+    EXPECT_EQ(frame(back), tileFrame(static_cast<std::size_t>(stacked)));
+}
+
 TEST_F(ControllerLayoutTest, ASizeThatNeverSettlesIsLookedAtTwiceMoreThenLeftAlone) {
     useLayout(LayoutStyle::columns, 1);
     addScreen();

@@ -99,6 +99,45 @@ TEST_F(ControllerWorkspacesTest, HiddenWindowsParkBeyondTheRightmostScreenAndCom
     EXPECT_TRUE(ControllerProbe::parked(controller()).empty());
 }
 
+TEST_F(ControllerWorkspacesTest,
+       UnderAManagerThatKeepsACornerOnScreenParkedWindowsAreMinimisedTillTheyReturn) {
+    addScreen({0, 0, 1440, 900});
+    desk().keepWindowsOnScreen(PlatformSize{30, 22});
+    const auto windows = tileWindows(3);
+    // Minimised by its user before the switch: it stays so when it comes back.
+    desk().setMinimized(windows[2], true);
+    desk().focusWindow(windows[1]);
+    advance(0.5);
+    std::vector<PlatformRect> before;
+    for (const SimWindowId window : windows) {
+        before.push_back(frame(window));
+    }
+
+    controller().addWorkspace("Away");
+    for (const SimWindowId window : windows) {
+        EXPECT_TRUE(desk().window(window).isMinimized || !onAnyScreen(frame(window))) << "window " << window;
+    }
+    EXPECT_TRUE(desk().window(windows[0]).isMinimized);
+    EXPECT_TRUE(desk().platform().windowList.onScreenWindows()->empty()) << "nothing shows";
+    advance(2.1);
+
+    controller().switchWorkspace(0);
+    EXPECT_FALSE(desk().window(windows[0]).isMinimized);
+    EXPECT_FALSE(desk().window(windows[1]).isMinimized);
+    EXPECT_TRUE(desk().window(windows[2]).isMinimized);
+    EXPECT_EQ(frame(windows[0]), tileFrame(static_cast<std::size_t>(tileOf(windows[0]))));
+    EXPECT_EQ(frame(windows[1]), tileFrame(static_cast<std::size_t>(tileOf(windows[1]))));
+    // The window focused last comes back last, and so keeps the focus.
+    EXPECT_EQ(desk().zOrder().front(), windows[1]);
+
+    // Put back at quit, whole and on the screen.
+    controller().addWorkspace("Away again");
+    EXPECT_TRUE(desk().window(windows[0]).isMinimized);
+    controller().stop();
+    EXPECT_FALSE(desk().window(windows[0]).isMinimized);
+    EXPECT_EQ(frame(windows[0]), before[0]);
+}
+
 TEST_F(ControllerWorkspacesTest, AtMostFourWorkspacesAndEveryChangeButRenameRunsAPass) {
     tileWindows(1);
     for (int added = 0; added < 3; ++added) {

@@ -1,14 +1,18 @@
 #include "Platform/Sim/SimSystem.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Elements.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Adapters/Displays.h"
 #include "TilerSystem/Controller/TilerController.h"
 #include "X11Harness.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <unistd.h>
 
 namespace brivola {
@@ -107,6 +111,64 @@ protected:
                 {"xclock", "-geometry", "200x200+900+500"}};
     }
 
+    // The client windows from the bottom of the stacking to its top, by the order of their frames.
+    std::vector<xcb_window_t> stackingOrder(const std::vector<AXElement>& windows) {
+        X11Connection& c = x_.server.connection();
+        std::vector<xcb_window_t> clients;
+        for (const AXElement& window : windows) {
+            clients.push_back(static_cast<xcb_window_t>(window.token));
+        }
+        const std::vector<xcb_window_t> frames = X11Clients::topLevels(c, clients);
+        std::vector<xcb_window_t> order;
+        for (const xcb_window_t top : X11Clients::rootChildren(c)) {
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                if (frames[i] == top) {
+                    order.push_back(clients[i]);
+                }
+            }
+        }
+        return order;
+    }
+
+    // The tile a window is in, if any.
+    std::optional<std::size_t> tileOf(const AXElement& window, const std::vector<TileRect>& rects) {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (inTile(window, rects[i])) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // A pager's request to the window manager, as wmctrl sends it.
+    void askWindowManager(xcb_window_t window, xcb_atom_t type, std::uint32_t value) {
+        X11Connection& c = x_.server.connection();
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = type;
+        message.data.data32[0] = value;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        message.data.data32[2] = 2;
+        xcb_send_event(c.xcb(), 0, c.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        c.sync();
+    }
+
+    void showDesktop(std::uint32_t desktop) {
+        X11Connection& c = x_.server.connection();
+        askWindowManager(c.root(), c.ewmh()._NET_CURRENT_DESKTOP, desktop);
+        ASSERT_TRUE(x_.waitUntil([&] { return x_.backend->desktop().currentDesktop() == desktop; }));
+    }
+
+    // Gives a window the focus the way a click would, and waits until the desktop says so.
+    void focus(const AXElement& window) {
+        ASSERT_EQ(platform_.accessibility.setAttribute(window, "AXMain", AXValue{true}), AXStatus::success);
+        ASSERT_TRUE(x_.waitUntil([&] { return WindowCatalog::focusedWindow(platform_) == window; }));
+    }
+
     X11Harness x_{{.windowManager = GetParam()}};
     SimSystem system_{x_.loop};
     Platform platform_ = x_.backend->platform(system_, system_, system_, system_);
@@ -163,6 +225,124 @@ TEST_P(TilerOnX11, ATransientDialogFloatsWhereItOpened) {
     const auto now = x_.frameOf(*dialog);
     ASSERT_TRUE(now);
     EXPECT_TRUE(near(*now, *opened, 2));
+}
+
+TEST_P(TilerOnX11, AWindowFocusedBehindOthersInItsTileComesToTheFrontAtOnce) {
+    TilerSettings settings;
+    settings.memory.defaults.count = 3;
+    start(settings);
+    const std::vector<TileRect> grid = tiles(LayoutStyle::grid, 3);
+    std::vector<AXElement> windows;
+    for (int i = 0; i < 5; ++i) {
+        windows.push_back(
+            startClient({"xlogo", "-geometry", "300x300+" + std::to_string(40 + 90 * i) + "+60"}));
+    }
+    ASSERT_TRUE(x_.waitUntil([&] {
+        return std::all_of(windows.begin(), windows.end(),
+                           [&](const AXElement& window) { return tileOf(window, grid).has_value(); });
+    }));
+    // Among the windows of the fullest tile, the one at the bottom of the stacking.
+    std::map<std::size_t, std::vector<AXElement>> byTile;
+    for (const AXElement& window : windows) {
+        byTile[*tileOf(window, grid)].push_back(window);
+    }
+    const auto fullest = std::max_element(byTile.begin(), byTile.end(), [](const auto& a, const auto& b) {
+        return a.second.size() < b.second.size();
+    });
+    ASSERT_GE(fullest->second.size(), 2u);
+    const std::vector<xcb_window_t> before = stackingOrder(fullest->second);
+    ASSERT_EQ(before.size(), fullest->second.size());
+    const xcb_window_t hidden = before.front();
+
+    // The keyboard goes to it without anyone raising it.
+    X11Connection& c = x_.server.connection();
+    xcb_set_input_focus(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, hidden, XCB_CURRENT_TIME);
+    c.sync();
+    const AXElement element = X11Elements::window(hidden);
+    const auto shownOnTop = [&] {
+        const std::vector<xcb_window_t> order = stackingOrder(fullest->second);
+        return !order.empty() && order.back() == hidden && inTile(element, grid[fullest->first]);
+    };
+    // One pass after the focus moved, not some later layout.
+    EXPECT_TRUE(x_.server.waitUntil(shownOnTop, std::chrono::milliseconds(1500)));
+}
+
+TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTilesTheyHad) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "desktops are the window manager's";
+    }
+    TilerSettings settings;
+    settings.memory.defaults.count = 3;
+    start(settings);
+    const std::vector<TileRect> grid = tiles(LayoutStyle::grid, 3);
+    std::vector<AXElement> windows;
+    for (int i = 0; i < 4; ++i) {
+        windows.push_back(
+            startClient({"xlogo", "-geometry", "300x300+" + std::to_string(40 + 90 * i) + "+60"}));
+    }
+    const auto allTiled = [&](const std::vector<AXElement>& these) {
+        return std::all_of(these.begin(), these.end(),
+                           [&](const AXElement& window) { return tileOf(window, grid).has_value(); });
+    };
+    ASSERT_TRUE(x_.waitUntil([&] { return allTiled(windows); }));
+    // A swapped pair, and a window floated by hand and put somewhere of the user's choosing.
+    std::optional<AXElement> inFirst, inSecond;
+    for (const AXElement& window : windows) {
+        if (tileOf(window, grid) == 0u) {
+            inFirst = window;
+        }
+    }
+    ASSERT_TRUE(inFirst);
+    focus(*inFirst);
+    controller_->perform(TilerAction::swapRight);
+    ASSERT_TRUE(x_.waitUntil([&] {
+        for (const AXElement& window : windows) {
+            if (window != *inFirst && tileOf(window, grid) == 0u && tileOf(*inFirst, grid).value_or(0) != 0) {
+                inSecond = window;
+                return true;
+            }
+        }
+        return false;
+    }));
+    focus(*inSecond);
+    controller_->perform(TilerAction::toggleFloat);
+    ASSERT_TRUE(AXWindow{*inSecond}.setFrame(platform_, TileRect{700, 500, 320, 280}));
+    std::vector<AXElement> tiled;
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(tiled),
+                 [&](const AXElement& window) { return window != *inSecond; });
+    ASSERT_TRUE(x_.waitUntil([&] { return allTiled(tiled); }));
+    const int settled = passes_;
+    ASSERT_TRUE(x_.waitUntil([&] { return passes_ >= settled + 2; }));
+    std::map<std::uint64_t, std::size_t> tileBefore;
+    for (const AXElement& window : tiled) {
+        tileBefore[window.token] = *tileOf(window, grid);
+    }
+    const std::optional<PlatformRect> floatedAt = x_.frameOf(*inSecond);
+    ASSERT_TRUE(floatedAt);
+
+    showDesktop(1);
+    // The other desktop's windows share the screen among themselves.
+    const std::vector<AXElement> there = {startClient({"xlogo", "-geometry", "200x200+100+100"}),
+                                          startClient({"xlogo", "-geometry", "200x200+400+100"})};
+    ASSERT_TRUE(x_.waitUntil([&] { return tileOf(there[0], grid) == 0u && tileOf(there[1], grid) == 1u; }));
+    // Long past the grace a window missing from its listing gets.
+    const int away = passes_;
+    ASSERT_TRUE(x_.server.waitUntil([&] { return passes_ >= away + 3; }, std::chrono::seconds(12)));
+
+    showDesktop(0);
+    EXPECT_TRUE(x_.waitUntil([&] {
+        return std::all_of(tiled.begin(), tiled.end(), [&](const AXElement& window) {
+            return tileOf(window, grid) == tileBefore[window.token];
+        });
+    }));
+    const int back = passes_;
+    ASSERT_TRUE(x_.waitUntil([&] { return passes_ >= back + 2; }));
+    const std::optional<PlatformRect> floatedNow = x_.frameOf(*inSecond);
+    ASSERT_TRUE(floatedNow);
+    EXPECT_TRUE(near(*floatedNow, *floatedAt, 2)) << "the floated window stays where the user put it";
+    for (const AXElement& window : tiled) {
+        EXPECT_EQ(tileOf(window, grid), tileBefore[window.token]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, TilerOnX11, testing::Values(false, true),

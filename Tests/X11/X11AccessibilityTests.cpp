@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb_icccm.h>
 
 namespace brivola {
 namespace {
@@ -109,6 +110,39 @@ TEST_P(X11Accessibility, MapsWindowTypesHintsAndStatesToTraits) {
         }
         x.server.stop(pid);
     }
+}
+
+TEST_P(X11Accessibility, WhatAClientChangesOfItsWindowIsReadAfreshOncePickedUp) {
+    pid_t pid = x.startTestClient({"--title", "before"});
+    const AXElement window = x.windowsOf(pid).at(0);
+    ASSERT_EQ(text(ax, window, axname::title), "before");
+    auto& c = x.server.connection();
+    const auto client = static_cast<xcb_window_t>(window.token);
+    const auto set = [&](xcb_atom_t property, xcb_atom_t type, std::uint8_t format, std::uint32_t length,
+                         const void* data) {
+        xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, client, property, type, format, length, data);
+        c.sync();
+    };
+    // A title alone, many times over: the last one is read.
+    for (int i = 0; i < 50; ++i) {
+        const std::string title = "title " + std::to_string(i);
+        set(c.ewmh()._NET_WM_NAME, c.ewmh().UTF8_STRING, 8, static_cast<std::uint32_t>(title.size()),
+            title.data());
+    }
+    EXPECT_TRUE(x.waitUntil([&] { return text(ax, window, axname::title) == "title 49"; }));
+
+    // Hints that fix its size.
+    std::uint32_t hints[18] = {};
+    hints[0] = XCB_ICCCM_SIZE_HINT_P_MIN_SIZE | XCB_ICCCM_SIZE_HINT_P_MAX_SIZE;
+    hints[5] = hints[7] = 300;
+    hints[6] = hints[8] = 200;
+    set(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    EXPECT_TRUE(x.waitUntil([&] { return ax.isAttributeSettable(window, axname::size).value == false; }));
+
+    // A type that makes it part of the desktop takes it out of its app's windows.
+    const xcb_atom_t dock = c.ewmh()._NET_WM_WINDOW_TYPE_DOCK;
+    set(c.ewmh()._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32, 1, &dock);
+    EXPECT_TRUE(x.waitUntil([&] { return x.windowsOf(pid).empty(); }));
 }
 
 TEST_P(X11Accessibility, FindsTheProcessOfAClientThatDoesNotSayIt) {

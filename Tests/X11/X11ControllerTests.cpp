@@ -133,10 +133,6 @@ TEST_P(X11Controller, AShortcutChangesTheLayoutOfTheScreen) {
 }
 
 TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
-    if (GetParam()) {
-        // Openbox pulls a window that its client moves off the screens back until part of it shows.
-        GTEST_SKIP() << "openbox keeps moved windows partly on screen, so parking cannot hide them";
-    }
     const auto windows = startClients(2);
     controller_->start();
     ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
@@ -144,24 +140,27 @@ TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
     ASSERT_TRUE(before);
 
     controller_->addWorkspace("Away");
-    const TileRect full = Displays::all(platform_).at(0).full;
+    // Openbox pulls a window moved off the screens back until a corner of it shows: no pixel may.
     const auto parked = [&] {
-        return std::all_of(windows.begin(), windows.end(), [&](const AXElement& window) {
-            const auto frame = x.frameOf(window);
-            return frame && frame->x >= full.maxX() - 1 && frame->y >= full.maxY() - 1;
-        });
+        return std::none_of(windows.begin(), windows.end(),
+                            [&](const AXElement& window) { return x.showsOnScreen(window); });
     };
     EXPECT_TRUE(x.waitUntil(parked));
 
+    const auto shown = [&] {
+        return tiledApart(windows) &&
+               std::all_of(windows.begin(), windows.end(),
+                           [&](const AXElement& window) { return x.showsOnScreen(window); });
+    };
     controller_->switchWorkspace(0);
-    EXPECT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    EXPECT_TRUE(x.waitUntil(shown));
     EXPECT_TRUE(near(*x.frameOf(windows[0]), *before, 2));
 
     // Stopping with another workspace shown puts its windows back on the screen.
     controller_->addWorkspace("Away again");
     ASSERT_TRUE(x.waitUntil(parked));
     controller_->stop();
-    EXPECT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    EXPECT_TRUE(x.waitUntil(shown));
 }
 
 TEST_P(X11Controller, ShortcutsStockOpenboxHoldsAreNamedAndMarkedAndTheRestWork) {

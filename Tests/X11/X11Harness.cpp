@@ -91,6 +91,20 @@ std::optional<PlatformRect> X11Harness::frameOf(const AXElement& window) {
     return PlatformRect{point.x, point.y, extent.width, extent.height};
 }
 
+bool X11Harness::showsOnScreen(const AXElement& window) {
+    auto& c = server.connection();
+    auto attributes = c.reply(xcb_get_window_attributes_reply,
+                              xcb_get_window_attributes(c.xcb(), static_cast<xcb_window_t>(window.token)));
+    const auto frame = frameOf(window);
+    if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !frame) {
+        return false;
+    }
+    const double width = c.screen().width_in_pixels;
+    const double height = c.screen().height_in_pixels;
+    return frame->x < width && frame->x + frame->width > 0 && frame->y < height &&
+           frame->y + frame->height > 0;
+}
+
 void X11Harness::pressKey(std::uint32_t keysym, const std::vector<std::uint32_t>& modifierKeysyms) {
     auto& c = server.connection();
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.xcb());

@@ -21,6 +21,8 @@ struct X11Harness {
     pid_t startTestClient(const std::vector<std::string>& arguments, std::size_t windows = 1);
     std::vector<AXElement> windowsOf(pid_t pid);
     std::optional<PlatformRect> frameOf(const AXElement& window);
+    // Whether any pixel of the window shows on the root: it is mapped and its frame reaches onto it.
+    bool showsOnScreen(const AXElement& window);
     bool waitUntil(const std::function<bool()>& done) { return server.waitUntil(done); }
     // Presses and releases a key with modifiers held, through XTest.
     void pressKey(std::uint32_t keysym, const std::vector<std::uint32_t>& modifierKeysyms = {});

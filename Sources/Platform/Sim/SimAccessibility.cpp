@@ -2,6 +2,8 @@
 #include "Platform/AXNames.h"
 #include "Platform/Sim/SimDesktop.h"
 
+#include <algorithm>
+
 namespace brivola {
 
 namespace {
@@ -150,12 +152,14 @@ AXResult<AXValue> SimDesktop::readApp(SimApp& owner, std::string_view attribute)
         }
         std::vector<AXElement> listing;
         for (SimWindowId id : owner.windows) {
-            listing.push_back(elementOf(id));
+            if (isShowing(*windows_.at(id))) {
+                listing.push_back(elementOf(id));
+            }
         }
         return answer(std::move(listing));
     }
     if (attribute == axname::focusedWindow) {
-        if (!owner.focusedWindow) {
+        if (!owner.focusedWindow || !isShowing(*windows_.at(*owner.focusedWindow))) {
             return {AXStatus::noValue, std::nullopt};
         }
         return answer(elementOf(*owner.focusedWindow));
@@ -225,6 +229,36 @@ AXStatus SimDesktop::setAttribute(const AXElement& element, std::string_view att
     return writeWindow(*call.window, attribute, value);
 }
 
+PlatformPoint SimDesktop::keptOnScreen(const SimWindow& w, PlatformPoint asked) const {
+    if (!keptCorner_ || screens_.empty()) {
+        return asked;
+    }
+    // Screens are bottom-left; windows top-left from the top of the first screen.
+    const double flip = screens_.front().frame.height;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const SimScreen& screen : screens_) {
+        const double y = flip - (screen.frame.y + screen.frame.height);
+        const bool shows = asked.x < screen.frame.x + screen.frame.width &&
+                           asked.x + w.frame.width > screen.frame.x && asked.y < y + screen.frame.height &&
+                           asked.y + w.frame.height > y;
+        if (shows) {
+            return asked;
+        }
+        left = first ? screen.frame.x : std::min(left, screen.frame.x);
+        top = first ? y : std::min(top, y);
+        right = first ? screen.frame.x + screen.frame.width
+                      : std::max(right, screen.frame.x + screen.frame.width);
+        bottom = first ? y + screen.frame.height : std::max(bottom, y + screen.frame.height);
+        first = false;
+    }
+    const auto keep = [](double value, double low, double high) {
+        return std::max(low, std::min(high, value));
+    };
+    return {keep(asked.x, left - w.frame.width + keptCorner_->width, right - keptCorner_->width),
+            keep(asked.y, top - w.frame.height + keptCorner_->height, bottom - keptCorner_->height)};
+}
+
 AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const AXValue& value) {
     if (auto failing = w.failingAttributes.find(attribute); failing != w.failingAttributes.end()) {
         return failing->second;
@@ -238,7 +272,8 @@ AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const
         if (!point) {
             return AXStatus::illegalArgument;
         }
-        moveWindow(id, PlatformRect{point->x, point->y, w.frame.width, w.frame.height});
+        const PlatformPoint at = keptOnScreen(w, *point);
+        moveWindow(id, PlatformRect{at.x, at.y, w.frame.width, w.frame.height});
         return AXStatus::success;
     }
     if (attribute == axname::size) {

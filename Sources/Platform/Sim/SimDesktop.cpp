@@ -115,6 +115,9 @@ SimWindowId SimDesktop::openWindow(std::int32_t pid, SimWindowSpec spec) {
     static_cast<SimWindowSpec&>(*created) = std::move(spec);
     created->id = nextWindow_++;
     created->pid = pid;
+    if (!created->space) {
+        created->space = currentSpace_;
+    }
     const PlatformSize size = constrained(*created, {created->frame.width, created->frame.height});
     created->frame.width = size.width;
     created->frame.height = size.height;
@@ -420,6 +423,31 @@ void SimDesktop::openApplication(const std::string& path,
     });
 }
 
+void SimDesktop::switchSpace(SpaceId space) {
+    currentSpace_ = space;
+    announce(WorkspaceEvent::activeSpaceChanged);
+}
+
+void SimDesktop::moveToSpace(SimWindowId id, std::optional<SpaceId> space) {
+    window(id).space = space == allSpaces ? std::nullopt : space;
+}
+
+bool SimDesktop::isShowing(const SimWindow& w) const {
+    return !currentSpace_ || !w.space || *w.space == allSpaces || *w.space == *currentSpace_;
+}
+
+std::optional<SpaceId> SimDesktop::spaceOf(const AXElement& element) const {
+    const std::optional<SimWindowId> id = windowOf(element);
+    if (!currentSpace_ || !id) {
+        return std::nullopt;
+    }
+    const auto found = windows_.find(*id);
+    if (found == windows_.end() || !found->second->isOpen) {
+        return std::nullopt;
+    }
+    return found->second->space.value_or(allSpaces);
+}
+
 Registration SimDesktop::observe(WorkspaceEvent event, std::function<void()> handler) {
     return listen(workspaceHandlers_[event], std::move(handler));
 }
@@ -475,7 +503,7 @@ std::optional<std::vector<WindowListEntry>> SimDesktop::onScreenWindows() const 
     std::vector<WindowListEntry> entries;
     for (SimWindowId id : zOrder_) {
         const SimWindow& w = *windows_.at(id);
-        if (w.isMinimized || !w.isOnScreen) {
+        if (w.isMinimized || !w.isOnScreen || !isShowing(w)) {
             continue;
         }
         entries.push_back(WindowListEntry{w.layer, w.pid, w.alpha, w.frame, w.id});

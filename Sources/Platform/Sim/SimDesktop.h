@@ -67,6 +67,8 @@ struct SimWindowSpec {
     bool hasFullScreenButton = true;
     std::optional<double> layer = 0.0;
     std::optional<double> alpha = 1.0;
+    // None: the space showing when it opens. On a window, none is every space.
+    std::optional<SpaceId> space{};
 };
 
 // A window: what it is, where it is, and how it misbehaves.
@@ -184,10 +186,19 @@ public:
     void setTrusted(bool trusted) { trusted_ = trusted; }
     int trustPromptCount() const { return trustPrompts_; }
     void changeSpace() { announce(WorkspaceEvent::activeSpaceChanged); }
+    // Shows another space (the desktop has spaces from the first call on) and announces the change.
+    // Windows of the other spaces leave their apps' listings and the window list, and keep answering.
+    void switchSpace(SpaceId space);
+    // Moves a window to a space; none or `allSpaces` shows it on every space.
+    void moveToSpace(SimWindowId id, std::optional<SpaceId> space);
+    bool isShowing(const SimWindow& window) const;
     void wake() { announce(WorkspaceEvent::didWake); }
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
     // A compositing manager starts or stops; a change is announced.
     void setCompositing(bool active);
+    // A window manager that pulls a window moved off every screen back until a corner this large shows
+    // (openbox does); none lets windows go anywhere.
+    void keepWindowsOnScreen(std::optional<PlatformSize> corner) { keptCorner_ = corner; }
     const std::vector<std::string>& openedApplications() const { return openedApplications_; }
     void setOpenFailure(std::optional<std::string> error) { openFailure_ = std::move(error); }
     // How long a call waits on an element that was given no messaging time-out.
@@ -221,6 +232,8 @@ public:
     void openApplication(const std::string& path,
                          std::function<void(std::optional<std::string> error)> done) override;
     Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
+    std::optional<SpaceId> currentSpace() const override { return currentSpace_; }
+    std::optional<SpaceId> spaceOf(const AXElement& window) const override;
 
     // Screens
     std::vector<ScreenRecord> screens() const override;
@@ -282,6 +295,7 @@ private:
     AXResult<AXValue> readWindow(SimWindow& window, std::string_view attribute);
     AXStatus writeWindow(SimWindow& window, std::string_view attribute, const AXValue& value);
     PlatformSize constrained(const SimWindow& window, PlatformSize asked) const;
+    PlatformPoint keptOnScreen(const SimWindow& window, PlatformPoint asked) const;
     void applySize(SimWindowId id, PlatformSize size);
     void raise(SimWindowId id);
     void setAppFocus(SimApp& app, std::optional<SimWindowId> id);
@@ -316,11 +330,13 @@ private:
     std::map<std::uint64_t, ObserverState> observers_{};
 
     bool windowListReadable_ = true;
+    std::optional<PlatformSize> keptCorner_{};
     std::map<std::uint64_t, HotKeyEntry> hotKeys_{};
     std::set<std::pair<std::uint32_t, std::uint32_t>> reservedHotKeys_{};
     std::map<std::uint64_t, std::function<void(HotKeyID)>> hotKeyHandlers_{};
 
     std::map<WorkspaceEvent, std::map<std::uint64_t, std::function<void()>>> workspaceHandlers_{};
+    std::optional<SpaceId> currentSpace_{};
     std::vector<std::string> openedApplications_{};
     std::optional<std::string> openFailure_{};
 

@@ -73,29 +73,38 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     const auto& atoms = connection_->ewmh();
     switch (eventType(event)) {
     case XCB_CREATE_NOTIFY:
-        stale_ = structureChanged_ = true;
+        listChanged_ = structureChanged_ = true;
         break;
-    case XCB_MAP_NOTIFY:
-        frames_.changed(reinterpret_cast<const xcb_map_notify_event_t&>(event).window, event.full_sequence);
-        stale_ = structureChanged_ = true;
+    case XCB_MAP_NOTIFY: {
+        const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t&>(event).window;
+        frames_.changed(window, event.full_sequence);
+        readAgain(window);
         break;
-    case XCB_UNMAP_NOTIFY:
-        frames_.changed(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window, event.full_sequence);
-        stale_ = structureChanged_ = true;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const xcb_window_t window = reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window;
+        frames_.changed(window, event.full_sequence);
+        readAgain(window);
         break;
-    case XCB_REPARENT_NOTIFY:
-        frames_.changed(reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window,
-                        event.full_sequence);
-        stale_ = structureChanged_ = true;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        const xcb_window_t window = reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window;
+        frames_.changed(window, event.full_sequence);
+        readAgain(window);
         break;
+    }
     case XCB_DESTROY_NOTIFY: {
         const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+        frames_.changed(destroyed.window, event.full_sequence);
         if (destroyed.window == wmCheck_) {
             hasWindowManager_.reset();
             knownWorkArea_.reset();
+            // Every frame went with the manager.
+            stale_ = structureChanged_ = true;
+        } else {
+            // Its id may come back with another client, which has none of our selections.
+            readAgain(destroyed.window);
         }
-        frames_.changed(destroyed.window, event.full_sequence);
-        stale_ = structureChanged_ = true;
         break;
     }
     case XCB_CONFIGURE_NOTIFY: {
@@ -128,9 +137,9 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         }
         if (property.window == connection_->root()) {
             if (property.atom == atoms._NET_CLIENT_LIST || property.atom == atoms._NET_CLIENT_LIST_STACKING) {
-                stale_ = structureChanged_ = true;
+                listChanged_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_CURRENT_DESKTOP) {
-                stale_ = structureChanged_ = desktopSwitched_ = true;
+                listChanged_ = structureChanged_ = desktopSwitched_ = true;
                 knownWorkArea_.reset();
             } else if (property.atom == atoms._NET_SUPPORTING_WM_CHECK) {
                 hasWindowManager_.reset();
@@ -144,10 +153,10 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
             }
         } else if (awaited_.count(property.window) != 0) {
             if (property.atom == XCB_ATOM_WM_CLASS || property.atom == connection_->atoms().wmState) {
-                stale_ = structureChanged_ = true;
+                readAgain(property.window);
             }
         } else if (index_.count(property.window) != 0) {
-            stale_ = structureChanged_ = true;
+            propertyChanged(property.window, property.atom);
             if (property.atom == atoms._NET_WM_STRUT || property.atom == atoms._NET_WM_STRUT_PARTIAL) {
                 screensChanged_ = true;
                 knownStruts_.reset();
@@ -214,17 +223,93 @@ bool X11Desktop::hasWindowManager() {
     return valid;
 }
 
-// Selected again at every refresh: the server hands the ids of a client that left to the next one, and
-// a window that merely reuses an id has none of our selections.
+void X11Desktop::readAgain(xcb_window_t window) {
+    // A read under way may have been answered before the change: what it brings is not kept. A list
+    // being built goes on with what it has, and is built again.
+    readingAgain_.insert(window);
+    listChanged_ = structureChanged_ = true;
+    if (!refreshing_) {
+        known_.erase(window);
+        knownFrames_.erase(window);
+        changedClients_.erase(window);
+    }
+}
+
+// A client changing one property (a title, say) costs a read of that window alone, and only when someone
+// looks; what decides the listing, or a window's state, is news.
+void X11Desktop::propertyChanged(xcb_window_t window, xcb_atom_t atom) {
+    const auto& ewmh = connection_->ewmh();
+    const auto& atoms = connection_->atoms();
+    if (atom == XCB_ATOM_WM_CLASS || atom == atoms.wmState || atom == ewmh._NET_WM_PID ||
+        atom == ewmh._NET_WM_DESKTOP || atom == ewmh._NET_WM_WINDOW_TYPE) {
+        readAgain(window);
+        return;
+    }
+    const bool read = atom == ewmh._NET_WM_NAME || atom == XCB_ATOM_WM_NAME || atom == ewmh._NET_WM_STATE ||
+                      atom == ewmh._NET_WM_ALLOWED_ACTIONS || atom == XCB_ATOM_WM_TRANSIENT_FOR ||
+                      atom == XCB_ATOM_WM_NORMAL_HINTS || atom == atoms.netWmWindowOpacity;
+    if (!read) {
+        return;
+    }
+    if (!refreshing_) {
+        known_.erase(window);
+    }
+    changedClients_.insert(window);
+    if (atom == ewmh._NET_WM_STATE) {
+        structureChanged_ = true;
+    }
+}
+
+bool X11Desktop::listable(const X11Client& client) const {
+    const auto& ewmh = connection_->ewmh();
+    const bool desktopElement =
+        client.hasType(ewmh._NET_WM_WINDOW_TYPE_DESKTOP) || client.hasType(ewmh._NET_WM_WINDOW_TYPE_DOCK);
+    const bool onThisDesktop = !currentDesktop_ || !client.desktop || *client.desktop == *currentDesktop_ ||
+                               *client.desktop == allDesktops;
+    return !desktopElement && onThisDesktop;
+}
+
+void X11Desktop::rereadChanged() {
+    const std::vector<xcb_window_t> ids(changedClients_.begin(), changedClients_.end());
+    changedClients_.clear();
+    for (X11Client& client : X11Clients::read(*connection_, ids)) {
+        const auto at = index_.find(client.window);
+        if (at == index_.end()) {
+            continue;
+        }
+        if (!client.alive) {
+            readAgain(client.window);
+            continue;
+        }
+        X11Window& w = windows_[at->second];
+        w.client = client;
+        w.listed = listable(w.client);
+        // Changed again while the read was on the way: read once more when looked at.
+        if (changedClients_.count(client.window) == 0 && readingAgain_.count(client.window) == 0) {
+            known_[client.window] = std::move(client);
+        }
+    }
+}
+
+// Selected once for each window read afresh: the server hands the ids of a client that left to the next
+// one, and a window that merely reuses an id has none of our selections.
 void X11Desktop::watch(xcb_window_t window) {
     xcb_change_window_attributes(connection_->xcb(), window, XCB_CW_EVENT_MASK, &clientEvents);
 }
 
 void X11Desktop::refresh() {
+    refreshing_ = true;
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
-    stale_ = false;
-    knownStruts_.reset();
+    if (std::exchange(stale_, false)) {
+        known_.clear();
+        knownFrames_.clear();
+    }
+    listChanged_ = false;
+    for (const xcb_window_t window : std::exchange(changedClients_, {})) {
+        known_.erase(window);
+    }
+    readingAgain_.clear();
     // A manager caught while it starts up may not have looked like one: ask again rather than trust a no.
     if (hasWindowManager_ == false) {
         hasWindowManager_.reset();
@@ -258,58 +343,111 @@ void X11Desktop::refresh() {
     } else {
         ids = X11Clients::rootChildren(c);
     }
-    std::vector<X11Client> clients = X11Clients::read(c, ids);
+    currentDesktop_ = currentDesktop;
+
+    // Only windows the server said something of since they were read are read again.
+    std::vector<xcb_window_t> unread;
+    for (const xcb_window_t id : ids) {
+        if (known_.count(id) == 0) {
+            unread.push_back(id);
+        }
+    }
+    // Selected before the reads: a change after them is an event, and one before them is in the replies.
+    for (const xcb_window_t id : unread) {
+        if (id != probe_) {
+            watch(id);
+        }
+    }
+    std::vector<X11Client> read = X11Clients::read(c, unread);
+    for (X11Client& client : read) {
+        if (client.alive) {
+            known_[client.window] = std::move(client);
+        }
+    }
+    std::set<xcb_window_t> listedNow(ids.begin(), ids.end());
+    std::erase_if(known_, [&](const auto& entry) { return listedNow.count(entry.first) == 0; });
+    std::erase_if(knownFrames_, [&](const auto& entry) { return known_.count(entry.first) == 0; });
+
     std::vector<xcb_window_t> kept;
-    std::vector<X11Client> keptClients;
     awaited_.clear();
-    for (X11Client& client : clients) {
-        if (!client.alive || client.overrideRedirect || client.window == probe_) {
+    for (const xcb_window_t id : ids) {
+        const auto found = known_.find(id);
+        if (found == known_.end()) {
+            continue;
+        }
+        const X11Client& client = found->second;
+        if (client.overrideRedirect || client.window == probe_) {
             continue;
         }
         // Without a manager nobody sets WM_STATE: a mapped window with a class is an application's window.
         // The manager's list can still name a window that is gone while a new client already reuses its
         // id for a window it has not finished: only a window the manager has taken on carries WM_STATE.
-        // Either may come later, with no other event to say so: watch for it.
+        // Either may come later, with no other event to say so: it is watched for that.
         if (managed ? !client.wmState : client.viewable && !client.hasClass) {
             awaited_.insert(client.window);
-            watch(client.window);
             continue;
         }
         if (!managed && !client.viewable) {
             continue;
         }
         kept.push_back(client.window);
-        keptClients.push_back(std::move(client));
     }
-    std::vector<xcb_window_t> frames = managed ? X11Clients::topLevels(c, kept) : kept;
+    // Nothing may tell when the wait ends (a manager that takes a window on sets WM_STATE on it before
+    // anything else): such windows are read again at every look.
+    for (const xcb_window_t window : awaited_) {
+        known_.erase(window);
+    }
+    std::vector<xcb_window_t> unframed;
+    for (const xcb_window_t id : kept) {
+        if (knownFrames_.count(id) == 0) {
+            unframed.push_back(id);
+        }
+    }
+    const std::vector<xcb_window_t> frames = managed ? X11Clients::topLevels(c, unframed) : unframed;
+    for (std::size_t i = 0; i < unframed.size(); ++i) {
+        knownFrames_[unframed[i]] = frames[i] != XCB_WINDOW_NONE ? frames[i] : unframed[i];
+    }
+
+    std::vector<xcb_window_t> before;
+    for (const X11Window& w : windows_) {
+        before.push_back(w.client.window);
+    }
+    // A panel that came or went, or one read afresh, may reserve other space.
+    if (!unread.empty() || before != kept) {
+        knownStruts_.reset();
+    }
     windows_.clear();
     index_.clear();
     frameToClient_.clear();
     std::set<xcb_window_t> frameIds;
-    const auto& types = ewmh;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
+    for (const xcb_window_t id : kept) {
         X11Window w;
-        w.client = std::move(keptClients[i]);
-        w.frame = frames[i] != XCB_WINDOW_NONE ? frames[i] : kept[i];
-        bool desktopElement = w.client.hasType(types._NET_WM_WINDOW_TYPE_DESKTOP) ||
-                              w.client.hasType(types._NET_WM_WINDOW_TYPE_DOCK);
-        bool onThisDesktop = !currentDesktop || !w.client.desktop || *w.client.desktop == *currentDesktop ||
-                             *w.client.desktop == allDesktops;
-        w.listed = !desktopElement && onThisDesktop;
-        watch(w.client.window);
+        w.client = known_.at(id);
+        w.frame = knownFrames_.at(id);
+        w.listed = listable(w.client);
         index_[w.client.window] = windows_.size();
         frameToClient_[w.frame] = w.client.window;
         frameIds.insert(w.frame);
         windows_.push_back(std::move(w));
     }
     frames_.keepOnly(frameIds);
+    // Windows the server spoke of while their replies were on the way are read again next time.
+    refreshing_ = false;
+    for (const xcb_window_t window : std::exchange(readingAgain_, {})) {
+        known_.erase(window);
+        knownFrames_.erase(window);
+        listChanged_ = true;
+    }
     // The selections count only once the server has them; nothing else may be sent for a while.
     xcb_flush(c.xcb());
 }
 
 const std::vector<X11Window>& X11Desktop::windows() {
     connection_->readAvailable();
-    if (stale_) {
+    if (!stale_ && !listChanged_ && !changedClients_.empty()) {
+        rereadChanged();
+    }
+    if (stale_ || listChanged_) {
         refresh();
     }
     return windows_;
@@ -330,6 +468,11 @@ std::vector<xcb_window_t> X11Desktop::listedWindows(std::int32_t pid) {
         }
     }
     return result;
+}
+
+std::optional<std::uint32_t> X11Desktop::currentDesktop() {
+    windows();
+    return currentDesktop_;
 }
 
 std::vector<std::int32_t> X11Desktop::processes() {

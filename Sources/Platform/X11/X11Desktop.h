@@ -60,6 +60,8 @@ public:
     const X11Window* window(xcb_window_t client);
     // The listed windows of one process, front to back.
     std::vector<xcb_window_t> listedWindows(std::int32_t pid);
+    // The manager's desktop showing now; absent without a manager that has desktops.
+    std::optional<std::uint32_t> currentDesktop();
     // Pids of the processes that have client windows, in the order they were first seen.
     std::vector<std::int32_t> processes();
 
@@ -87,6 +89,11 @@ private:
     void inspect(const xcb_generic_event_t& event);
     void handle(const xcb_generic_event_t& event);
     void refresh();
+    // The server said something of this window: it is read again, and the list with it.
+    void readAgain(xcb_window_t window);
+    void propertyChanged(xcb_window_t window, xcb_atom_t atom);
+    void rereadChanged();
+    bool listable(const X11Client& client) const;
     void watch(xcb_window_t window);
     void noticeChanges();
     bool wmRoundTrip();
@@ -110,11 +117,20 @@ private:
     std::optional<bool> hasWindowManager_;
     xcb_window_t wmCheck_ = XCB_WINDOW_NONE;
     std::vector<X11Window> windows_;
+    std::optional<std::uint32_t> currentDesktop_;
     std::map<xcb_window_t, std::size_t> index_;
     std::map<xcb_window_t, xcb_window_t> frameToClient_;
     std::set<xcb_window_t> awaited_; // passed over until they carry WM_CLASS (or WM_STATE under a manager)
     X11FrameCache frames_;
-    bool stale_ = true;
+    bool stale_ = true;        // everything is read afresh
+    bool listChanged_ = false; // the list is read again, and the windows the server spoke of since
+    // What was read of each window the list names, until the server says it changed.
+    std::map<xcb_window_t, X11Client> known_;
+    std::map<xcb_window_t, xcb_window_t> knownFrames_; // client to the root's child that holds it
+    // Listed clients with a property changed that leaves the list as it is: read again when looked at.
+    std::set<xcb_window_t> changedClients_;
+    std::set<xcb_window_t> readingAgain_;
+    bool refreshing_ = false;
     bool structureChanged_ = false;
     std::set<xcb_window_t> movedWindows_;
     std::map<xcb_window_t, Seen> seen_;

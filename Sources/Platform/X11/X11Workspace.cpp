@@ -1,5 +1,7 @@
 #include "Platform/X11/X11Workspace.h"
 
+#include "Platform/X11/X11Elements.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -190,6 +192,22 @@ void X11Workspace::openApplication(const std::string& path,
 
 Registration X11Workspace::observe(WorkspaceEvent event, std::function<void()> handler) {
     return handlers_[event].add(std::move(handler));
+}
+
+std::optional<SpaceId> X11Workspace::currentSpace() const {
+    return desktop_.currentDesktop();
+}
+
+std::optional<SpaceId> X11Workspace::spaceOf(const AXElement& window) const {
+    if (X11Elements::kindOf(window) != X11Elements::Kind::window || !desktop_.currentDesktop()) {
+        return std::nullopt;
+    }
+    const X11Window* known = desktop_.window(X11Elements::valueOf(window));
+    if (known == nullptr) {
+        return std::nullopt;
+    }
+    // A window that names no desktop shows on the current one, whichever that is.
+    return known->client.desktop.value_or(allSpaces);
 }
 
 void X11Workspace::notify(WorkspaceEvent event) {

@@ -24,6 +24,9 @@ public:
     void openApplication(const std::string& path,
                          std::function<void(std::optional<std::string> error)> done) override;
     Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
+    // The window manager's desktops.
+    std::optional<SpaceId> currentSpace() const override;
+    std::optional<SpaceId> spaceOf(const AXElement& window) const override;
 
     void appsChanged(const std::vector<std::int32_t>& launched, const std::vector<std::int32_t>& gone);
     void desktopSwitched();

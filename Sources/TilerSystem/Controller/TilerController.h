@@ -162,6 +162,14 @@ private:
         bool retry = false;
         // The known windows by process, gathered at the first listing of the pass.
         std::optional<std::map<std::int32_t, std::set<WindowId>>> knownByPid;
+        // Known windows missing from their listing because they live on a space that is not showing.
+        std::set<WindowId> otherSpace;
+    };
+
+    // What a space that is not showing keeps of its screens until it shows again.
+    struct SpaceShelf {
+        std::map<std::string, TileBoard> boards;
+        std::map<std::string, WindowId> focusMode;
     };
 
     // ---- Time
@@ -211,10 +219,19 @@ private:
 
     void handleDisplayChanges(const std::vector<DisplayInfo>& displays);
 
+    // ---- Spaces
+
+    // Shelves the boards of a space that stopped showing and brings back those of the one showing now.
+    void followSpace(const std::vector<DisplayInfo>& displays);
+    // Whether a known window lives on a space that is not showing: hidden, not gone.
+    bool livesElsewhere(const Entry& entry) const;
+
     // ---- Layout and frame writing
 
     void layout(const DisplayInfo& display);
     std::vector<TileRect> tileRects(const TileBoard& board, const DisplayInfo& display) const;
+    // Gives a window just brought to the front of its stack the tile's frame, on top of the others.
+    void showFront(const std::string& displayKey, WindowId window);
     void learn(const std::map<WindowId, TileRect>& asked, const DisplayInfo& display);
     static std::optional<TileSize> settledSize(const Platform& platform, const AXWindow& window,
                                                TileSize expecting);
@@ -253,6 +270,8 @@ private:
 
     void apply(const WorkspaceSet::Switch& change);
     void park(WindowId window);
+    // Minimises a parked window that the desktop kept partly on a screen.
+    void hideIfStillShown(WindowId window, const std::vector<DisplayInfo>& displays);
     // Moves every parked window to the parking corner of the current screens.
     void repark();
     // Writes a parked window's remembered frame back, onto a screen that is there.
@@ -292,6 +311,11 @@ private:
     PresenceTracker presence_;
     std::set<std::string> knownDisplays_;
     std::map<WindowId, std::string> forcedHome_;
+    // The space the boards belong to, the shelves of the spaces not showing, and the windows the last
+    // pass found on those.
+    std::optional<SpaceId> space_;
+    std::map<SpaceId, SpaceShelf> shelves_;
+    std::set<WindowId> otherSpace_;
     // Windows a returning screen claimed back, in their former tile order, so they reopen in that order.
     std::vector<WindowId> returning_;
     std::set<std::string> pending_;
@@ -309,6 +333,8 @@ private:
     bool started_ = false;
     WorkspaceSet workspaces_;
     std::map<WindowId, TileRect> parked_;
+    // Parked windows the desktop would not let leave the screens, minimised instead until they return.
+    std::set<WindowId> parkedMinimized_;
     std::vector<WindowId> recency_;
     std::optional<WindowId> lastFocusedID_;
     std::map<std::string, WindowId> focusMode_;

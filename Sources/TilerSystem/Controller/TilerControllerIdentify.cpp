@@ -82,6 +82,10 @@ void TilerController::bookListing(const RunningApp& app, const std::set<WindowId
     for (WindowId id : known) {
         if (parked_.contains(id)) {
             present.insert(id);
+        } else if (!listed.contains(id) && livesElsewhere(entries_.at(id))) {
+            // Its space is not showing: it keeps its id, and its tile on that space's board.
+            present.insert(id);
+            pass.otherSpace.insert(id);
         }
     }
     const Duration at = now();
@@ -134,6 +138,15 @@ void TilerController::forget(const std::set<WindowId>& keep) {
         workspaces_.windowClosed(id);
         std::erase(recency_, id);
         parked_.erase(id);
+        parkedMinimized_.erase(id);
+        otherSpace_.erase(id);
+        for (auto& [space, shelf] : shelves_) {
+            for (auto& [displayKey, board] : shelf.boards) {
+                if (board.contains(id)) {
+                    board.close(id);
+                }
+            }
+        }
         learner_.forget(id);
         // A stale forced home would match no window, but each one left would stay for the life of the
         // process: a window whose screen came back and that closed before it tiled again.

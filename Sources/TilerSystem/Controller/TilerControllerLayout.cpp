@@ -159,6 +159,23 @@ void TilerController::layout(const DisplayInfo& display) {
     learn(asked, display);
 }
 
+void TilerController::showFront(const std::string& displayKey, WindowId window) {
+    const auto board = boards_.find(displayKey);
+    const auto rects = tileCache_.find(displayKey);
+    const auto entry = entries_.find(window);
+    if (board == boards_.end() || entry == entries_.end()) {
+        return;
+    }
+    const std::optional<std::int64_t> tile = board->second.tile(window);
+    if (!tile || rects == tileCache_.end() || *tile >= static_cast<std::int64_t>(rects->second.size())) {
+        // No layout to take the tile from yet: lay the screen out.
+        pending_.insert(displayKey);
+        return;
+    }
+    entry->second.ax.setFrame(platform_, rects->second[static_cast<std::size_t>(*tile)]);
+    entry->second.ax.raise(platform_);
+}
+
 std::vector<TileRect> TilerController::tileRects(const TileBoard& board, const DisplayInfo& display) const {
     const ScreenPrefs prefs = settings_.memory.prefs(display.key);
     LayoutRequest request{prefs.style,     board.capacity(), ScreenTraits{display.usable},

@@ -59,6 +59,7 @@ void TilerController::runPass() {
     }
 
     handleDisplayChanges(displays);
+    followSpace(displays);
     const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(displays);
     PassState pass;
     const std::optional<AXElement> focusedElement = WindowCatalog::focusedWindow(platform_);
@@ -146,6 +147,7 @@ void TilerController::runPass() {
         }
     }
 
+    otherSpace_ = std::move(pass.otherSpace);
     if (pass.focused) {
         lastFocusedID_ = pass.focused;
         if (recency_.empty() || recency_.front() != *pass.focused) {
@@ -251,6 +253,11 @@ void TilerController::runPass() {
                 tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
             if (!isFront) {
                 board.bringToFront(*pass.focused);
+                // The board alone changes nothing on screen: the window would stay hidden behind the old
+                // front while it takes the keys. A screen about to be laid out raises it there.
+                if (!pending_.contains(key)) {
+                    showFront(key, *pass.focused);
+                }
             }
             break;
         }

@@ -111,7 +111,7 @@ TilerController::apps(const std::optional<std::string>& displayKey) const {
     };
     std::map<std::string, Count> counts;
     for (const auto& [id, entry] : entries_) {
-        if (parked_.contains(id) || entry.ax.isMinimized(platform_)) {
+        if (parked_.contains(id) || otherSpace_.contains(id) || entry.ax.isMinimized(platform_)) {
             continue;
         }
         const std::optional<TileRect> frame = entry.ax.frame(platform_);
@@ -203,7 +203,7 @@ std::optional<SwitcherModel> TilerController::makeSwitcher(bool forward) const {
     std::vector<SwitcherItem> items;
     for (const auto& [id, entry] : entries_) {
         const std::optional<std::int64_t> owner = workspaces_.owner(id);
-        if (owner && *owner != workspaces_.current()) {
+        if ((owner && *owner != workspaces_.current()) || otherSpace_.contains(id)) {
             continue;
         }
         const WindowTraits traits = entry.ax.traits(platform_, entry.bundle);

@@ -1,3 +1,4 @@
+#include "Platform/AXNames.h"
 #include "TilerSystem/Controller/TilerController.h"
 
 #include <algorithm>
@@ -90,8 +91,17 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
     for (const WindowId id : change.hide) {
         park(id);
     }
+    // A window that comes back from being minimised takes the focus under a window manager: those go
+    // last, the one focused most recently the very last, so that it keeps the focus.
+    std::vector<WindowId> show = change.show;
+    const auto minimizedFrom = std::stable_partition(
+        show.begin(), show.end(), [this](WindowId id) { return !parkedMinimized_.contains(id); });
+    const auto age = [this](WindowId id) {
+        return std::find(recency_.begin(), recency_.end(), id) - recency_.begin();
+    };
+    std::stable_sort(minimizedFrom, show.end(), [&age](WindowId a, WindowId b) { return age(a) > age(b); });
     std::optional<std::vector<DisplayInfo>> displays;
-    for (const WindowId id : change.show) {
+    for (const WindowId id : show) {
         const auto record = parked_.find(id);
         if (record == parked_.end()) {
             continue;
@@ -118,7 +128,8 @@ void TilerController::park(WindowId window) {
     if (!frame) {
         return;
     }
-    const auto point = parkingPoint(Displays::all(platform_));
+    const std::vector<DisplayInfo> displays = Displays::all(platform_);
+    const auto point = parkingPoint(displays);
     if (!point) {
         return;
     }
@@ -128,6 +139,26 @@ void TilerController::park(WindowId window) {
     }
     // Only the position: the window keeps its size for its return.
     entry->second.ax.setPosition(platform_, point->first, point->second);
+    hideIfStillShown(window, displays);
+}
+
+void TilerController::hideIfStillShown(WindowId window, const std::vector<DisplayInfo>& displays) {
+    const auto entry = entries_.find(window);
+    if (entry == entries_.end() || parkedMinimized_.contains(window)) {
+        return;
+    }
+    // A window manager may pull a window back until a corner of it shows on a screen: minimised, it shows
+    // nothing and keeps its place in the manager's lists.
+    const std::optional<TileRect> frame = entry->second.ax.frame(platform_);
+    if (!frame || std::none_of(displays.begin(), displays.end(), [&frame](const DisplayInfo& display) {
+            return display.full.overlaps(*frame);
+        })) {
+        return;
+    }
+    if (!entry->second.ax.isMinimized(platform_) &&
+        entry->second.ax.setBoolean(platform_, axname::minimized, true)) {
+        parkedMinimized_.insert(window);
+    }
 }
 
 void TilerController::repark() {
@@ -136,20 +167,26 @@ void TilerController::repark() {
     }
     // A screen that arrived to the right of the parking corner, or one reaching further down, would show
     // what was parked there. The remembered frames stay those from before parking.
-    const auto point = parkingPoint(Displays::all(platform_));
+    const std::vector<DisplayInfo> displays = Displays::all(platform_);
+    const auto point = parkingPoint(displays);
     if (!point) {
         return;
     }
     for (const auto& [id, frame] : parked_) {
-        if (const auto entry = entries_.find(id); entry != entries_.end()) {
+        if (const auto entry = entries_.find(id); entry != entries_.end() && !parkedMinimized_.contains(id)) {
             entry->second.ax.setPosition(platform_, point->first, point->second);
+            hideIfStillShown(id, displays);
         }
     }
 }
 
 void TilerController::unpark(WindowId window, const TileRect& frame,
                              const std::vector<DisplayInfo>& displays) {
+    const bool minimized = parkedMinimized_.erase(window) != 0;
     if (const auto entry = entries_.find(window); entry != entries_.end()) {
+        if (minimized) {
+            entry->second.ax.setBoolean(platform_, axname::minimized, false);
+        }
         entry->second.ax.setFrame(platform_, onSomeScreen(frame, displays));
     }
 }
