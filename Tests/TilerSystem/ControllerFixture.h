@@ -73,6 +73,8 @@ struct ControllerProbe {
     static auto& fitWeights(TilerController& c) { return c.fitWeights_; }
     static auto& fitSplits(TilerController& c) { return c.fitSplits_; }
     static auto& lastHandLine(TilerController& c) { return c.lastHandLine_; }
+    static auto& shelves(TilerController& c) { return c.shelves_; }
+    static auto& otherSpace(TilerController& c) { return c.otherSpace_; }
 
     static void reconcile(TilerController& c) { c.reconcile(); }
     static void scheduleReconcile(TilerController& c, Duration delay) { c.scheduleReconcile(delay); }

@@ -186,6 +186,14 @@ protected:
             desk().setMouseButtons(1);
             advance(between(0.05, 1.5));
             desk().setMouseButtons(0);
+        } else if (roll < 98.6 || windows.empty()) {
+            // Another of three spaces shows; the windows of the others are hidden, not gone.
+            desk().switchSpace(static_cast<SpaceId>(1 + pick(3)));
+        } else if (roll < 99.3) {
+            const SimWindowId moved = windows[pick(windows.size())];
+            desk().moveToSpace(moved, chance(0.2)
+                                          ? std::optional<SpaceId>{}
+                                          : std::optional<SpaceId>(static_cast<SpaceId>(1 + pick(3))));
         } else {
             desk().changeSpace();
         }
@@ -279,6 +287,24 @@ protected:
         }
         for (const auto& [id, key] : boardOf) {
             EXPECT_TRUE(knownWindow(id)) << "board " << key << " keeps window " << id << ", " << context;
+        }
+        // The boards of the spaces not showing keep only known windows, each once, within their capacity.
+        for (const auto& [space, shelf] : ControllerProbe::shelves(c)) {
+            std::set<WindowId> onShelf;
+            for (const auto& [key, board] : shelf.boards) {
+                EXPECT_LE(static_cast<std::int64_t>(board.tiles().size()), board.capacity()) << context;
+                for (const WindowId id : board.windows()) {
+                    EXPECT_TRUE(knownWindow(id))
+                        << "space " << space << " keeps window " << id << ", " << context;
+                    EXPECT_TRUE(onShelf.insert(id).second) << "window " << id << " twice, " << context;
+                }
+            }
+            EXPECT_LE(shelf.boards.size(), slots_.size()) << context;
+        }
+        for (const WindowId id : ControllerProbe::otherSpace(c)) {
+            EXPECT_TRUE(knownWindow(id)) << "otherSpace keeps window " << id << ", " << context;
+            EXPECT_FALSE(boardOf.contains(id))
+                << "window " << id << " of another space on a board, " << context;
         }
 
         // Bounded tables: windows known at most those open plus those of apps that just quit; screens at most
