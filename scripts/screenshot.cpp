@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
         bool ok = false;
         width = QString::fromLocal8Bit(argv[2]).toInt(&ok);
         if (!ok || width < 1) {
-            std::fprintf(stderr, "brivola-screenshot: the width must be a positive number, not %s\n", argv[2]);
+            std::fprintf(stderr, "brivola-screenshot: the width must be a positive number, not %s\n",
+                         argv[2]);
             return 2;
         }
     }
