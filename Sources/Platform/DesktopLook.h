@@ -11,7 +11,7 @@ namespace brivola {
 // reduced motion.
 struct DesktopAppearance {
     // None when the desktop states no preference (or cannot be asked).
-    std::optional<bool> dark;
+    std::optional<bool> dark{};
     bool increasedContrast = false;
     bool reduceMotion = false;
 

@@ -56,7 +56,8 @@ TEST(X11Screens, OnlyADockKeepsSpaceAndNoneTakesMostOfTheScreen) {
     X11Harness x{{}};
     SimClock clock(WallTime{});
     SimSystem system(clock);
-    const Platform platform = x.backend->platform(system, system, system, system);
+    // Building the platform hands the backend its log.
+    [[maybe_unused]] const Platform platform = x.backend->platform(system, system, system, system);
     const PlatformRect whole{0, 0, 1920, 1080};
 
     // A window of an application that claims the whole height keeps nothing.
