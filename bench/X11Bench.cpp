@@ -520,6 +520,14 @@ void flood(const std::string& self, const char* kind, std::size_t clients, int r
                 1e6 * cost / rate);
 }
 
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
 // A client of its own that opens another window of the same process on SIGUSR1 and closes the newest on
 // SIGUSR2: a new window of a running app, which the tiler hears of through its window notifications.
 int clientMain() {
@@ -535,13 +543,7 @@ int clientMain() {
         return 1;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const auto atom = [&](const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
-    };
+    const auto atom = [c](const char* name) { return internAtom(c, name); };
     const xcb_atom_t netWmPid = atom("_NET_WM_PID");
     std::vector<xcb_window_t> windows;
     const auto open = [&] {
@@ -595,13 +597,7 @@ int floodMain(const std::string& kind, int rate) {
         return 1;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const auto atom = [&](const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
-    };
+    const auto atom = [c](const char* name) { return internAtom(c, name); };
     const xcb_atom_t netWmPid = atom("_NET_WM_PID");
     const xcb_atom_t netWmName = atom("_NET_WM_NAME");
     const xcb_atom_t utf8 = atom("UTF8_STRING");
