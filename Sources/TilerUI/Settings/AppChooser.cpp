@@ -1,6 +1,6 @@
 #include "TilerUI/Settings/AppChooser.h"
 
-#include "TilerUI/Look/LookFont.h"
+#include "TilerUI/Look/LookDialog.h"
 #include "TilerUI/Look/LookRoot.h"
 #include "TilerUI/Look/LookSheet.h"
 
@@ -43,12 +43,7 @@ QIcon iconOf(const std::string& icon) {
 
 AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& palette, QWidget* parent)
     : QDialog(parent), apps_(std::move(apps)), search_(new QLineEdit), list_(new QListWidget) {
-    LookFont::registerFonts();
-    setWindowTitle("Brivola");
-    LookRoot::install(*this, palette, true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 16);
-    layout->setSpacing(12);
+    QVBoxLayout* layout = LookDialog::dress(*this, palette);
 
     search_->setPlaceholderText("Search");
     search_->setClearButtonEnabled(true);
@@ -67,24 +62,19 @@ AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& pa
     }
     layout->addWidget(list_);
 
-    auto* buttons = new QDialogButtonBox;
-    add_ = buttons->addButton("Add", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    add_->setDefault(true);
+    const LookDialog::Buttons buttons = LookDialog::addButtons(*this, *layout, "Add", palette);
+    add_ = buttons.accept;
     add_->setEnabled(false);
-    layout->addWidget(buttons);
 
     LookSheet::dress(*search_, palette);
     LookSheet::dress(*list_, palette);
     LookSheet::dressScrollBars(*list_, palette);
-    LookSheet::dress(*buttons, palette);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    connect(buttons.box, &QDialogButtonBox::accepted, this, [this] {
         if (chosen()) {
             accept();
         }
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QListWidget::itemSelectionChanged, this,
             [this] { add_->setEnabled(chosen().has_value()); });
     connect(list_, &QListWidget::itemActivated, this, [this] {
