@@ -2,6 +2,7 @@
 // JSON is the same map, and whatever was read can be looked up, labelled and checked for clashes.
 #include "FuzzInput.h"
 #include "TilerCore/CheatSheet.h"
+#include "TilerCore/Key.h"
 #include "TilerCore/ShortcutMap.h"
 #include "TilerCore/SystemShortcuts.h"
 
@@ -15,7 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = ShortcutMap::fromJson(map->toJson());
     fuzz::require(again && *again == *map, "a shortcut map survives its own JSON");
 
-    const ShortcutTable& system = SystemShortcuts::builtIn();
+    // What a stock openbox holds: the prefix with the arrows and Tab.
+    const ShortcutTable system = SystemShortcuts::held({{Key::left, Modifiers::control | Modifiers::option},
+                                                        {Key::right, Modifiers::control | Modifiers::option},
+                                                        {Key::up, Modifiers::control | Modifiers::option},
+                                                        {Key::down, Modifiers::control | Modifiers::option},
+                                                        {Key::tab, Modifiers::control | Modifiers::option}});
     for (const TilerAction action : allTilerActions()) {
         const auto combo = map->combo(action);
         fuzz::require(combo.has_value() != map->disabled.contains(action),
