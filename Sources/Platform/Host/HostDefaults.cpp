@@ -1,6 +1,5 @@
 #include "Platform/Host/HostDefaults.h"
 
-#include "Platform/Host/AtomicFile.h"
 #include "TilerCore/AtomicFile.h"
 
 #include <iostream>
@@ -80,7 +79,9 @@ std::optional<nlohmann::json> HostDefaults::foreignValue(std::string_view domain
 
 void HostDefaults::save() const {
     try {
-        writeFileAtomically(fileOf(domain_), values_.dump(2) + "\n");
+        const fs::path file = fileOf(domain_);
+        atomicfile::createFolders(file.parent_path());
+        atomicfile::write(file, values_.dump(2) + "\n");
     } catch (const std::exception& failure) {
         // Defaults are a convenience: a full disk must not stop the program.
         std::cerr << "could not save the defaults: " << failure.what() << "\n";

@@ -1,9 +1,10 @@
 #include "Platform/Host/HostLoginItem.h"
 
-#include "Platform/Host/AtomicFile.h"
+#include "TilerCore/AtomicFile.h"
 
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace brivola {
 namespace fs = std::filesystem;
@@ -64,8 +65,9 @@ void HostLoginItem::registerItem() {
                              "Terminal=false\n"
                              "X-GNOME-Autostart-enabled=true\n";
     try {
-        writeFileAtomically(entryPath(), text);
-    } catch (const fs::filesystem_error& failure) {
+        atomicfile::createFolders(entryPath().parent_path());
+        atomicfile::write(entryPath(), text);
+    } catch (const std::system_error& failure) {
         throw std::runtime_error(failure.what());
     }
 }
