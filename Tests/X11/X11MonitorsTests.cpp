@@ -91,6 +91,7 @@ TEST(X11Monitors, NoStrutOrWorkAreaLeavesLessThanHalfTheMonitor) {
          std::nullopt,
          {500, 0, 1420, 1080},
          {2}},
+        {"docks on both sides", {left(400, 1), right(400, 2)}, std::nullopt, {400, 0, 1120, 1080}, {}},
         {"the manager's work area holds",
          {bottom(300, 1)},
          X11Rect{0, 30, 1920, 1050},
