@@ -235,6 +235,13 @@ private:
     std::map<xcb_window_t, Seen> windows_;
 };
 
+// The i-th client of a benchmark: a small xlogo, placed so that a hundred of them lie apart.
+pid_t startLogo(XServer& server, std::size_t i) {
+    const int x = static_cast<int>(i % 10) * 180;
+    const int y = static_cast<int>(i / 10 % 10) * 100;
+    return server.spawn({"xlogo", "-geometry", "160x90+" + std::to_string(x) + "+" + std::to_string(y)});
+}
+
 // The tiler on its own server: the X11 backend, the host's stores in a folder of the run's own, and a
 // started controller.
 class Desk {
@@ -270,11 +277,7 @@ public:
         std::filesystem::remove_all(folder_);
     }
 
-    pid_t startClient(std::size_t i) {
-        const int x = static_cast<int>(i % 10) * 180;
-        const int y = static_cast<int>(i / 10 % 10) * 100;
-        return server_.spawn({"xlogo", "-geometry", "160x90+" + std::to_string(x) + "+" + std::to_string(y)});
-    }
+    pid_t startClient(std::size_t i) { return startLogo(server_, i); }
     void stopClient(pid_t pid) { server_.stop(pid); }
     pid_t spawn(const std::vector<std::string>& argv) { return server_.spawn(argv); }
 
@@ -431,11 +434,7 @@ public:
         std::filesystem::remove_all(folder_);
     }
 
-    pid_t startClient(std::size_t i) {
-        const int x = static_cast<int>(i % 10) * 180;
-        const int y = static_cast<int>(i / 10 % 10) * 100;
-        return server_.spawn({"xlogo", "-geometry", "160x90+" + std::to_string(x) + "+" + std::to_string(y)});
-    }
+    pid_t startClient(std::size_t i) { return startLogo(server_, i); }
     void stopClient(pid_t pid) { server_.stop(pid); }
     pid_t spawn(const std::vector<std::string>& argv) { return server_.spawn(argv); }
     void runFor(Clock::duration span) { std::this_thread::sleep_for(span); }
