@@ -4,6 +4,8 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace brivola {
 namespace {
@@ -154,6 +156,41 @@ TEST_F(ControllerLayoutTest, EmptyTilesKeepTheirPlace) {
     ASSERT_EQ(overlays.size(), 1u);
     EXPECT_EQ(overlays[0].tiles.size(), 3u);
     EXPECT_EQ(overlays[0].stackSizes, std::vector<int>{1});
+}
+
+TEST_F(ControllerLayoutTest, TilesFollowAScreenWhoseAreaChanges) {
+    useLayout(LayoutStyle::columns, 2);
+    const auto screen = addScreen();
+    const auto notes = launch("com.example.notes", "Notes");
+    auto left = openWindow(notes);
+    auto right = openWindow(notes);
+    start();
+    advance(0.2);
+    if (frame(left).x > frame(right).x) {
+        std::swap(left, right);
+    }
+    ASSERT_EQ(frame(left), tileFrames(LayoutStyle::columns, 2)[0]);
+    ASSERT_EQ(frame(right), tileFrames(LayoutStyle::columns, 2)[1]);
+
+    struct Change {
+        const char* what;
+        PlatformRect frame;   // bottom-left, as screens are given
+        PlatformRect visible; // bottom-left
+        TileRect usable;      // top-left: what the two tiles fill afterwards
+    };
+    const std::vector<Change> changes = {
+        {"the screen grows", {0, 0, 1920, 1080}, {0, 0, 1920, 1055}, {0, 25, 1920, 1055}},
+        {"a dock takes its bottom", {0, 0, 1920, 1080}, {0, 60, 1920, 995}, {0, 25, 1920, 995}},
+        {"it shrinks back", {0, 0, 1440, 900}, {0, 0, 1440, 875}, defaultUsable},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        desk().setScreenFrames(screen, change.frame, change.visible);
+        advance(3);
+        const auto frames = tileFrames(LayoutStyle::columns, 2, change.usable);
+        EXPECT_EQ(frame(left), frames[0]);
+        EXPECT_EQ(frame(right), frames[1]);
+    }
 }
 
 TEST_F(ControllerLayoutTest, ANewShapeForgetsWhatWasLearnedForTheOldTiles) {

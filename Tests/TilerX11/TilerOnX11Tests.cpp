@@ -192,6 +192,32 @@ TEST_P(TilerOnX11, ClientsStartedOneAfterAnotherFillTheTilesAndClosingOneClosesT
     expectTiled({windows[0], windows[2]}, {grid[0], grid[1]});
 }
 
+TEST_P(TilerOnX11, ClientsFollowTheirScreenWhenItChangesSize) {
+    // A monitor of its own name on the screen's one output, so that it keeps its key as it changes.
+    const auto monitor = [&](int width) {
+        const std::string geometry = std::to_string(width) + "/500x1080/286+0+0";
+        x_.server.run({"xrandr", "--delmonitor", "PANEL"}); // xrandr does not redefine a monitor in place
+        ASSERT_EQ(x_.server.run({"xrandr", "--setmonitor", "PANEL", geometry, "screen"}), 0);
+        ASSERT_TRUE(x_.waitUntil([&] {
+            const std::vector<DisplayInfo> displays = Displays::all(platform_);
+            return displays.size() == 1 && displays.front().full.width == width;
+        }));
+    };
+    monitor(1920);
+    start();
+    std::vector<AXElement> windows;
+    for (const auto& argv : threeClients()) {
+        windows.push_back(startClient(argv));
+    }
+    expectTiled(windows, tiles(LayoutStyle::grid, 3));
+    const std::string key = Displays::all(platform_).front().key;
+
+    // A new mode, or a panel turned on its side, gives the same monitor another size.
+    monitor(1200);
+    ASSERT_EQ(Displays::all(platform_).front().key, key);
+    expectTiled(windows, tiles(LayoutStyle::grid, 3));
+}
+
 TEST_P(TilerOnX11, ASettingsFileWithAnotherLayoutLaysTheSameClientsOutByIt) {
     TilerSettings settings;
     settings.memory.defaults.style = LayoutStyle::columns;

@@ -310,6 +310,9 @@ private:
     AwayTracker away_;
     PresenceTracker presence_;
     std::set<std::string> knownDisplays_;
+    // The usable area each screen had at the previous pass: a screen that keeps its key but changes size,
+    // or gains or loses a dock, is laid out again.
+    std::map<std::string, TileRect> knownUsable_;
     std::map<WindowId, std::string> forcedHome_;
     // The space the boards belong to, the shelves of the spaces not showing, and the windows the last
     // pass found on those.

@@ -1,5 +1,6 @@
 #include "TilerSystem/Controller/TilerController.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,9 +9,16 @@ namespace brivola {
 
 void TilerController::handleDisplayChanges(const std::vector<DisplayInfo>& displays) {
     std::set<std::string> current;
+    std::map<std::string, TileRect> usable;
     for (const DisplayInfo& display : displays) {
         current.insert(display.key);
+        usable[display.key] = display.usable;
+        if (auto known = knownUsable_.find(display.key);
+            known != knownUsable_.end() && known->second != display.usable) {
+            pending_.insert(display.key);
+        }
     }
+    knownUsable_ = usable;
     // The first pass with screens only learns which there are.
     if (knownDisplays_.empty()) {
         knownDisplays_ = current;
