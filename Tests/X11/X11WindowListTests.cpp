@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace brivola {
 namespace {
@@ -124,6 +126,41 @@ TEST_P(X11Stacking, TheListFollowsChangesToAWindowOfNoApplication) {
         // Asked again with nothing new, the answer stands.
         EXPECT_EQ(entry().has_value(), step.bounds.has_value());
     }
+}
+
+// A window manager focuses a window of this process when it is clicked (its menu panel, say): the
+// window the user works in stays the one that had the focus before, for the panel's buttons to act on.
+TEST_P(X11Stacking, AWindowOfThisProcessWithTheFocusLeavesTheFrontWindowAsItWas) {
+    const pid_t logoPid = x.start({"xlogo", "-geometry", "300x300+100+100"});
+    const AXElement logo = x.windowsOf(logoPid).at(0);
+    ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
+
+    auto& c = x.server.connection();
+    const xcb_window_t own = xcb_generate_id(c.xcb());
+    xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, own, c.root(), 500, 300, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, c.screen().root_visual, 0, nullptr);
+    const std::uint32_t self = static_cast<std::uint32_t>(::getpid());
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, own, c.ewmh()._NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1,
+                        &self);
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, own, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, 16,
+                        "Brivola\0Brivola\0");
+    xcb_map_window(c.xcb(), own);
+    ASSERT_TRUE(c.sync());
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(::getpid()).size() == 1; }));
+    const AXElement panel = x.windowsOf(::getpid()).at(0);
+    ASSERT_EQ(ax.setAttribute(panel, axname::focused, true), AXStatus::success);
+    ASSERT_TRUE(x.waitUntil([&] { return ax.copyAttribute(panel, axname::focused).value == AXValue{true}; }));
+
+    const auto frontmost = x.backend->workspace().frontmostApp();
+    ASSERT_TRUE(frontmost.has_value());
+    EXPECT_EQ(frontmost->pid, logoPid);
+    EXPECT_EQ(ax.copyAttribute(ax.applicationElement(logoPid), axname::focusedWindow).value, AXValue{logo});
+
+    // Once that window is gone there is nothing to fall back on.
+    ::kill(logoPid, SIGTERM);
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(logoPid).empty(); }));
+    const auto after = x.backend->workspace().frontmostApp();
+    EXPECT_TRUE(!after.has_value() || after->pid != logoPid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Stacking, testing::Bool(),
