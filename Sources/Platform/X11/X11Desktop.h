@@ -101,6 +101,7 @@ private:
     void noticeChanges();
     bool wmRoundTrip();
     void forgetFrame(xcb_window_t client);
+    std::optional<X11Failure> restackOnTop(xcb_window_t client);
     // The geometry of a child of the root, borders included: known from the server's last word on it
     // (the caller has just read what the server sent), else asked for.
     std::optional<X11Rect> topLevelFrame(xcb_window_t topLevel, X11Failure* failure);
