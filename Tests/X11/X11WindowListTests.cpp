@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace brivola {
 namespace {
@@ -23,6 +25,23 @@ protected:
             }
         }
         return pids;
+    }
+
+    // A window of the test's own process, as the program's own panels and settings are.
+    AXElement mapOwnWindow(std::int16_t x0, std::int16_t y0) {
+        auto& c = x.server.connection();
+        const xcb_window_t own = xcb_generate_id(c.xcb());
+        xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, own, c.root(), x0, y0, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, c.screen().root_visual, 0, nullptr);
+        const std::uint32_t self = static_cast<std::uint32_t>(::getpid());
+        xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, own, c.ewmh()._NET_WM_PID, XCB_ATOM_CARDINAL, 32,
+                            1, &self);
+        xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, own, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, 16,
+                            "Brivola\0Brivola\0");
+        xcb_map_window(c.xcb(), own);
+        EXPECT_TRUE(c.sync());
+        EXPECT_TRUE(x.waitUntil([&] { return x.windowsOf(::getpid()).size() == 1; }));
+        return x.windowsOf(::getpid()).at(0);
     }
 };
 
@@ -124,6 +143,54 @@ TEST_P(X11Stacking, TheListFollowsChangesToAWindowOfNoApplication) {
         // Asked again with nothing new, the answer stands.
         EXPECT_EQ(entry().has_value(), step.bounds.has_value());
     }
+}
+
+// A window manager focuses a window of this process when it is clicked (its menu panel, say): the
+// window the user works in stays the one that had the focus before, for the panel's buttons to act on.
+TEST_P(X11Stacking, AWindowOfThisProcessWithTheFocusLeavesTheFrontWindowAsItWas) {
+    const pid_t logoPid = x.start({"xlogo", "-geometry", "300x300+100+100"});
+    const AXElement logo = x.windowsOf(logoPid).at(0);
+    ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
+
+    const AXElement panel = mapOwnWindow(500, 300);
+    ASSERT_EQ(ax.setAttribute(panel, axname::focused, true), AXStatus::success);
+    ASSERT_TRUE(x.waitUntil([&] { return ax.copyAttribute(panel, axname::focused).value == AXValue{true}; }));
+
+    const auto frontmost = x.backend->workspace().frontmostApp();
+    ASSERT_TRUE(frontmost.has_value());
+    EXPECT_EQ(frontmost->pid, logoPid);
+    EXPECT_EQ(ax.copyAttribute(ax.applicationElement(logoPid), axname::focusedWindow).value, AXValue{logo});
+
+    // Once that window is gone there is nothing to fall back on.
+    ::kill(logoPid, SIGTERM);
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(logoPid).empty(); }));
+    const auto after = x.backend->workspace().frontmostApp();
+    EXPECT_TRUE(!after.has_value() || after->pid != logoPid);
+}
+
+// While the user works in a window of this process, a layout's raise brings another program's window in
+// front of the rest but leaves it behind that window, which would otherwise vanish under the tiles.
+TEST_P(X11Stacking, ARaiseLeavesTheWindowOfThisProcessWithTheFocusInFront) {
+    const pid_t first = x.start({"xlogo", "-geometry", "300x300+100+100"});
+    const pid_t second = x.start({"xlogo", "-geometry", "300x300+150+150"});
+    const AXElement settings = mapOwnWindow(120, 120);
+    ASSERT_EQ(ax.setAttribute(settings, axname::focused, true), AXStatus::success);
+    ASSERT_TRUE(
+        x.waitUntil([&] { return ax.copyAttribute(settings, axname::focused).value == AXValue{true}; }));
+    const std::int32_t self = ::getpid();
+    ASSERT_TRUE(x.waitUntil([&] { return frontToBack() == std::vector<std::int32_t>{self, second, first}; }));
+
+    ASSERT_EQ(ax.performAction(x.windowsOf(first).at(0), axname::raise), AXStatus::success);
+    EXPECT_TRUE(x.waitUntil([&] {
+        return frontToBack() == std::vector<std::int32_t>{self, first, second};
+    })) << testing::PrintToString(frontToBack());
+
+    // With another program's window in use, a raise goes to the very front as before.
+    const AXElement logo = x.windowsOf(second).at(0);
+    ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
+    ASSERT_EQ(ax.performAction(x.windowsOf(first).at(0), axname::raise), AXStatus::success);
+    EXPECT_TRUE(x.waitUntil([&] { return frontToBack().front() == first; }))
+        << testing::PrintToString(frontToBack());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Stacking, testing::Bool(),

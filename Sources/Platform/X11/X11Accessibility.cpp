@@ -200,7 +200,7 @@ AXResult<AXValue> X11Accessibility::applicationAttribute(std::int32_t pid, std::
         return answer(std::move(elements));
     }
     if (attribute == axname::focusedWindow) {
-        if (auto active = desktop_.activeWindow()) {
+        if (auto active = desktop_.frontWindow()) {
             if (std::find(windows.begin(), windows.end(), *active) != windows.end()) {
                 return answer(X11Elements::window(*active));
             }

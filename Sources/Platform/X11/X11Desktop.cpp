@@ -573,6 +573,9 @@ void X11Desktop::noticeChanges() {
         lastActive_ = active;
         if (active) {
             if (const X11Window* w = window(*active)) {
+                if (w->client.pid != ownPid_) {
+                    lastForeignActive_ = active;
+                }
                 notices.push_back({w->client.pid, XCB_WINDOW_NONE, axname::focusedWindowChanged});
             }
         }
@@ -624,6 +627,21 @@ std::optional<xcb_window_t> X11Desktop::activeWindow() {
         return it->second;
     }
     return std::nullopt;
+}
+
+std::optional<xcb_window_t> X11Desktop::frontWindow() {
+    std::optional<xcb_window_t> active = activeWindow();
+    const X11Window* w = active ? window(*active) : nullptr;
+    if (w == nullptr || w->client.pid != ownPid_) {
+        if (w != nullptr) {
+            lastForeignActive_ = active;
+        }
+        return active;
+    }
+    if (lastForeignActive_ && window(*lastForeignActive_) == nullptr) {
+        lastForeignActive_.reset();
+    }
+    return lastForeignActive_;
 }
 
 std::vector<X11Monitor> X11Desktop::monitors() {

@@ -76,6 +76,9 @@ public:
     std::optional<X11Failure> setMinimized(xcb_window_t client, bool minimized);
     // The window with the focus, as a client window; none when nobody has it.
     std::optional<xcb_window_t> activeWindow();
+    // The window the user works in: the active one, except while a window of this process has the focus
+    // (a window manager focuses a clicked panel, too), when it is the one that had the focus before.
+    std::optional<xcb_window_t> frontWindow();
 
     // These three are read again only once the server said they may have changed.
     std::vector<X11Monitor> monitors();
@@ -98,6 +101,7 @@ private:
     void noticeChanges();
     bool wmRoundTrip();
     void forgetFrame(xcb_window_t client);
+    std::optional<X11Failure> restackOnTop(xcb_window_t client);
     // The geometry of a child of the root, borders included: known from the server's last word on it
     // (the caller has just read what the server sent), else asked for.
     std::optional<X11Rect> topLevelFrame(xcb_window_t topLevel, X11Failure* failure);
@@ -138,6 +142,8 @@ private:
     std::set<std::int32_t> seenProcesses_;
     std::set<std::int32_t> notifiedProcesses_;
     std::optional<xcb_window_t> lastActive_;
+    // The last active window of another process.
+    std::optional<xcb_window_t> lastForeignActive_;
     std::vector<X11Strut> struts_; // as last announced
     std::optional<std::vector<X11Monitor>> knownMonitors_;
     std::optional<std::vector<X11Strut>> knownStruts_;

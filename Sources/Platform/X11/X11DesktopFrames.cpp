@@ -183,11 +183,32 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
 }
 
 std::optional<X11Failure> X11Desktop::raise(xcb_window_t client) {
-    auto& c = *connection_;
     X11Failure failure;
     if (!outerFrame(client, &failure)) {
         return failure;
     }
+    // While the user works in a window of this program (its settings, say), another program's window
+    // raised by a layout goes in front of the rest but stays behind it.
+    std::optional<xcb_window_t> own;
+    if (const std::optional<xcb_window_t> active = activeWindow(); active && *active != client) {
+        const X11Window* front = window(*active);
+        const X11Window* raised = window(client);
+        if (front != nullptr && front->client.pid == ownPid_ &&
+            (raised == nullptr || raised->client.pid != ownPid_)) {
+            own = *active;
+        }
+    }
+    if (auto failed = restackOnTop(client)) {
+        return failed;
+    }
+    if (own) {
+        restackOnTop(*own);
+    }
+    return std::nullopt;
+}
+
+std::optional<X11Failure> X11Desktop::restackOnTop(xcb_window_t client) {
+    auto& c = *connection_;
     if (hasWindowManager()) {
         if (auto failed = sendToRoot(c, client, c.ewmh()._NET_RESTACK_WINDOW,
                                      {sourcePager, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE, 0, 0})) {

@@ -146,7 +146,7 @@ std::vector<RunningApp> X11Workspace::runningApps() const {
 }
 
 std::optional<RunningApp> X11Workspace::frontmostApp() const {
-    auto active = desktop_.activeWindow();
+    auto active = desktop_.frontWindow();
     if (!active) {
         return std::nullopt;
     }
