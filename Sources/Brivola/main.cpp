@@ -11,6 +11,7 @@
 #include "Platform/Portal/PortalLook.h"
 #include "Platform/QtLoop/QtRunLoop.h"
 #include "Platform/X11/X11Backend.h"
+#include "Platform/X11/X11Connection.h"
 #include "TilerSystem/Adapters/InstallLocation.h"
 
 #include <QApplication>
@@ -53,6 +54,20 @@ int main(int argc, char** argv) {
     if (WaylandSession::isWayland(session) && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
+    const auto cannotOpenDisplay = [&session] {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(
+            stderr, "brivola: cannot open the X display \"%s\"%s\n", display ? display : "",
+            WaylandSession::isWayland(session)
+                ? " (in a Wayland session Brivola needs XWayland, and tiles only X11 programs' windows)"
+                : "");
+        return 1;
+    };
+    // Qt aborts when its display cannot be opened, with advice to reinstall it: the user is told what is
+    // wrong instead.
+    if (!X11Connection::open()) {
+        return cannotOpenDisplay();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brivola");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -79,13 +94,7 @@ int main(int argc, char** argv) {
         return std::nullopt;
     });
     if (!x11) {
-        std::fprintf(
-            stderr, "brivola: cannot open the X display \"%s\"%s\n",
-            environment.contains("DISPLAY") ? environment.at("DISPLAY").c_str() : "",
-            WaylandSession::isWayland(environment)
-                ? " (in a Wayland session Brivola needs XWayland, and tiles only X11 programs' windows)"
-                : "");
-        return 1;
+        return cannotOpenDisplay();
     }
     HostDefaults defaults(config / "brivola" / "defaults", bundleID);
     HostLoginItem loginItem(config / "autostart", bundleID, process.executablePath());

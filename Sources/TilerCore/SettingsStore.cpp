@@ -56,18 +56,25 @@ void SettingsStore::backUp() {
 
 TilerSettings SettingsStore::load() {
     pending_ = SetAside::none;
+    loaded_ = Loaded::missing;
     TilerSettings settings;
     const atomicfile::FileRead file = atomicfile::read(url_);
     if (file.status == atomicfile::ReadStatus::unreadable) {
         // It cannot be copied, but it can be moved aside before the first save takes its place.
         pending_ = SetAside::move;
+        loaded_ = Loaded::unreadable;
     } else if (file.status == atomicfile::ReadStatus::ok) {
         const auto json = nlohmann::json::parse(file.bytes, nullptr, false);
         bool dropped = false;
+        loaded_ = Loaded::whole;
         if (auto read = TilerSettings::fromJson(json, &dropped)) {
             settings = std::move(*read);
+            if (dropped) {
+                loaded_ = Loaded::valuesDropped;
+            }
         } else {
             dropped = true;
+            loaded_ = Loaded::notSettings;
         }
         if (dropped) {
             backUp();

@@ -21,6 +21,12 @@ public:
     // Never fails and writes no settings; the starting left-alone apps are added once in a file's life.
     TilerSettings load();
 
+    // What the last load made of the file, for the caller to tell.
+    enum class Loaded { whole, missing, unreadable, notSettings, valuesDropped };
+    Loaded loaded() const { return loaded_; }
+    // The file is kept aside only when the next save comes: the copy could not be made at load.
+    bool keptAtNextSave() const { return pending_ != SetAside::none; }
+
     // Creates the folder, then replaces the file atomically. Throws std::system_error; on failure the old
     // file stays as it was.
     void save(const TilerSettings& settings);
@@ -37,6 +43,7 @@ private:
     std::filesystem::path url_;
     // A backup still owed before the next save may overwrite the file.
     SetAside pending_ = SetAside::none;
+    Loaded loaded_ = Loaded::missing;
 };
 
 } // namespace brivola

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -768,6 +768,34 @@ TEST_F(AppRun, RefusesARelativeDataFolder) {
     const pid_t app = startApp(server, log, {{"BRIVOLA_DATA_DIR", "relative/data"}});
     EXPECT_EQ(waitExit(server, app), 2);
     EXPECT_TRUE(logHas(log, "BRIVOLA_DATA_DIR must be an absolute path")) << readFile(log);
+}
+
+// Without a display to reach, the program says which one and why, and ends with a failure of its own, not
+// the toolkit's abort.
+TEST_F(AppRun, ADisplayItCannotOpenIsNamedAndEndsTheStart) {
+    XServer server({});
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> extra;
+        std::vector<std::string> unset;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no such display", {{"DISPLAY", ":2147483"}}, {}, "cannot open the X display \":2147483\"\n"},
+        {"no DISPLAY at all", {}, {"DISPLAY"}, "cannot open the X display \"\"\n"},
+        {"no such display in a Wayland session",
+         {{"DISPLAY", ":2147483"}, {"XDG_SESSION_TYPE", "wayland"}},
+         {},
+         "cannot open the X display \":2147483\" (in a Wayland session Brivola needs XWayland"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path log = folder_ / (std::string(test.name) + ".log");
+        const pid_t app = startApp(server, log, test.extra, {BRIVOLA_APP}, test.unset);
+        EXPECT_EQ(waitExit(server, app), 1) << readFile(log);
+        EXPECT_TRUE(logHas(log, "brivola: " + test.message)) << readFile(log);
+        EXPECT_FALSE(logHas(log, "Sanitizer")) << readFile(log);
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,60 @@ TEST(ControllerSettingsSaveTest, AFailedSaveIsLoggedAndTheChangeKept) {
         EXPECT_EQ(line.rfind("could not save settings: ", 0), 0u) << line;
     }
     EXPECT_EQ(t.stateChanges(), 2);
+}
+
+// A settings file that is not taken as it stands is named in the log with what became of it, so that the
+// user who finds the defaults again can find the copy too.
+TEST(ControllerSettingsLoadTest, ASettingsFileNotTakenWholeIsLoggedWithWhereItIsKept) {
+    struct Case {
+        std::string name;
+        std::optional<std::string> file; // none: no file; an empty text: a folder in the file's place
+        LogLevel level;
+        std::string line; // none logged when empty
+    };
+    const std::vector<Case> cases = {
+        {"no file", std::nullopt, LogLevel::error, ""},
+        {"a file read whole", R"({"gap": 3, "hasCompletedWelcome": true})", LogLevel::error, ""},
+        {"an empty file", "\n", LogLevel::error,
+         "settings.json holds no settings that can be read: the defaults are used, and a copy of it is kept "
+         "as settings.bak.json"},
+        {"a file cut short", R"({"gap": 3, "memory": {"perSc)", LogLevel::error,
+         "settings.json holds no settings that can be read: the defaults are used, and a copy of it is kept "
+         "as settings.bak.json"},
+        {"a list", "[1, 2]", LogLevel::error,
+         "settings.json holds no settings that can be read: the defaults are used, and a copy of it is kept "
+         "as settings.bak.json"},
+        {"a value of the wrong kind", R"({"gap": "wide", "hasCompletedWelcome": true})", LogLevel::notice,
+         "some values in settings.json could not be read and keep their defaults; a copy of it is kept as "
+         "settings.bak.json"},
+        {"a folder in its place", "", LogLevel::error,
+         "settings.json cannot be read: the defaults are used, and it is set aside before it is next saved"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ControllerHarness t;
+        if (test.file && test.file->empty()) {
+            std::filesystem::create_directories(t.settingsFile());
+        } else if (test.file) {
+            std::ofstream(t.settingsFile()) << *test.file;
+        }
+        t.make();
+        std::vector<std::string> told = t.logLines(LogLevel::error);
+        const std::vector<std::string> notices = t.logLines(LogLevel::notice);
+        told.insert(told.end(), notices.begin(), notices.end());
+        if (test.line.empty()) {
+            EXPECT_EQ(told, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(t.logLines(test.level), std::vector<std::string>{test.line});
+        EXPECT_EQ(told.size(), 1u);
+        if (test.file && !test.file->empty()) {
+            std::ifstream kept(t.settingsFile().parent_path() / "settings.bak.json");
+            std::stringstream bytes;
+            bytes << kept.rdbuf();
+            EXPECT_EQ(bytes.str(), *test.file);
+        }
+    }
 }
 
 TEST(ControllerSettingsLayoutTest, AGapChangeLaysEveryScreenOutAtOnce) {

@@ -79,6 +79,22 @@ struct TraitCase {
     std::optional<bool> resizable; // none where the window manager decides
 };
 
+// xterm names its window in COMPOUND_TEXT when the title is more than Latin-1, as Xt programs do: each
+// script comes through as the user typed it.
+TEST_P(X11Accessibility, ReadsTitlesInEveryScriptAClientNamesItsWindowIn) {
+    const std::vector<std::string> titles = {
+        "Café crème", "Привет, мир", "日本語のタイトル", "עברית", "Ελληνικά", "한국어", "中文标题",
+    };
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        const pid_t pid = x.start({"env", "LC_ALL=C.UTF-8", "xterm", "-u8", "-title", title, "-e", "cat"});
+        const auto windows = x.windowsOf(pid);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_TRUE(x.waitUntil([&] { return text(ax, windows[0], axname::title) == title; }))
+            << text(ax, windows[0], axname::title).value_or("(none)");
+    }
+}
+
 TEST_P(X11Accessibility, MapsWindowTypesHintsAndStatesToTraits) {
     const std::vector<TraitCase> cases = {
         {{"--type", "NORMAL"}, "AXStandardWindow", false, true},

@@ -48,6 +48,38 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
     EXPECT_NEAR(frame.height, 540, 14);
 }
 
+// A manager that quits leaves its minimised windows mapped but marked iconic. One restored while no manager
+// runs reads as restored, and the next manager keeps it on screen instead of minimising it again.
+TEST(X11WindowManager, AWindowRestoredWhileNoManagerRunsStaysRestoredWhenOneStarts) {
+    X11Harness x{{.windowManager = true}};
+    Accessibility& ax = x.backend->accessibility();
+    const auto minimized = [&](const AXElement& window) {
+        const auto read = ax.copyAttribute(window, axname::minimized);
+        return read.isSuccess() && std::get<bool>(*read.value);
+    };
+    pid_t pid = x.start({"xterm", "-geometry", "60x20+40+40", "-e", "cat"});
+    AXElement window = x.windowsOf(pid).at(0);
+    ASSERT_EQ(ax.setAttribute(window, axname::minimized, true), AXStatus::success);
+    ASSERT_TRUE(x.waitUntil([&] { return minimized(window); }));
+
+    x.server.stopWindowManager();
+    ASSERT_TRUE(x.waitUntil([&] { return !x.backend->desktop().hasWindowManager(); }));
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<AXElement>{window}; }));
+    ASSERT_EQ(ax.setAttribute(window, axname::minimized, false), AXStatus::success);
+    EXPECT_TRUE(x.waitUntil([&] { return !minimized(window); }));
+    EXPECT_TRUE(x.showsOnScreen(window));
+
+    x.server.startWindowManager();
+    ASSERT_TRUE(x.waitUntil([&] {
+        const X11Window* known = x.backend->desktop().window(static_cast<xcb_window_t>(window.token));
+        return x.backend->desktop().hasWindowManager() && known != nullptr &&
+               known->frame != known->client.window;
+    }));
+    // The manager holds the server while it takes a window on: once a round trip returns, it has decided.
+    x.server.connection().sync();
+    EXPECT_TRUE(x.showsOnScreen(window));
+}
+
 TEST(X11WindowManager, WindowsOfAnotherDesktopAreNotListedButStickyOnesAre) {
     X11Harness x{{.windowManager = true}};
     pid_t here = x.startTestClient({"--title", "here"});

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+#include <utility>
 #include <xcb/res.h>
 #include <xcb/xcb_icccm.h>
 
@@ -84,6 +87,119 @@ X11SizeHints sizeHints(const PropertyReply& reply) {
 
 namespace {
 
+// Bytes of one character set in UTF-8; Latin-1 when ICU does not know the set.
+std::string decoded(const char* charset, const std::string& bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(charset, &status);
+    std::u16string wide(bytes.size() + 1, u'\0');
+    int32_t length = 0;
+    if (U_SUCCESS(status)) {
+        length = ucnv_toUChars(converter, wide.data(), static_cast<int32_t>(wide.size()), bytes.data(),
+                               static_cast<int32_t>(bytes.size()), &status);
+        ucnv_close(converter);
+    }
+    if (U_FAILURE(status)) {
+        return latin1ToUtf8(bytes);
+    }
+    std::string out;
+    icu::UnicodeString(false, wide.data(), length).toUTF8String(out);
+    return out;
+}
+
+// Xt programs name their windows in COMPOUND_TEXT once a title is more than Latin-1: ISO 2022 with X's
+// own segments (ICU's reader knows neither the sets in the left half nor UTF-8 segments, which Xlib writes).
+// The left half holds ASCII or a two-byte set, the right half a Latin part or a two-byte set; each two-byte
+// set reads as the EUC encoding that holds it.
+std::string compoundTextToUtf8(const std::string& bytes) {
+    const char* left = nullptr; // a two-byte set there, or ASCII
+    const char* right = "ISO-8859-1";
+    bool rightWide = false;
+    std::string out;
+    std::string run;
+    const char* runSet = nullptr;
+    const auto flush = [&] {
+        if (!run.empty()) {
+            out += runSet == nullptr ? run : decoded(runSet, run);
+            run.clear();
+        }
+    };
+    const auto add = [&](const char* set, std::string_view part) {
+        if (set != runSet) {
+            flush();
+            runSet = set;
+        }
+        run += part;
+    };
+    const auto wideSet = [](char final) -> const char* {
+        return final == 'A' ? "EUC-CN" : final == 'B' ? "EUC-JP" : final == 'C' ? "EUC-KR" : nullptr;
+    };
+    const auto latinSet = [](char final) -> const char* {
+        static const std::pair<char, const char*> sets[] = {
+            {'A', "ISO-8859-1"}, {'B', "ISO-8859-2"},  {'C', "ISO-8859-3"},  {'D', "ISO-8859-4"},
+            {'F', "ISO-8859-7"}, {'G', "ISO-8859-6"},  {'H', "ISO-8859-8"},  {'L', "ISO-8859-5"},
+            {'M', "ISO-8859-9"}, {'V', "ISO-8859-10"}, {'Y', "ISO-8859-13"}, {'_', "ISO-8859-14"},
+            {'b', "ISO-8859-15"}};
+        for (const auto& [code, name] : sets) {
+            if (code == final) {
+                return name;
+            }
+        }
+        return "ISO-8859-1";
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0x1b) {
+            const std::string_view rest = std::string_view(bytes).substr(i + 1);
+            if (rest.size() >= 2 && rest[0] == '(') {
+                left = nullptr;
+                i += 3;
+            } else if (rest.size() >= 2 && rest[0] == '-') {
+                right = latinSet(rest[1]);
+                rightWide = false;
+                i += 3;
+            } else if (rest.size() >= 3 && rest[0] == '$' && (rest[1] == '(' || rest[1] == ')')) {
+                const char* set = wideSet(rest[2]);
+                if (rest[1] == '(') {
+                    left = set;
+                } else if (set != nullptr) {
+                    right = set;
+                    rightWide = true;
+                }
+                i += 4;
+            } else if (rest.size() >= 2 && rest[0] == '%' && rest[1] == 'G') {
+                const std::size_t from = i + 3;
+                const std::size_t to = std::min(bytes.find("\x1b%@", from), bytes.size());
+                flush();
+                out += text::validUtf8(bytes.substr(from, to - from));
+                i = to + 3;
+            } else {
+                // A sequence this reader does not know: its bytes are not shown.
+                i += 2;
+            }
+            continue;
+        }
+        const bool inLeft = byte < 0x80;
+        // Spaces and controls stay themselves under a two-byte set.
+        const char* wide =
+            inLeft ? (byte > 0x20 && byte < 0x7f ? left : nullptr) : (rightWide ? right : nullptr);
+        if (wide != nullptr) {
+            if (i + 1 < bytes.size()) {
+                const char pair[2] = {static_cast<char>(byte | 0x80), static_cast<char>(bytes[i + 1] | 0x80)};
+                add(wide, std::string_view(pair, 2));
+            }
+            i += 2;
+        } else if (inLeft) {
+            add(nullptr, std::string_view(&bytes[i], 1));
+            ++i;
+        } else {
+            add(right, std::string_view(&bytes[i], 1));
+            ++i;
+        }
+    }
+    flush();
+    return text::validUtf8(out);
+}
+
 // WM_CLASS is Latin-1 by convention, yet many clients write UTF-8 there: take it as UTF-8 when it is valid.
 std::string classText(const std::string& bytes) {
     return text::isValidUtf8(bytes) ? bytes : latin1ToUtf8(bytes);
@@ -159,6 +275,8 @@ std::vector<X11Client> read(X11Connection& c, const std::vector<xcb_window_t>& w
             client.title = text::validUtf8(netName);
         } else if (wmName != nullptr && wmName->type == ewmh.UTF8_STRING) {
             client.title = text::validUtf8(text(wmName));
+        } else if (wmName != nullptr && wmName->type == atoms.compoundText) {
+            client.title = compoundTextToUtf8(text(wmName));
         } else {
             client.title = latin1ToUtf8(text(wmName));
         }

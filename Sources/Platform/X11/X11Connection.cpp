@@ -35,8 +35,10 @@ std::unique_ptr<X11Connection> X11Connection::open(const std::string& display) {
 X11Connection::X11Connection(xcb_connection_t* connection, xcb_screen_t* screen)
     : connection_(connection), screen_(screen) {
     xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(connection_, &ewmh_);
-    const std::array<const char*, 6> names = {"WM_STATE", "WM_CHANGE_STATE",        "WM_DELETE_WINDOW",
-                                              "EDID",     "_NET_WM_WINDOW_OPACITY", "_NET_WM_STATE_FOCUSED"};
+    const std::array<const char*, 7> names = {
+        "WM_STATE",     "WM_CHANGE_STATE",        "WM_DELETE_WINDOW",
+        "EDID",         "_NET_WM_WINDOW_OPACITY", "_NET_WM_STATE_FOCUSED",
+        "COMPOUND_TEXT"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i) {
         cookies[i] = xcb_intern_atom(
@@ -46,8 +48,9 @@ X11Connection::X11Connection(xcb_connection_t* connection, xcb_screen_t* screen)
     auto xtestVersion = xcb_test_get_version(connection_, 2, 2);
     xcb_ewmh_init_atoms_replies(&ewmh_, ewmhCookies, nullptr);
     std::array<xcb_atom_t*, names.size()> targets = {
-        &atoms_.wmState, &atoms_.wmChangeState,      &atoms_.wmDeleteWindow,
-        &atoms_.edid,    &atoms_.netWmWindowOpacity, &atoms_.netWmStateFocused};
+        &atoms_.wmState,     &atoms_.wmChangeState,      &atoms_.wmDeleteWindow,
+        &atoms_.edid,        &atoms_.netWmWindowOpacity, &atoms_.netWmStateFocused,
+        &atoms_.compoundText};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (auto atom = reply(xcb_intern_atom_reply, cookies[i])) {
             *targets[i] = atom->atom;

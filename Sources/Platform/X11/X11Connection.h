@@ -27,6 +27,7 @@ struct X11ExtraAtoms {
     xcb_atom_t edid = XCB_ATOM_NONE;
     xcb_atom_t netWmWindowOpacity = XCB_ATOM_NONE;
     xcb_atom_t netWmStateFocused = XCB_ATOM_NONE;
+    xcb_atom_t compoundText = XCB_ATOM_NONE;
 };
 
 // What a failed request left behind: the X error code (0 when the connection itself broke).

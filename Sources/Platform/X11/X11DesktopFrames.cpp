@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace brivola {
 namespace {
@@ -280,6 +281,21 @@ std::optional<X11Failure> X11Desktop::setMinimized(xcb_window_t client, bool min
             // Mapping an iconic window asks its manager to restore it; activating it also brings it forward.
             xcb_map_window(c.xcb(), client);
             return activate(client);
+        }
+        // A manager that quit leaves the windows it had minimised marked iconic: they would still read as
+        // minimised, and the next manager would minimise them again. Without a manager the marks are ours.
+        if (const X11Window* known = window(client)) {
+            const auto& ewmh = c.ewmh();
+            std::vector<xcb_atom_t> states = known->client.states;
+            if (std::erase(states, ewmh._NET_WM_STATE_HIDDEN) > 0) {
+                xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, client, ewmh._NET_WM_STATE, XCB_ATOM_ATOM,
+                                    32, static_cast<std::uint32_t>(states.size()), states.data());
+            }
+            if (known->client.wmState == 3) {
+                const std::array<std::uint32_t, 2> normal{1, XCB_WINDOW_NONE};
+                xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, client, c.atoms().wmState,
+                                    c.atoms().wmState, 32, normal.size(), normal.data());
+            }
         }
         return c.check(xcb_map_window_checked(c.xcb(), client));
     }

@@ -37,6 +37,25 @@ TilerController::TilerController(Platform platform, SettingsStore store)
       learner_(learnerSettings(), {}), away_(awayKeepTime), workspaces_("Workspace 1"),
       calendar_(std::make_unique<IcuCalendar>()) {
     settings_ = store_.load();
+    // The user who finds the defaults again is told where the file went.
+    const std::string name = store_.url().filename().string();
+    const std::string kept = store_.keptAtNextSave()
+                                 ? "it is set aside before it is next saved"
+                                 : "a copy of it is kept as " + store_.backupUrl().filename().string();
+    switch (store_.loaded()) {
+    case SettingsStore::Loaded::unreadable:
+        log_.error(name + " cannot be read: the defaults are used, and " + kept);
+        break;
+    case SettingsStore::Loaded::notSettings:
+        log_.error(name + " holds no settings that can be read: the defaults are used, and " + kept);
+        break;
+    case SettingsStore::Loaded::valuesDropped:
+        log_.notice("some values in " + name + " could not be read and keep their defaults; " + kept);
+        break;
+    case SettingsStore::Loaded::whole:
+    case SettingsStore::Loaded::missing:
+        break;
+    }
 }
 
 TilerController::~TilerController() {
