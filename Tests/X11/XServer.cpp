@@ -1,15 +1,18 @@
 #include "XServer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 extern char** environ;
 
@@ -56,6 +59,32 @@ std::vector<xcb_window_t> children(X11Connection& c, xcb_window_t window) {
     }
     const xcb_window_t* data = xcb_query_tree_children(tree.get());
     return {data, data + xcb_query_tree_children_length(tree.get())};
+}
+
+// The wait status of a child once it ends within `limit`; none while it still runs.
+std::optional<int> reap(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return status;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Asks a child to end with SIGTERM and waits; one still running after `limit` is killed.
+void terminate(pid_t pid, std::chrono::milliseconds limit) {
+    ::kill(pid, SIGTERM);
+    if (!reap(pid, limit)) {
+        std::fprintf(stderr, "XServer: process %d did not end on SIGTERM and was killed\n",
+                     static_cast<int>(pid));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
 }
 
 } // namespace
@@ -112,10 +141,7 @@ XServer::~XServer() {
     }
     stopWindowManager();
     connection_.reset();
-    if (xvfb_ > 0) {
-        ::kill(xvfb_, SIGTERM);
-        ::waitpid(xvfb_, nullptr, 0);
-    }
+    stopServer();
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
 }
@@ -175,10 +201,16 @@ pid_t XServer::spawn(const std::vector<std::string>& argv) {
 }
 
 int XServer::run(const std::vector<std::string>& argv) {
-    pid_t pid = launch(argv, -1);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const pid_t pid = launch(argv, -1);
+    const std::optional<int> status = reap(pid, std::chrono::seconds(60));
+    if (!status) {
+        // A hang shows as this test's failure, not as the whole run's timeout.
+        std::fprintf(stderr, "XServer: %s did not end within 60 s and was killed\n", argv.front().c_str());
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 void XServer::stop(pid_t pid) {
@@ -252,8 +284,7 @@ void XServer::startWindowManager() {
 
 void XServer::stopWindowManager() {
     if (openbox_ > 0) {
-        ::kill(openbox_, SIGTERM);
-        ::waitpid(openbox_, nullptr, 0);
+        terminate(openbox_, std::chrono::seconds(10));
         openbox_ = -1;
         connection_->sync();
     }
@@ -261,8 +292,7 @@ void XServer::stopWindowManager() {
 
 void XServer::stopServer() {
     if (xvfb_ > 0) {
-        ::kill(xvfb_, SIGTERM);
-        ::waitpid(xvfb_, nullptr, 0);
+        terminate(xvfb_, std::chrono::seconds(10));
         xvfb_ = -1;
     }
 }
