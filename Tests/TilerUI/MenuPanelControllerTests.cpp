@@ -116,6 +116,25 @@ TEST_F(MenuPanelControllerTest, TheItemOpensAndClosesThePanelButNotTwiceInOnePre
     EXPECT_TRUE(menu.isShowing()) << "a press inside the card is the card's";
 }
 
+TEST_F(MenuPanelControllerTest, APressOutsideClosesThePanelHoweverShortAndAnyButton) {
+    MenuPanelController& menu = make();
+    struct Case {
+        std::uint32_t button;
+        double held;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 0}, Case{4, 0.01}, Case{1, 0.2}}) {
+        advance(0.3);
+        menu.show(item);
+        ASSERT_TRUE(menu.isShowing());
+        desk().movePointer({100, 900 - 500});
+        desk().setMouseButtons(c.button);
+        advance(c.held);
+        desk().setMouseButtons(0);
+        advance(0.01);
+        EXPECT_FALSE(menu.isShowing()) << "button " << c.button << " held " << c.held << " s";
+    }
+}
+
 TEST_F(MenuPanelControllerTest, WithoutAnItemThePanelOpensAtTheTopRightOfTheScreenUnderThePointer) {
     // A second screen to the right, 1000 wide, with a panel of its own 30 high at its top.
     addScreen({1440, 0, 1000, 900}, PlatformRect{1440, 0, 1000, 870});

@@ -358,6 +358,26 @@ void SimDesktop::setCompositing(bool active) {
     }
 }
 
+void SimDesktop::setMouseButtons(std::uint32_t buttons) {
+    const bool pressed = (buttons & ~buttons_) != 0;
+    buttons_ = buttons;
+    if (!pressed) {
+        return;
+    }
+    for (const auto& [id, unused] : pressHandlers_) {
+        clock_.post(Duration{0}, [this, id = id] {
+            if (auto found = pressHandlers_.find(id); found != pressHandlers_.end()) {
+                auto handler = found->second;
+                handler();
+            }
+        });
+    }
+}
+
+Registration SimDesktop::observeButtonPresses(std::function<void()> handler) {
+    return listen(pressHandlers_, std::move(handler));
+}
+
 Registration SimDesktop::observeChanges(std::function<void()> handler) {
     return listen(compositingHandlers_, std::move(handler));
 }
