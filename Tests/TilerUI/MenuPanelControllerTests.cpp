@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -133,6 +136,30 @@ TEST_F(MenuPanelControllerTest, APressOutsideClosesThePanelHoweverShortAndAnyBut
         advance(0.01);
         EXPECT_FALSE(menu.isShowing()) << "button " << c.button << " held " << c.held << " s";
     }
+}
+
+TEST_F(MenuPanelControllerTest, APressThatAMenuOfTheCardTookOutsideTheCardKeepsItOpen) {
+    MenuPanelController& menu = make();
+    menu.show(item);
+    ASSERT_TRUE(menu.isShowing());
+    // A menu of the card that reaches below it, already closed when the desktop tells of the press, and
+    // a window of this program that is not the card's.
+    QWidget popup(menu.panel(), Qt::Popup);
+    QWidget other;
+    const auto qtPress = [this](QWidget& target) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(static_cast<quint64>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(desk().clock().now()).count()));
+        QCoreApplication::sendEvent(&target, &press);
+    };
+    desk().movePointer({100, 900 - 800});
+    qtPress(popup);
+    press(100, 800);
+    EXPECT_TRUE(menu.isShowing()) << "the card's own menu took the press";
+    qtPress(other);
+    press(100, 800);
+    EXPECT_FALSE(menu.isShowing()) << "another window took it";
 }
 
 TEST_F(MenuPanelControllerTest, WithoutAnItemThePanelOpensAtTheTopRightOfTheScreenUnderThePointer) {

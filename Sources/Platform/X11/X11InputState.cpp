@@ -42,7 +42,7 @@ X11InputState::~X11InputState() {
     }
 }
 
-Registration X11InputState::observeButtonPresses(std::function<void()> handler) {
+Registration X11InputState::observeButtonPresses(std::function<void(std::uint64_t)> handler) {
     if (listener_ == 0) {
         return {};
     }
@@ -82,8 +82,9 @@ void X11InputState::handle(const xcb_generic_event_t& event) {
         isWheel(raw.detail) || pressHandlers_.empty()) {
         return;
     }
+    // The server's time, which Qt hands on as the time of its own mouse events.
     auto handlers = pressHandlers_;
-    callbacks_.post([handlers] { handlers.call(); });
+    callbacks_.post([handlers, time = std::uint64_t{raw.time}] { handlers.call(time); });
 }
 
 PlatformPoint X11InputState::pointerLocation() const {

@@ -25,7 +25,7 @@ public:
     PlatformPoint pointerLocation() const override;
     std::uint32_t pressedMouseButtons() const override;
     std::uint32_t heldModifiers() const override;
-    Registration observeButtonPresses(std::function<void()> handler) override;
+    Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) override;
 
 private:
     void handle(const xcb_generic_event_t& event);
@@ -35,7 +35,7 @@ private:
     const X11Screens& screens_;
     X11CallbackQueue& callbacks_;
     std::function<X11Keys::ModifierMasks()> masks_;
-    X11HandlerList<> pressHandlers_;
+    X11HandlerList<std::uint64_t> pressHandlers_;
     // Cleared when this goes, so that a registration that outlives it does nothing.
     std::shared_ptr<X11InputState*> self_ = std::make_shared<X11InputState*>(this);
     std::uint8_t xinputOpcode_ = 0;

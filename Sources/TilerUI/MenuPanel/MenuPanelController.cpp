@@ -168,9 +168,9 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
 }
 
 void MenuPanelController::watchOutsidePresses() {
-    const auto closeIfOutside = [this] {
+    const auto closeIfOutside = [this](std::optional<std::uint64_t> time) {
         // A press in the panel's own pop-up menus is not outside.
-        if (!panel_ || QApplication::activePopupWidget()) {
+        if (!panel_ || QApplication::activePopupWidget() || (time && panel_->tookPress(*time))) {
             return;
         }
         const std::vector<ScreenRecord> screens = platform_.screens.screens();
@@ -181,7 +181,8 @@ void MenuPanelController::watchOutsidePresses() {
             close();
         }
     };
-    monitor_ = platform_.input.observeButtonPresses(closeIfOutside);
+    monitor_ =
+        platform_.input.observeButtonPresses([closeIfOutside](std::uint64_t time) { closeIfOutside(time); });
     if (monitor_.isHeld()) {
         return;
     }
@@ -193,7 +194,7 @@ void MenuPanelController::watchOutsidePresses() {
         const bool pressed = down && !*wasDown;
         *wasDown = down;
         if (pressed) {
-            closeIfOutside();
+            closeIfOutside(std::nullopt);
         }
     });
 }
