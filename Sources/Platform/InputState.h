@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Platform/PlatformGeometry.h"
+#include "Platform/Registration.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace brivola {
 
@@ -25,6 +27,11 @@ public:
     virtual std::uint32_t pressedMouseButtons() const = 0;
     // `modifierFlag` bits of the modifier keys held now.
     virtual std::uint32_t heldModifiers() const = 0;
+    // Calls `handler` soon after every press of a mouse button anywhere on the desktop, however short,
+    // also one that another program's window takes (turning the wheel is no press), with the press's time
+    // in milliseconds on the clock the toolkit's own input events carry. An empty registration when the
+    // desktop cannot tell: then only the buttons held at a moment can be read.
+    virtual Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) = 0;
 };
 
 } // namespace brivola

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -114,6 +117,49 @@ TEST_F(MenuPanelControllerTest, TheItemOpensAndClosesThePanelButNotTwiceInOnePre
         << "no item: the top right of the usable area";
     press(1440 - 360, 50);
     EXPECT_TRUE(menu.isShowing()) << "a press inside the card is the card's";
+}
+
+TEST_F(MenuPanelControllerTest, APressOutsideClosesThePanelHoweverShortAndAnyButton) {
+    MenuPanelController& menu = make();
+    struct Case {
+        std::uint32_t button;
+        double held;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 0}, Case{4, 0.01}, Case{1, 0.2}}) {
+        advance(0.3);
+        menu.show(item);
+        ASSERT_TRUE(menu.isShowing());
+        desk().movePointer({100, 900 - 500});
+        desk().setMouseButtons(c.button);
+        advance(c.held);
+        desk().setMouseButtons(0);
+        advance(0.01);
+        EXPECT_FALSE(menu.isShowing()) << "button " << c.button << " held " << c.held << " s";
+    }
+}
+
+TEST_F(MenuPanelControllerTest, APressThatAMenuOfTheCardTookOutsideTheCardKeepsItOpen) {
+    MenuPanelController& menu = make();
+    menu.show(item);
+    ASSERT_TRUE(menu.isShowing());
+    // A menu of the card that reaches below it, already closed when the desktop tells of the press, and
+    // a window of this program that is not the card's.
+    QWidget popup(menu.panel(), Qt::Popup);
+    QWidget other;
+    const auto qtPress = [this](QWidget& target) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(static_cast<quint64>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(desk().clock().now()).count()));
+        QCoreApplication::sendEvent(&target, &press);
+    };
+    desk().movePointer({100, 900 - 800});
+    qtPress(popup);
+    press(100, 800);
+    EXPECT_TRUE(menu.isShowing()) << "the card's own menu took the press";
+    qtPress(other);
+    press(100, 800);
+    EXPECT_FALSE(menu.isShowing()) << "another window took it";
 }
 
 TEST_F(MenuPanelControllerTest, WithoutAnItemThePanelOpensAtTheTopRightOfTheScreenUnderThePointer) {

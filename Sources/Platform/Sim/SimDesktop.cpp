@@ -358,6 +358,34 @@ void SimDesktop::setCompositing(bool active) {
     }
 }
 
+void SimDesktop::setMouseButtons(std::uint32_t buttons) {
+    const bool pressed = (buttons & ~buttons_) != 0;
+    buttons_ = buttons;
+    if (!pressed) {
+        return;
+    }
+    const auto time = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock_.now()).count());
+    for (const auto& [id, unused] : pressHandlers_) {
+        clock_.post(Duration{0}, [this, id = id, time] {
+            if (auto found = pressHandlers_.find(id); found != pressHandlers_.end()) {
+                auto handler = found->second;
+                handler(time);
+            }
+        });
+    }
+}
+
+Registration SimDesktop::observeButtonPresses(std::function<void(std::uint64_t)> handler) {
+    const std::uint64_t id = ++nextId_;
+    pressHandlers_[id] = std::move(handler);
+    return Registration([alive = std::weak_ptr<bool>(alive_), this, id] {
+        if (auto isAlive = alive.lock(); isAlive && *isAlive) {
+            pressHandlers_.erase(id);
+        }
+    });
+}
+
 Registration SimDesktop::observeChanges(std::function<void()> handler) {
     return listen(compositingHandlers_, std::move(handler));
 }

@@ -176,7 +176,8 @@ public:
 
     // Pointer, keys and the system.
     void movePointer(PlatformPoint location) { pointer_ = location; }
-    void setMouseButtons(std::uint32_t buttons) { buttons_ = buttons; }
+    // A button that goes down is a press; its observers hear of it on the loop.
+    void setMouseButtons(std::uint32_t buttons);
     void setModifiers(std::uint32_t modifiers) { modifiers_ = modifiers; }
     // True when a registered hot key matched; its handlers run on the loop.
     bool pressHotKey(std::uint32_t keyCode, std::uint32_t modifiers);
@@ -244,6 +245,7 @@ public:
     PlatformPoint pointerLocation() const override { return pointer_; }
     std::uint32_t pressedMouseButtons() const override { return buttons_; }
     std::uint32_t heldModifiers() const override { return modifiers_; }
+    Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) override;
 
     // WindowStacking
     bool orderAbove(std::uint64_t ownWindow, std::int64_t windowNumber) override;
@@ -343,6 +345,7 @@ private:
     std::vector<SimScreen> screens_{};
     std::map<std::uint64_t, std::function<void()>> screenHandlers_{};
     std::map<std::uint64_t, std::function<void()>> appearanceHandlers_{};
+    std::map<std::uint64_t, std::function<void(std::uint64_t)>> pressHandlers_{};
     DesktopAppearance appearance_{};
 
     PlatformPoint pointer_{};

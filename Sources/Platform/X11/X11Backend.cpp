@@ -20,7 +20,7 @@ struct X11Backend::Parts {
         : loop(loop), desktop(std::move(opened)), callbacks(loop),
           screens(*desktop, callbacks, std::move(factors)), accessibility(*desktop, screens, callbacks),
           windowList(*desktop, screens), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
-          input(*desktop, screens, [this] { return hotKeys.masks(); }), stacking(*desktop),
+          input(*desktop, screens, callbacks, [this] { return hotKeys.masks(); }), stacking(*desktop),
           compositing(desktop->connection(), callbacks) {}
 
     RunLoop& loop;

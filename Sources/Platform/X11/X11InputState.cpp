@@ -1,7 +1,14 @@
 #include "Platform/X11/X11InputState.h"
 
+#include <xcb/xinput.h>
+
 namespace brivola {
 namespace {
+
+// X's buttons 4 to 7 are the wheel's turns.
+bool isWheel(std::uint32_t button) {
+    return button >= 4 && button <= 7;
+}
 
 XcbPtr<xcb_query_pointer_reply_t> query(X11Desktop& desktop) {
     auto& c = desktop.connection();
@@ -9,6 +16,76 @@ XcbPtr<xcb_query_pointer_reply_t> query(X11Desktop& desktop) {
 }
 
 } // namespace
+
+X11InputState::X11InputState(X11Desktop& desktop, const X11Screens& screens, X11CallbackQueue& callbacks,
+                             std::function<X11Keys::ModifierMasks()> masks)
+    : desktop_(desktop), screens_(screens), callbacks_(callbacks), masks_(std::move(masks)) {
+    auto& c = desktop_.connection();
+    const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c.xcb(), &xcb_input_id);
+    if (xinput == nullptr || !xinput->present) {
+        return;
+    }
+    // Before 2.1 the server kept raw events from a client while another one held the pointer, as a
+    // window manager does for the click that focuses a window.
+    auto version = c.reply(xcb_input_xi_query_version_reply, xcb_input_xi_query_version(c.xcb(), 2, 2));
+    if (version == nullptr || (version->major_version == 2 && version->minor_version < 1)) {
+        return;
+    }
+    xinputOpcode_ = xinput->major_opcode;
+    listener_ = c.addListener([this](const xcb_generic_event_t& event) { handle(event); });
+}
+
+X11InputState::~X11InputState() {
+    *self_ = nullptr;
+    if (listener_ != 0) {
+        desktop_.connection().removeListener(listener_);
+    }
+}
+
+Registration X11InputState::observeButtonPresses(std::function<void(std::uint64_t)> handler) {
+    if (listener_ == 0) {
+        return {};
+    }
+    auto inner = std::make_shared<Registration>(pressHandlers_.add(std::move(handler)));
+    selectPresses(true);
+    std::weak_ptr<X11InputState*> weak = self_;
+    return Registration([weak, inner] {
+        inner->cancel();
+        if (auto self = weak.lock(); self && *self && (*self)->pressHandlers_.empty()) {
+            // Nobody listens: no wakeup for every click on the desktop.
+            (*self)->selectPresses(false);
+        }
+    });
+}
+
+void X11InputState::selectPresses(bool wanted) {
+    if (wanted == selected_) {
+        return;
+    }
+    selected_ = wanted;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+                wanted ? static_cast<std::uint32_t>(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u};
+    auto& c = desktop_.connection();
+    xcb_input_xi_select_events(c.xcb(), c.root(), 1, &selection.head);
+    xcb_flush(c.xcb());
+}
+
+void X11InputState::handle(const xcb_generic_event_t& event) {
+    if (eventType(event) != XCB_GE_GENERIC) {
+        return;
+    }
+    const auto& raw = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(event);
+    if (raw.extension != xinputOpcode_ || raw.event_type != XCB_INPUT_RAW_BUTTON_PRESS ||
+        isWheel(raw.detail) || pressHandlers_.empty()) {
+        return;
+    }
+    // The server's time, which Qt hands on as the time of its own mouse events.
+    auto handlers = pressHandlers_;
+    callbacks_.post([handlers, time = std::uint64_t{raw.time}] { handlers.call(time); });
+}
 
 PlatformPoint X11InputState::pointerLocation() const {
     auto pointer = query(desktop_);

@@ -2,29 +2,45 @@
 
 #include "Platform/InputState.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11Keys.h"
 #include "Platform/X11/X11Screens.h"
 
 #include <functional>
+#include <memory>
 
 namespace brivola {
 
 // The pointer (in points, like the screens), its buttons and the held modifiers, each from one pointer
-// query.
+// query. Presses come from XInput's raw events, which the server sends to every client that asks, whoever
+// holds the pointer; a server without XInput 2.1 cannot tell of presses.
 class X11InputState final : public InputState {
 public:
-    X11InputState(X11Desktop& desktop, const X11Screens& screens,
-                  std::function<X11Keys::ModifierMasks()> masks)
-        : desktop_(desktop), screens_(screens), masks_(std::move(masks)) {}
+    X11InputState(X11Desktop& desktop, const X11Screens& screens, X11CallbackQueue& callbacks,
+                  std::function<X11Keys::ModifierMasks()> masks);
+    ~X11InputState() override;
+    X11InputState(const X11InputState&) = delete;
+    X11InputState& operator=(const X11InputState&) = delete;
 
     PlatformPoint pointerLocation() const override;
     std::uint32_t pressedMouseButtons() const override;
     std::uint32_t heldModifiers() const override;
+    Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) override;
 
 private:
+    void handle(const xcb_generic_event_t& event);
+    void selectPresses(bool wanted);
+
     X11Desktop& desktop_;
     const X11Screens& screens_;
+    X11CallbackQueue& callbacks_;
     std::function<X11Keys::ModifierMasks()> masks_;
+    X11HandlerList<std::uint64_t> pressHandlers_;
+    // Cleared when this goes, so that a registration that outlives it does nothing.
+    std::shared_ptr<X11InputState*> self_ = std::make_shared<X11InputState*>(this);
+    std::uint8_t xinputOpcode_ = 0;
+    int listener_ = 0;
+    bool selected_ = false;
 };
 
 } // namespace brivola

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace brivola {
 
@@ -31,7 +32,22 @@ bool MenuPanel::closesOn(int key, Qt::KeyboardModifiers modifiers) {
     return held == Qt::ControlModifier && (key == Qt::Key_Q || key == Qt::Key_W);
 }
 
+bool MenuPanel::isOwn(const QWidget* widget) const {
+    // A menu is a window of its own, held by a button of the card.
+    for (const QWidget* window = widget->window(); window != nullptr;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MenuPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        isOwn(static_cast<QWidget*>(watched))) {
+        pressTimes_.insert(static_cast<QMouseEvent*>(event)->timestamp());
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);

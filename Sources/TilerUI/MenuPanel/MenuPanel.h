@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <set>
 
 namespace brivola {
 
@@ -17,6 +19,10 @@ public:
 
     std::function<void()> onEscape;
 
+    // Whether a press at this time went to a window of this program: the card or one of its menus,
+    // which may reach beyond the card and may already be gone when the desktop tells of the press.
+    bool tookPress(std::uint64_t time) const { return pressTimes_.contains(time); }
+
     // Whether a compositor blends the card's clear corners; without one the window is cut to the card.
     void setComposited(bool composited);
 
@@ -25,7 +31,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool isOwn(const QWidget* widget) const;
+
     bool composited_ = false;
+    std::set<std::uint64_t> pressTimes_;
 };
 
 } // namespace brivola

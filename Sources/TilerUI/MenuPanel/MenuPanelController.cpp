@@ -168,15 +168,9 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
 }
 
 void MenuPanelController::watchOutsidePresses() {
-    // The desktop tells no one of presses in other programs' windows: watch the buttons instead, and
-    // close on a press that starts outside the card.
-    auto wasDown = std::make_shared<bool>(platform_.input.pressedMouseButtons() != 0);
-    monitor_ = platform_.runLoop.every(pressWatch, [this, wasDown] {
-        const bool down = platform_.input.pressedMouseButtons() != 0;
-        const bool pressed = down && !*wasDown;
-        *wasDown = down;
+    const auto closeIfOutside = [this](std::optional<std::uint64_t> time) {
         // A press in the panel's own pop-up menus is not outside.
-        if (!pressed || !panel_ || QApplication::activePopupWidget()) {
+        if (!panel_ || QApplication::activePopupWidget() || (time && panel_->tookPress(*time))) {
             return;
         }
         const std::vector<ScreenRecord> screens = platform_.screens.screens();
@@ -185,6 +179,22 @@ void MenuPanelController::watchOutsidePresses() {
         const QPointF at(pointer.x, height - pointer.y);
         if (!QRectF(panel_->frameGeometry()).contains(at)) {
             close();
+        }
+    };
+    monitor_ =
+        platform_.input.observeButtonPresses([closeIfOutside](std::uint64_t time) { closeIfOutside(time); });
+    if (monitor_.isHeld()) {
+        return;
+    }
+    // A desktop that tells of no presses: watch the buttons instead. A click shorter than the watch's
+    // interval goes unseen.
+    auto wasDown = std::make_shared<bool>(platform_.input.pressedMouseButtons() != 0);
+    monitor_ = platform_.runLoop.every(pressWatch, [this, wasDown, closeIfOutside] {
+        const bool down = platform_.input.pressedMouseButtons() != 0;
+        const bool pressed = down && !*wasDown;
+        *wasDown = down;
+        if (pressed) {
+            closeIfOutside(std::nullopt);
         }
     });
 }
