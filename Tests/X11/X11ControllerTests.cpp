@@ -218,6 +218,23 @@ TEST_P(X11Controller, AWindowOfADeletedWorkspaceParkedWhileItsDesktopWasAwayShow
     expectNoWindowLost("add open desk1 ws 0 desk0 ws 1 desk1 ws 0 del 1 desk0");
 }
 
+TEST_P(X11Controller, QuittingWhileTheParkedWindowsDesktopIsAwayLeavesThemRestored) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "desktops need a window manager";
+    }
+    const auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    controller_->addWorkspace("Two");
+    ASSERT_EQ(x.server.run({"xdotool", "set_desktop", "1"}), 0);
+    x.server.waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    controller_->stop();
+    ASSERT_EQ(x.server.run({"xdotool", "set_desktop", "0"}), 0);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_TRUE(x.waitUntil([&] { return x.showsOnScreen(windows[i]); })) << "window " << i;
+    }
+}
+
 TEST_P(X11Controller, ShortcutsStockOpenboxHoldsAreNamedAndMarkedAndTheRestWork) {
     if (GetParam()) {
         GTEST_SKIP() << "the fixture's openbox has no key bindings; this test starts a stock one";

@@ -222,6 +222,12 @@ void TilerController::unparkAll() {
     for (const auto& [id, frame] : records) {
         unpark(id, frame, displays);
     }
+    // Nothing will see their desktop show again: they are restored where they are.
+    for (const WindowId id : std::exchange(unminimizeOnReturn_, {})) {
+        if (const auto entry = entries_.find(id); entry != entries_.end()) {
+            entry->second.ax.setBoolean(platform_, axname::minimized, false);
+        }
+    }
 }
 
 } // namespace brivola
