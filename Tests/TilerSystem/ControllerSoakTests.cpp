@@ -270,6 +270,13 @@ protected:
         keysKnown(ControllerProbe::settledFrames(c), "settledFrames");
         keysKnown(ControllerProbe::forcedHome(c), "forcedHome");
         keysKnown(parked, "parked");
+        // A parked window lies beyond every screen: only a workspace that is not showing may keep it there.
+        for (const auto& [id, frame] : parked) {
+            const auto owner = ControllerProbe::workspaces(c).owner(id);
+            EXPECT_TRUE(owner && *owner != ControllerProbe::workspaces(c).current())
+                << "window " << id << " parked for " << (owner ? std::to_string(*owner) : "no workspace")
+                << " while " << ControllerProbe::workspaces(c).current() << " is current, " << context;
+        }
         keysKnown(ControllerProbe::learner(c).learned(), "learned sizes");
         for (const WindowId id : ControllerProbe::userFloating(c)) {
             EXPECT_TRUE(knownWindow(id)) << "userFloating keeps window " << id << ", " << context;

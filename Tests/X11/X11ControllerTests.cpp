@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace brivola {
@@ -104,6 +105,8 @@ protected:
         x.pressKey(*keysym, held);
     }
 
+    void expectNoWindowLost(const std::string& steps);
+
     X11Harness x{{.windowManager = GetParam()}};
     SimSystem stores_{x.loop};
     Platform platform_ = x.backend->platform(stores_, stores_, stores_, stores_);
@@ -161,6 +164,75 @@ TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
     ASSERT_TRUE(x.waitUntil(parked));
     controller_->stop();
     EXPECT_TRUE(x.waitUntil(shown));
+}
+
+// Steps, blank-separated: "add" a workspace, "open" a window, "desk0"/"desk1" show a desktop of the window
+// manager's, "ws N" switch to, "del N" delete a workspace. Then, back on the first desktop with the
+// workspaces merged into one, every window must show again.
+void X11Controller::expectNoWindowLost(const std::string& steps) {
+    const auto settle = [&] { x.server.waitUntil([] { return false; }, std::chrono::milliseconds(500)); };
+    auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    std::istringstream in(steps);
+    for (std::string step; in >> step;) {
+        if (step == "add") {
+            controller_->addWorkspace("");
+        } else if (step == "open") {
+            windows.push_back(startClients(1).at(0));
+        } else if (step.rfind("desk", 0) == 0) {
+            ASSERT_EQ(x.server.run({"xdotool", "set_desktop", step.substr(4)}), 0);
+        } else if (int index = 0; in >> index && step == "ws") {
+            controller_->switchWorkspace(index);
+        } else if (step == "del") {
+            controller_->deleteWorkspace(index);
+        }
+        settle();
+    }
+    ASSERT_EQ(x.server.run({"xdotool", "set_desktop", "0"}), 0);
+    settle();
+    while (controller_->workspaceNames().size() > 1) {
+        controller_->deleteWorkspace(0);
+        settle();
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_TRUE(x.waitUntil([&] { return x.showsOnScreen(windows[i]); }))
+            << "window " << i << ", " << steps;
+    }
+    controller_->stop();
+}
+
+// Parked windows are minimised when the manager pulls them back; one that returns while its desktop is
+// away stays minimised if asked then, and no panel would show it.
+TEST_P(X11Controller, WindowsShownWhileTheirDesktopIsAwayShowWhenItReturns) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "desktops need a window manager";
+    }
+    expectNoWindowLost("add desk1 ws 0 desk0");
+}
+
+TEST_P(X11Controller, AWindowOfADeletedWorkspaceParkedWhileItsDesktopWasAwayShowsAgain) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "desktops need a window manager";
+    }
+    expectNoWindowLost("add open desk1 ws 0 desk0 ws 1 desk1 ws 0 del 1 desk0");
+}
+
+TEST_P(X11Controller, QuittingWhileTheParkedWindowsDesktopIsAwayLeavesThemRestored) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "desktops need a window manager";
+    }
+    const auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    controller_->addWorkspace("Two");
+    ASSERT_EQ(x.server.run({"xdotool", "set_desktop", "1"}), 0);
+    x.server.waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    controller_->stop();
+    ASSERT_EQ(x.server.run({"xdotool", "set_desktop", "0"}), 0);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_TRUE(x.waitUntil([&] { return x.showsOnScreen(windows[i]); })) << "window " << i;
+    }
 }
 
 TEST_P(X11Controller, ShortcutsStockOpenboxHoldsAreNamedAndMarkedAndTheRestWork) {

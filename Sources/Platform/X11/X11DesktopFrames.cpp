@@ -278,6 +278,17 @@ std::optional<X11Failure> X11Desktop::setMinimized(xcb_window_t client, bool min
     }
     if (!minimized) {
         if (hasWindowManager()) {
+            // A manager asked to map or activate a window of another desktop leaves it minimised there and
+            // marks it as wanting attention; dropping the hidden state restores it where it is.
+            const X11Window* known = window(client);
+            if (known != nullptr && known->client.desktop && *known->client.desktop != 0xffffffff &&
+                currentDesktop_ && *known->client.desktop != *currentDesktop_) {
+                auto failed =
+                    sendToRoot(c, client, c.ewmh()._NET_WM_STATE,
+                               {XCB_EWMH_WM_STATE_REMOVE, c.ewmh()._NET_WM_STATE_HIDDEN, 0, sourcePager, 0});
+                structureChanged_ = true;
+                return failed;
+            }
             // Mapping an iconic window asks its manager to restore it; activating it also brings it forward.
             xcb_map_window(c.xcb(), client);
             return activate(client);

@@ -338,6 +338,9 @@ private:
     std::map<WindowId, TileRect> parked_;
     // Parked windows the desktop would not let leave the screens, minimised instead until they return.
     std::set<WindowId> parkedMinimized_;
+    // Of those, windows that came back while their desktop was not showing: a window manager keeps a window
+    // of another desktop minimised when asked to restore it, so they are restored once it shows.
+    std::set<WindowId> unminimizeOnReturn_;
     std::vector<WindowId> recency_;
     std::optional<WindowId> lastFocusedID_;
     std::map<std::string, WindowId> focusMode_;

@@ -1,3 +1,4 @@
+#include "Platform/AXNames.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/ScreenGeometry.h"
 #include "TilerSystem/Controller/TilerController.h"
@@ -96,6 +97,10 @@ void TilerController::runPass() {
             const WindowId id = identify(element, ax, app.pid, identity);
             listed.insert(id);
             pass.seen.insert(id);
+            // Listed, so its desktop shows again.
+            if (unminimizeOnReturn_.erase(id) != 0) {
+                ax.setBoolean(platform_, axname::minimized, false);
+            }
             if (focusedElement && *focusedElement == element) {
                 pass.focused = id;
             }

@@ -134,6 +134,9 @@ void TilerController::park(WindowId window) {
         return;
     }
     parked_[window] = *frame;
+    if (unminimizeOnReturn_.erase(window) != 0) {
+        parkedMinimized_.insert(window);
+    }
     for (auto& [key, board] : boards_) {
         board.close(window);
     }
@@ -184,7 +187,9 @@ void TilerController::unpark(WindowId window, const TileRect& frame,
                              const std::vector<DisplayInfo>& displays) {
     const bool minimized = parkedMinimized_.erase(window) != 0;
     if (const auto entry = entries_.find(window); entry != entries_.end()) {
-        if (minimized) {
+        if (minimized && livesElsewhere(entry->second)) {
+            unminimizeOnReturn_.insert(window);
+        } else if (minimized) {
             entry->second.ax.setBoolean(platform_, axname::minimized, false);
         }
         entry->second.ax.setFrame(platform_, onSomeScreen(frame, displays));
@@ -216,6 +221,12 @@ void TilerController::unparkAll() {
     const std::vector<DisplayInfo> displays = Displays::all(platform_);
     for (const auto& [id, frame] : records) {
         unpark(id, frame, displays);
+    }
+    // Nothing will see their desktop show again: they are restored where they are.
+    for (const WindowId id : std::exchange(unminimizeOnReturn_, {})) {
+        if (const auto entry = entries_.find(id); entry != entries_.end()) {
+            entry->second.ax.setBoolean(platform_, axname::minimized, false);
+        }
     }
 }
 
