@@ -67,6 +67,23 @@ TEST_F(ControllerHoverTest, AHeldButtonOrAMoveStartsTheDelayAgain) {
     EXPECT_EQ(ticksUntilFocused(first_), 6);
 }
 
+TEST_F(ControllerHoverTest, RestingOnOurOwnWindowOverATileFocusesNothingBeneathIt) {
+    // The menu panel (our process, kept above) over the second window's tile.
+    const std::int32_t own = desk().system().facts().pid;
+    const PlatformRect beneath = frame(second_);
+    SimWindowSpec panel;
+    panel.frame = {beneath.x + 20, beneath.y + 20, 360, 400};
+    panel.layer = 3.0;
+    desk().openWindow(own, panel);
+    advance(0.2);
+    pointAt(beneath.x + 100, beneath.y + 100);
+    EXPECT_EQ(ticksUntilFocused(second_), 0) << "the window under the panel was focused";
+
+    // Beside the panel the tile is the window's again.
+    pointAt(beneath.x + beneath.width - 10, beneath.y + beneath.height - 10);
+    EXPECT_EQ(ticksUntilFocused(second_), 6);
+}
+
 TEST_F(ControllerHoverTest, NothingIsFocusedOutsideFilledTilesOrWithTilingOff) {
     const PlatformRect left = frame(first_);
     const PlatformRect emptyTile = tileFrame(2);

@@ -263,6 +263,8 @@ private:
     // ---- Hover
 
     void hoverTick();
+    // Whether the frontmost window at `point` (top-left desktop coordinates) is one of this process's.
+    bool ownWindowAt(const PlatformPoint& point) const;
     // Runs the hover timer only while hover activation can act, on the ticks it would have had anyway.
     void followHoverSetting();
 

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace brivola {
 
@@ -10,7 +12,29 @@ namespace {
 
 constexpr Duration hoverTimerInterval = std::chrono::milliseconds(120);
 
+// Overlays float far above the windows (the window list's own levels, as a compositor's layers): they
+// are drawn over the tiles but belong to them.
+constexpr double overlayLayer = 100;
+
 } // namespace
+
+bool TilerController::ownWindowAt(const PlatformPoint& point) const {
+    const std::optional<std::vector<WindowListEntry>> list = platform_.windowList.onScreenWindows();
+    if (!list) {
+        return false;
+    }
+    for (const WindowListEntry& entry : *list) {
+        if (!entry.bounds || (entry.layer && *entry.layer >= overlayLayer)) {
+            continue;
+        }
+        const PlatformRect& bounds = *entry.bounds;
+        if (point.x >= bounds.x && point.x < bounds.x + bounds.width && point.y >= bounds.y &&
+            point.y < bounds.y + bounds.height) {
+            return entry.ownerPid == platform_.process.pid();
+        }
+    }
+    return false;
+}
 
 // A tick with hovering off only clears the candidate, and eight wakeups a second were most of what an idle
 // tiler cost: the timer rests meanwhile. Started again, it keeps to the ticks counted from the start, as if
@@ -49,6 +73,12 @@ void TilerController::hoverTick() {
     const PlatformPoint pointer = platform_.input.pointerLocation();
     const double x = pointer.x;
     const double y = screens.front().frame.height - pointer.y;
+    // Resting on one of our own windows over a tile (the menu panel, the settings) is not resting on the
+    // window beneath: focusing that would take the keyboard from the window the user reads.
+    if (ownWindowAt(PlatformPoint{x, y})) {
+        hoverCandidate_.reset();
+        return;
+    }
 
     std::optional<WindowId> candidate;
     for (const auto& [key, rects] : tileCache_) {
