@@ -260,46 +260,6 @@ protected:
         return frame;
     }
 
-    // The client whose WM_CLASS class is `wmClass`, among the root's children and theirs (a window manager
-    // reparents clients into frames). Reads the property raw: its strings need not be terminated.
-    xcb_window_t clientOf(XServer& server, const std::string& wmClass) {
-        xcb_connection_t* c = server.connection().xcb();
-        std::vector<xcb_window_t> level{server.connection().root()};
-        for (int depth = 0; depth < 3; ++depth) {
-            std::vector<xcb_window_t> next;
-            for (xcb_window_t parent : level) {
-                auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
-                if (!tree) {
-                    continue;
-                }
-                const xcb_window_t* children = xcb_query_tree_children(tree);
-                for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-                    auto* property = xcb_get_property_reply(
-                        c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
-                        nullptr);
-                    if (property) {
-                        const auto* bytes = static_cast<const char*>(xcb_get_property_value(property));
-                        const std::string value(
-                            bytes, static_cast<std::size_t>(xcb_get_property_value_length(property)));
-                        const std::size_t nul = value.find('\0');
-                        const bool match = nul != std::string::npos &&
-                                           value.compare(nul + 1, wmClass.size() + 1, wmClass + '\0') == 0;
-                        std::free(property);
-                        if (match) {
-                            const xcb_window_t found = children[i];
-                            std::free(tree);
-                            return found;
-                        }
-                    }
-                    next.push_back(children[i]);
-                }
-                std::free(tree);
-            }
-            level = std::move(next);
-        }
-        return XCB_WINDOW_NONE;
-    }
-
     struct ClassWindow {
         xcb_window_t window = XCB_WINDOW_NONE;
         bool viewable = false;
@@ -347,6 +307,11 @@ protected:
             level = std::move(next);
         }
         return found;
+    }
+    // The first window whose WM_CLASS class is `wmClass`: the client, inside a window manager's frame.
+    xcb_window_t clientOf(XServer& server, const std::string& wmClass) {
+        const std::vector<ClassWindow> found = windowsOf(server, wmClass);
+        return found.empty() ? xcb_window_t{XCB_WINDOW_NONE} : found.front().window;
     }
     // A window of the program that is on screen, of the given width or, with none, wider than a tray icon.
     std::optional<Frame> shownWindow(XServer& server, std::optional<int> width = std::nullopt) {

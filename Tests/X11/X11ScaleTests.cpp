@@ -95,15 +95,7 @@ class X11Scaled : public testing::TestWithParam<Scaled> {
 protected:
     double factor() const { return GetParam().dpi / 96.0; }
 
-    X11Rect deviceFrame(xcb_window_t window) {
-        X11Connection& c = x.server.connection();
-        auto geometry = c.reply(xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), window));
-        if (geometry == nullptr) {
-            return {};
-        }
-        return {geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
-                geometry->height + 2 * geometry->border_width};
-    }
+    X11Rect deviceFrame(xcb_window_t window) { return x.server.outerGeometry(window); }
 
     X11Harness x{{.twoMonitors = GetParam().twoMonitors, .xftDpi = GetParam().dpi}};
 };

@@ -330,6 +330,15 @@ bool XServer::waitUntil(const std::function<bool()>& done, std::chrono::millisec
     }
 }
 
+X11Rect XServer::outerGeometry(xcb_window_t window) {
+    auto geometry = connection_->reply(xcb_get_geometry_reply, xcb_get_geometry(connection_->xcb(), window));
+    if (geometry == nullptr) {
+        return {};
+    }
+    return {geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+            geometry->height + 2 * geometry->border_width};
+}
+
 xcb_window_t XServer::findClient(const std::string& wmClass) {
     auto& c = *connection_;
     std::vector<xcb_window_t> level = children(c, c.root());

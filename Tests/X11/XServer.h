@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11Monitors.h"
 
 #include <chrono>
 #include <functional>
@@ -51,6 +52,8 @@ public:
 
     // The top-level window ids that carry WM_CLASS, found on the fixture's connection.
     xcb_window_t findClient(const std::string& wmClass);
+    // A window's box in device pixels, its border included; empty when the window is gone.
+    X11Rect outerGeometry(xcb_window_t window);
 
 private:
     pid_t launch(const std::vector<std::string>& argv, int keepFd);
