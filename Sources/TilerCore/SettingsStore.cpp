@@ -66,17 +66,13 @@ TilerSettings SettingsStore::load() {
     } else if (file.status == atomicfile::ReadStatus::ok) {
         const auto json = nlohmann::json::parse(file.bytes, nullptr, false);
         bool dropped = false;
-        loaded_ = Loaded::whole;
         if (auto read = TilerSettings::fromJson(json, &dropped)) {
             settings = std::move(*read);
-            if (dropped) {
-                loaded_ = Loaded::valuesDropped;
-            }
+            loaded_ = dropped ? Loaded::valuesDropped : Loaded::whole;
         } else {
-            dropped = true;
             loaded_ = Loaded::notSettings;
         }
-        if (dropped) {
+        if (loaded_ != Loaded::whole) {
             backUp();
         }
     }

@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::uint32_t clientEvents =
     XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
-constexpr std::uint32_t iconicState = 3;
-constexpr std::uint32_t allDesktops = 0xffffffff;
 
 std::vector<std::uint32_t> cardinals(X11Connection& c, xcb_window_t window, xcb_atom_t property,
                                      xcb_atom_t type, std::uint32_t length) {
@@ -264,9 +262,12 @@ bool X11Desktop::listable(const X11Client& client) const {
     const auto& ewmh = connection_->ewmh();
     const bool desktopElement =
         client.hasType(ewmh._NET_WM_WINDOW_TYPE_DESKTOP) || client.hasType(ewmh._NET_WM_WINDOW_TYPE_DOCK);
-    const bool onThisDesktop = !currentDesktop_ || !client.desktop || *client.desktop == *currentDesktop_ ||
-                               *client.desktop == allDesktops;
-    return !desktopElement && onThisDesktop;
+    return !desktopElement && onCurrentDesktop(client);
+}
+
+bool X11Desktop::onCurrentDesktop(const X11Client& client) const {
+    return !currentDesktop_ || !client.desktop || *client.desktop == *currentDesktop_ ||
+           *client.desktop == allDesktops;
 }
 
 void X11Desktop::rereadChanged() {
@@ -674,7 +675,7 @@ std::vector<X11Strut> X11Desktop::readStruts() {
         if (!w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_DOCK)) {
             continue;
         }
-        if (w.client.viewable || w.client.wmState.value_or(1) != iconicState) {
+        if (w.client.viewable || w.client.wmState.value_or(normalState) != iconicState) {
             cookies.push_back(
                 {w.client.window,
                  xcb_get_property(c.xcb(), 0, w.client.window, ewmh._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL,

@@ -88,6 +88,11 @@ public:
     std::optional<X11Rect> workArea();
 
 private:
+    // WM_STATE's values (ICCCM) and _NET_WM_DESKTOP's "on every desktop" (EWMH).
+    static constexpr std::uint32_t normalState = 1;
+    static constexpr std::uint32_t iconicState = 3;
+    static constexpr std::uint32_t allDesktops = 0xffffffff;
+
     explicit X11Desktop(std::unique_ptr<X11Connection> connection);
     void inspect(const xcb_generic_event_t& event);
     void handle(const xcb_generic_event_t& event);
@@ -97,6 +102,8 @@ private:
     void propertyChanged(xcb_window_t window, xcb_atom_t atom);
     void rereadChanged();
     bool listable(const X11Client& client) const;
+    // On the desktop that shows, on every desktop, or where there are no desktops.
+    bool onCurrentDesktop(const X11Client& client) const;
     void watch(xcb_window_t window);
     void noticeChanges();
     bool wmRoundTrip();

@@ -281,8 +281,7 @@ std::optional<X11Failure> X11Desktop::setMinimized(xcb_window_t client, bool min
             // A manager asked to map or activate a window of another desktop leaves it minimised there and
             // marks it as wanting attention; dropping the hidden state restores it where it is.
             const X11Window* known = window(client);
-            if (known != nullptr && known->client.desktop && *known->client.desktop != 0xffffffff &&
-                currentDesktop_ && *known->client.desktop != *currentDesktop_) {
+            if (known != nullptr && !onCurrentDesktop(known->client)) {
                 auto failed =
                     sendToRoot(c, client, c.ewmh()._NET_WM_STATE,
                                {XCB_EWMH_WM_STATE_REMOVE, c.ewmh()._NET_WM_STATE_HIDDEN, 0, sourcePager, 0});
@@ -302,8 +301,8 @@ std::optional<X11Failure> X11Desktop::setMinimized(xcb_window_t client, bool min
                 xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, client, ewmh._NET_WM_STATE, XCB_ATOM_ATOM,
                                     32, static_cast<std::uint32_t>(states.size()), states.data());
             }
-            if (known->client.wmState == 3) {
-                const std::array<std::uint32_t, 2> normal{1, XCB_WINDOW_NONE};
+            if (known->client.wmState == iconicState) {
+                const std::array<std::uint32_t, 2> normal{normalState, XCB_WINDOW_NONE};
                 xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, client, c.atoms().wmState,
                                     c.atoms().wmState, 32, normal.size(), normal.data());
             }

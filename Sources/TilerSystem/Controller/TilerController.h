@@ -271,7 +271,8 @@ private:
     // ---- Workspaces
 
     void apply(const WorkspaceSet::Switch& change);
-    void park(WindowId window);
+    // `screens` gives the screens, read at most once however many windows a switch parks.
+    void park(WindowId window, const std::function<const std::vector<DisplayInfo>&()>& screens);
     // Minimises a parked window that the desktop kept partly on a screen.
     void hideIfStillShown(WindowId window, const std::vector<DisplayInfo>& displays);
     // Moves every parked window to the parking corner of the current screens.

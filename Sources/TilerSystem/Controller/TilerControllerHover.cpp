@@ -73,12 +73,6 @@ void TilerController::hoverTick() {
     const PlatformPoint pointer = platform_.input.pointerLocation();
     const double x = pointer.x;
     const double y = screens.front().frame.height - pointer.y;
-    // Resting on one of our own windows over a tile (the menu panel, the settings) is not resting on the
-    // window beneath: focusing that would take the keyboard from the window the user reads.
-    if (ownWindowAt(PlatformPoint{x, y})) {
-        hoverCandidate_.reset();
-        return;
-    }
 
     std::optional<WindowId> candidate;
     for (const auto& [key, rects] : tileCache_) {
@@ -103,7 +97,10 @@ void TilerController::hoverTick() {
             break;
         }
     }
-    if (!candidate || candidate == lastFocusedID_) {
+    // Resting on one of our own windows over a tile (the menu panel, the settings) is not resting on the
+    // window beneath: focusing that would take the keyboard from the window the user reads. Asked last, as
+    // the window list costs a request per window.
+    if (!candidate || candidate == lastFocusedID_ || ownWindowAt(PlatformPoint{x, y})) {
         hoverCandidate_.reset();
         return;
     }

@@ -88,8 +88,16 @@ void TilerController::renameWorkspace(std::int64_t index, std::string_view name)
 }
 
 void TilerController::apply(const WorkspaceSet::Switch& change) {
+    // Moving windows changes no screen: the screens are read once for the whole switch, when needed.
+    std::optional<std::vector<DisplayInfo>> displays;
+    const auto screens = [&]() -> const std::vector<DisplayInfo>& {
+        if (!displays) {
+            displays = Displays::all(platform_);
+        }
+        return *displays;
+    };
     for (const WindowId id : change.hide) {
-        park(id);
+        park(id, screens);
     }
     // A window that comes back from being minimised takes the focus under a window manager: those go
     // last, the one focused most recently the very last, so that it keeps the focus.
@@ -100,7 +108,6 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
         return std::find(recency_.begin(), recency_.end(), id) - recency_.begin();
     };
     std::stable_sort(minimizedFrom, show.end(), [&age](WindowId a, WindowId b) { return age(a) > age(b); });
-    std::optional<std::vector<DisplayInfo>> displays;
     for (const WindowId id : show) {
         const auto record = parked_.find(id);
         if (record == parked_.end()) {
@@ -108,10 +115,7 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
         }
         const TileRect frame = record->second;
         parked_.erase(record);
-        if (!displays) {
-            displays = Displays::all(platform_);
-        }
-        unpark(id, frame, *displays);
+        unpark(id, frame, screens());
     }
     for (const auto& [key, board] : boards_) {
         pending_.insert(key);
@@ -119,7 +123,7 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
     reconcile();
 }
 
-void TilerController::park(WindowId window) {
+void TilerController::park(WindowId window, const std::function<const std::vector<DisplayInfo>&()>& screens) {
     const auto entry = entries_.find(window);
     if (entry == entries_.end() || parked_.contains(window)) {
         return;
@@ -128,7 +132,7 @@ void TilerController::park(WindowId window) {
     if (!frame) {
         return;
     }
-    const std::vector<DisplayInfo> displays = Displays::all(platform_);
+    const std::vector<DisplayInfo>& displays = screens();
     const auto point = parkingPoint(displays);
     if (!point) {
         return;

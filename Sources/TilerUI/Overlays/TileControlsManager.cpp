@@ -181,7 +181,6 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
                 },
                 slot.panel.get());
             LookRoot::install(*slot.panel, LookRoot::palette(shown.appearance, environment), false);
-            slot.view->setGeometry(0, 0, slot.panel->width(), slot.panel->height());
             slot.view->show();
             slot.showing = shown;
         }

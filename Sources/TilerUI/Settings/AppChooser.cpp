@@ -42,7 +42,7 @@ QIcon iconOf(const std::string& icon) {
 } // namespace
 
 AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& palette, QWidget* parent)
-    : QDialog(parent), apps_(std::move(apps)), search_(new QLineEdit), list_(new QListWidget) {
+    : QDialog(parent), search_(new QLineEdit), list_(new QListWidget) {
     QVBoxLayout* layout = LookDialog::dress(*this, palette);
 
     search_->setPlaceholderText("Search");
@@ -55,7 +55,7 @@ AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& pa
     list_->setFixedSize(340, 320);
     list_->setAccessibleName("Applications");
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const DesktopApps::App& app : apps_) {
+    for (const DesktopApps::App& app : apps) {
         auto* item = new QListWidgetItem(iconOf(app.icon), QString::fromStdString(app.name), list_);
         item->setData(identityRole, QString::fromStdString(app.identity));
         item->setToolTip(QString::fromStdString(app.identity));

@@ -34,7 +34,6 @@ public:
 private:
     void narrow(const QString& typed);
 
-    std::vector<DesktopApps::App> apps_;
     QLineEdit* search_;
     QListWidget* list_;
     QPushButton* add_;
