@@ -65,10 +65,12 @@ TilerSettings SettingsStore::load() {
         loaded_ = Loaded::unreadable;
     } else if (file.status == atomicfile::ReadStatus::ok) {
         const auto json = nlohmann::json::parse(file.bytes, nullptr, false);
-        bool dropped = false;
-        if (auto read = TilerSettings::fromJson(json, &dropped)) {
+        TilerSettings::ReadNotes notes;
+        if (auto read = TilerSettings::fromJson(json, &notes)) {
             settings = std::move(*read);
-            loaded_ = dropped ? Loaded::valuesDropped : Loaded::whole;
+            loaded_ = notes.dropped      ? Loaded::valuesDropped
+                      : notes.outOfRange ? Loaded::valuesOutOfRange
+                                         : Loaded::whole;
         } else {
             loaded_ = Loaded::notSettings;
         }

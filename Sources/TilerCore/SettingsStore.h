@@ -22,7 +22,7 @@ public:
     TilerSettings load();
 
     // What the last load made of the file, for the caller to tell.
-    enum class Loaded { whole, missing, unreadable, notSettings, valuesDropped };
+    enum class Loaded { whole, missing, unreadable, notSettings, valuesDropped, valuesOutOfRange };
     Loaded loaded() const { return loaded_; }
     // The file is kept aside only when the next save comes: the copy could not be made at load.
     bool keptAtNextSave() const { return pending_ != SetAside::none; }

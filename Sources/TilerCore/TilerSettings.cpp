@@ -1,6 +1,7 @@
 #include "TilerCore/TilerSettings.h"
 
 #include "TilerCore/JsonRead.h"
+#include "TilerCore/SplitResize.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +32,41 @@ constexpr std::array highlightStyles{HighlightStyle::none, HighlightStyle::activ
 // A number JSON cannot hold would be written as null; its default is the nearest sound value to keep.
 double finiteOr(double value, double fallback) {
     return std::isfinite(value) ? value : fallback;
+}
+
+// Hand-set sizes that no drag could leave are dropped or brought within range: a weight that is not
+// positive, or a column or row far below the drag's smallest share, squeezes a window to a few pixels.
+// Answers whether anything changed.
+bool keepSizesSound(ScreenPrefs& prefs) {
+    bool changed = false;
+    if (prefs.weights) {
+        const std::vector<double>& weights = *prefs.weights;
+        double sum = 0;
+        bool sound = !weights.empty();
+        for (const double w : weights) {
+            sound = sound && w > 0;
+            sum += w;
+        }
+        sound = sound && std::isfinite(sum);
+        // Rounding in the drag's own arithmetic can leave a share a hair under its minimum.
+        constexpr double slack = 1e-6;
+        for (const double w : weights) {
+            sound = sound && w / sum >= SplitResize::minimumShare - slack;
+        }
+        if (!sound) {
+            prefs.weights.reset();
+            changed = true;
+        }
+    }
+    if (prefs.mainSplit) {
+        const double split =
+            std::clamp(*prefs.mainSplit, SplitResize::mainShareLowest, SplitResize::mainShareHighest);
+        if (split != *prefs.mainSplit) {
+            prefs.mainSplit = split;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 // Reads one key into `field` when it is present, not null and reads; remembers a value it had to drop.
@@ -141,7 +177,7 @@ nlohmann::json TilerSettings::toJson() const {
     };
 }
 
-std::optional<TilerSettings> TilerSettings::fromJson(const nlohmann::json& value, bool* droppedValues) {
+std::optional<TilerSettings> TilerSettings::fromJson(const nlohmann::json& value, ReadNotes* notes) {
     if (!value.is_object()) {
         return std::nullopt;
     }
@@ -172,8 +208,17 @@ std::optional<TilerSettings> TilerSettings::fromJson(const nlohmann::json& value
     read.flag("sameOnEveryScreen", s.sameOnEveryScreen);
     s.dimAmount = std::clamp(s.dimAmount, 0.1, 0.8);
     s.hoverDelay = std::clamp(s.hoverDelay, 0.1, 2.0);
-    if (droppedValues) {
-        *droppedValues = dropped;
+    bool outOfRange = false;
+    if (const double gap = std::clamp(s.gap, lowestGap, highestGap); gap != s.gap) {
+        s.gap = gap;
+        outOfRange = true;
+    }
+    outOfRange = keepSizesSound(s.memory.defaults) || outOfRange;
+    for (auto& [key, prefs] : s.memory.perScreen) {
+        outOfRange = keepSizesSound(prefs) || outOfRange;
+    }
+    if (notes) {
+        *notes = {dropped, outOfRange};
     }
     return s;
 }

@@ -27,6 +27,10 @@ std::optional<HighlightStyle> highlightStyleFromString(std::string_view text);
 
 // Every user setting, saved whole in the settings file after each change.
 struct TilerSettings {
+    // The range the gap's slider offers; a gap read from the file is kept within it.
+    static constexpr double lowestGap = 0.0;
+    static constexpr double highestGap = 24.0;
+
     bool isEnabled = true;
     double gap = 8.0;
     ScreenMemory memory;
@@ -57,10 +61,18 @@ struct TilerSettings {
     // All 22 keys, also those at their defaults.
     nlohmann::json toJson() const;
 
+    // What reading had to do to a file's values.
+    struct ReadNotes {
+        // A present value did not read and keeps its default.
+        bool dropped = false;
+        // A number no control could set was brought within range, or hand-set sizes that would squeeze a
+        // tile to nothing were dropped.
+        bool outOfRange = false;
+    };
+
     // Tolerant: each key is taken on its own, and a key that is missing, null or does not read keeps its
     // default; a nested object is taken whole or not at all. None when the top level is not an object.
-    // `droppedValues`, when given, tells whether a present value had to be thrown away.
-    static std::optional<TilerSettings> fromJson(const nlohmann::json& value, bool* droppedValues = nullptr);
+    static std::optional<TilerSettings> fromJson(const nlohmann::json& value, ReadNotes* notes = nullptr);
 };
 
 } // namespace brivola

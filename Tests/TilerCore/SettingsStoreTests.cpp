@@ -203,11 +203,10 @@ TEST_F(SettingsStoreTest, ReadsDamagedFilesKeyByKeyAndKeepsWhatItDrops) {
         {R"({"gap":null,"somethingNew":{"x":1},"hoverBar":true})", false,
          [](TilerSettings& s) { s.hoverBar = true; }},
         {R"({"gap":"wide","dimOthers":true})", true, [](TilerSettings& s) { s.dimOthers = true; }},
-        {R"({"dimAmount":5,"hoverDelay":3,"gap":-4})", false,
+        {R"({"dimAmount":5,"hoverDelay":3})", false,
          [](TilerSettings& s) {
              s.dimAmount = 0.8;
              s.hoverDelay = 2.0;
-             s.gap = -4;
          }},
         {R"({"dimAmount":0,"hoverDelay":0.01})", false,
          [](TilerSettings& s) {
@@ -236,6 +235,65 @@ TEST_F(SettingsStoreTest, ReadsDamagedFilesKeyByKeyAndKeepsWhatItDrops) {
         SettingsStore settingsStore(file_);
         EXPECT_EQ(settingsStore.load(), expected);
         EXPECT_EQ(readText(file_), c.text) << "the file itself is left for the next save";
+        EXPECT_EQ(fs::exists(backup_), c.backedUp);
+        if (c.backedUp) {
+            EXPECT_EQ(readText(backup_), c.text);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, NumbersNoControlCouldSetAreBroughtWithinRangeAndTheFileKept) {
+    struct Case {
+        std::string text;
+        bool backedUp;
+        std::function<void(TilerSettings&)> expect;
+    };
+    const auto memory = [](const std::string& prefs) {
+        return R"({"memory":{"defaults":{"style":"grid","count":3,"mainShare":0.5},"perScreen":{"S":)" +
+               prefs + "}}}";
+    };
+    const auto screen = [](std::optional<std::vector<double>> weights, std::optional<double> split) {
+        return [=](TilerSettings& s) {
+            s.memory.perScreen["S"] = ScreenPrefs(LayoutStyle::columns, 3, MainShare::half, weights, split);
+        };
+    };
+    const Case cases[] = {
+        {R"({"gap":5000})", true, [](TilerSettings& s) { s.gap = 24; }},
+        {R"({"gap":1e308})", true, [](TilerSettings& s) { s.gap = 24; }},
+        {R"({"gap":-500})", true, [](TilerSettings& s) { s.gap = 0; }},
+        {R"({"gap":-1e308})", true, [](TilerSettings& s) { s.gap = 0; }},
+        {R"({"gap":-4})", true, [](TilerSettings& s) { s.gap = 0; }},
+        {R"({"gap":7.5})", false, [](TilerSettings& s) { s.gap = 7.5; }},
+        {R"({"gap":24})", false, [](TilerSettings& s) { s.gap = 24; }},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"weights":[1e308,-1e308,0]})"), true,
+         screen(std::nullopt, std::nullopt)},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"weights":[1e308,1,1]})"), true,
+         screen(std::nullopt, std::nullopt)},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"weights":[1e308,1e308,1e308]})"), true,
+         screen(std::nullopt, std::nullopt)},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"weights":[1,1,0]})"), true,
+         screen(std::nullopt, std::nullopt)},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"weights":[]})"), true,
+         screen(std::nullopt, std::nullopt)},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"weights":[2,1,1],"mainSplit":0.3})"), false,
+         screen(std::vector<double>{2, 1, 1}, 0.3)},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"weights":[0.7,0.15,0.15]})"), false,
+         screen(std::vector<double>{0.7, 0.15, 0.15}, std::nullopt)},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"weights":[2,1,1],"mainSplit":5})"), true,
+         screen(std::vector<double>{2, 1, 1}, 0.75)},
+        {memory(R"({"style":"columns","count":3,"mainShare":0.5,"mainSplit":-1e308})"), true,
+         screen(std::nullopt, 0.25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove(backup_);
+        store(c.text);
+        TilerSettings expected = freshSettings();
+        c.expect(expected);
+        SettingsStore settingsStore(file_);
+        EXPECT_EQ(settingsStore.load(), expected);
+        EXPECT_EQ(settingsStore.loaded(),
+                  c.backedUp ? SettingsStore::Loaded::valuesOutOfRange : SettingsStore::Loaded::whole);
         EXPECT_EQ(fs::exists(backup_), c.backedUp);
         if (c.backedUp) {
             EXPECT_EQ(readText(backup_), c.text);

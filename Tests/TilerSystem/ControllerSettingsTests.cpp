@@ -167,6 +167,9 @@ TEST(ControllerSettingsLoadTest, ASettingsFileNotTakenWholeIsLoggedWithWhereItIs
         {"a value of the wrong kind", R"({"gap": "wide", "hasCompletedWelcome": true})", LogLevel::notice,
          "some values in settings.json could not be read and keep their defaults; a copy of it is kept as "
          "settings.bak.json"},
+        {"a number no control could set", R"({"gap": 5000, "hasCompletedWelcome": true})", LogLevel::notice,
+         "some values in settings.json lay outside what the settings allow and were brought within range; a "
+         "copy of it is kept as settings.bak.json"},
         {"a folder in its place", "", LogLevel::error,
          "settings.json cannot be read: the defaults are used, and it is set aside before it is next saved"},
     };

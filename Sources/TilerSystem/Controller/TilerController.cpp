@@ -52,6 +52,12 @@ TilerController::TilerController(Platform platform, SettingsStore store)
     case SettingsStore::Loaded::valuesDropped:
         log_.notice("some values in " + name + " could not be read and keep their defaults; " + kept);
         break;
+    case SettingsStore::Loaded::valuesOutOfRange:
+        log_.notice("some values in " + name +
+                    " lay outside what the settings allow and were brought within "
+                    "range; " +
+                    kept);
+        break;
     case SettingsStore::Loaded::whole:
     case SettingsStore::Loaded::missing:
         break;
