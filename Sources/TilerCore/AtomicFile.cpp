@@ -115,7 +115,28 @@ void createFolders(const std::filesystem::path& folder) {
     }
 }
 
-void write(const std::filesystem::path& file, std::string_view bytes) {
+std::filesystem::path target(const std::filesystem::path& file) {
+    std::filesystem::path current = file;
+    // The kernel's own limit on links followed in one lookup.
+    constexpr int mostLinks = 40;
+    for (int followed = 0; followed < mostLinks; ++followed) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+        if (error) {
+            fail(error.value(), "cannot follow " + file.string());
+        }
+        current = next.is_absolute() ? next : folderOf(current) / next;
+    }
+    fail(ELOOP, "cannot follow " + file.string());
+}
+
+void write(const std::filesystem::path& link, std::string_view bytes) {
+    // Replacing the link by a plain file would cut it from the file it stands for.
+    const std::filesystem::path file = target(link);
     std::string name = (folderOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
     std::vector<char> pattern(name.begin(), name.end());
     pattern.push_back('\0');

@@ -26,8 +26,12 @@ FileRead read(const std::filesystem::path& file);
 // Creates the folder and every missing parent, each new one owner-only.
 void createFolders(const std::filesystem::path& folder);
 
+// What `file` names once every symbolic link on its last step is followed; `file` itself when it is no
+// link. A link whose target does not exist yet gives that target.
+std::filesystem::path target(const std::filesystem::path& file);
+
 // Writes a temporary file beside `file`, flushes it and renames it over `file`: a failure leaves the old
-// file as it was.
+// file as it was. Through a link, the link's target is replaced and the link stays.
 void write(const std::filesystem::path& file, std::string_view bytes);
 
 // Copies `from` over `to` the same way, so an older `to` is replaced only by a complete copy.

@@ -397,6 +397,63 @@ TEST_F(SettingsStoreTest, WhatIsNotARegularFileIsSetAsideUnread) {
     EXPECT_EQ(SettingsStore(file_).load().gap, 3);
 }
 
+TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughTheLinkAndTheLinkStays) {
+    struct Case {
+        const char* name;
+        fs::path link;   // what settings.json points at, as written in the link
+        fs::path target; // the file that holds the settings in the end
+        std::function<void()> make;
+    };
+    const fs::path dotfiles = root_ / "dotfiles";
+    const Case cases[] = {
+        {"an absolute link", dotfiles / "brivola.json", dotfiles / "brivola.json",
+         [&] { writeText(dotfiles / "brivola.json", R"({"gap": 3})"); }},
+        {"a relative link", "../dotfiles/brivola.json", dotfiles / "brivola.json",
+         [&] { writeText(dotfiles / "brivola.json", R"({"gap": 3})"); }},
+        {"a link to a link", dotfiles / "current.json", dotfiles / "brivola.json",
+         [&] {
+             writeText(dotfiles / "brivola.json", R"({"gap": 3})");
+             fs::create_symlink("brivola.json", dotfiles / "current.json");
+         }},
+        {"a link whose file is not there yet", dotfiles / "brivola.json", dotfiles / "brivola.json", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::remove_all(dotfiles);
+        fs::create_directories(folder_);
+        fs::create_directories(dotfiles);
+        c.make();
+        fs::create_symlink(c.link, file_);
+
+        SettingsStore settingsStore(file_);
+        settingsStore.load();
+        settingsStore.save(customSettings());
+
+        ASSERT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(fs::read_symlink(file_), c.link);
+        EXPECT_EQ(SettingsStore(c.target).load(), customSettings());
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings.json"});
+        for (const auto& entry : fs::directory_iterator(dotfiles)) {
+            EXPECT_EQ(entry.path().filename().string().rfind('.', 0), std::string::npos)
+                << "no temporary file is left beside the target: " << entry.path();
+        }
+    }
+
+    // A loop of links cannot be read: it is set aside like any unreadable file, and the link is not followed.
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::create_symlink("loop.json", file_);
+    fs::create_symlink("settings.json", folder_ / "loop.json");
+    EXPECT_THROW(SettingsStore(file_).save(customSettings()), std::system_error);
+    SettingsStore looped(file_);
+    looped.load();
+    looped.save(customSettings());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+    EXPECT_EQ(fs::read_symlink(backup_), "loop.json");
+    EXPECT_EQ(SettingsStore(file_).load(), customSettings());
+}
+
 TEST_F(SettingsStoreTest, ABackupThatCannotBeWrittenGoesUnderAFreeNameAndSavingGoesOn) {
     struct Case {
         const char* name;
