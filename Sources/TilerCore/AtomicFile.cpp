@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace brivola::atomicfile {
@@ -22,6 +24,7 @@ public:
             ::close(fd_);
         }
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
@@ -49,7 +52,74 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+FileStamp stampOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(info.st_size)};
+}
+
+constexpr std::size_t temporarySuffixLength = 6;
+
+// mkstemp's pattern: the name behind a dot, a dot, then six letters or digits.
+std::string temporaryPattern(const std::filesystem::path& file) {
+    return "." + file.filename().string() + "." + std::string(temporarySuffixLength, 'X');
+}
+
+bool isTemporaryName(const std::string& name, const std::filesystem::path& file) {
+    const std::string prefix = "." + file.filename().string() + ".";
+    if (name.size() != prefix.size() + temporarySuffixLength || name.rfind(prefix, 0) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A temporary file is held by a lock for as long as its writer runs; one that a killed writer left is
+// free. The lock is taken before the file is looked at again, so a writer and a remover never both go on.
+void removeIfStale(const std::filesystem::path& temporary) {
+    const Descriptor fd(::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+        return;
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        return;
+    }
+    struct stat named {};
+    if (::lstat(temporary.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+        named.st_ino == info.st_ino) {
+        ::unlink(temporary.c_str());
+    }
+}
+
+void removeStaleTemporariesBeside(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folderOf(file), error);
+    if (error) {
+        return;
+    }
+    for (const auto& entry : entries) {
+        if (isTemporaryName(entry.path().filename().string(), file)) {
+            removeIfStale(entry.path());
+        }
+    }
+}
+
 } // namespace
+
+std::optional<FileStamp> stamp(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return stampOf(info);
+}
 
 FileRead read(const std::filesystem::path& file) {
     FileRead result;
@@ -134,18 +204,45 @@ std::filesystem::path target(const std::filesystem::path& file) {
     fail(ELOOP, "cannot follow " + file.string());
 }
 
-void write(const std::filesystem::path& link, std::string_view bytes) {
+namespace {
+
+// Makes a temporary file beside `file` that this process holds locked, so that no remover takes it.
+std::pair<std::string, Descriptor> lockedTemporary(const std::filesystem::path& file) {
+    // A remover that locked the name first takes it away: then another name is made.
+    constexpr int attempts = 8;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string name = (folderOf(file) / temporaryPattern(file)).string();
+        // mkstemp makes the file owner-only.
+        Descriptor fd(::mkstemp(name.data()));
+        if (fd.get() < 0) {
+            fail(errno, "cannot write " + file.string());
+        }
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) {
+                // A file system without locks: nothing is removed there either.
+                return {std::move(name), std::move(fd)};
+            }
+            // The remover has it and takes it away.
+            continue;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd.get(), &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            return {std::move(name), std::move(fd)};
+        }
+    }
+    fail(EAGAIN, "cannot write " + file.string());
+}
+
+} // namespace
+
+FileStamp write(const std::filesystem::path& link, std::string_view bytes) {
     // Replacing the link by a plain file would cut it from the file it stands for.
     const std::filesystem::path file = target(link);
-    std::string name = (folderOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> pattern(name.begin(), name.end());
-    pattern.push_back('\0');
-    // mkstemp makes the file owner-only.
-    Descriptor fd(::mkstemp(pattern.data()));
-    if (fd.get() < 0) {
-        fail(errno, "cannot write " + file.string());
-    }
-    const std::string temporary(pattern.data());
+    auto held = lockedTemporary(file);
+    const std::string& temporary = held.first;
+    Descriptor& fd = held.second;
     const auto abandon = [&](int error) {
         ::unlink(temporary.c_str());
         fail(error, "cannot write " + file.string());
@@ -161,13 +258,32 @@ void write(const std::filesystem::path& link, std::string_view bytes) {
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd.get()) != 0 || fd.release() != 0) {
+    struct stat info {};
+    if (::fsync(fd.get()) != 0 || ::fstat(fd.get(), &info) != 0) {
+        abandon(errno);
+    }
+    // The lock lives as long as any descriptor of the file is open: the copy keeps it until the rename.
+    const Descriptor lock(::dup(fd.get()));
+    if (lock.get() < 0 || fd.release() != 0) {
         abandon(errno);
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         abandon(errno);
     }
     syncFolder(folderOf(file));
+    return stampOf(info);
+}
+
+void removeStaleTemporaries(const std::filesystem::path& file) {
+    removeStaleTemporariesBeside(file);
+    try {
+        const std::filesystem::path resolved = target(file);
+        if (resolved != file) {
+            removeStaleTemporariesBeside(resolved);
+        }
+    } catch (const std::system_error&) {
+        // A loop of links leads nowhere to tidy.
+    }
 }
 
 void copy(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,20 @@ struct FileRead {
     ReadStatus status = ReadStatus::missing;
     std::string bytes;
 };
+
+// Which version of a file a name holds: a file replaced by a rename is another inode, and one written in
+// place has another modification time or size.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t size = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file a name leads to, following links; none when there is nothing there to stat.
+std::optional<FileStamp> stamp(const std::filesystem::path& file);
 
 // Far more than any file of ours holds.
 constexpr std::size_t maxReadBytes = 16 * 1024 * 1024;
@@ -31,8 +47,14 @@ void createFolders(const std::filesystem::path& folder);
 std::filesystem::path target(const std::filesystem::path& file);
 
 // Writes a temporary file beside `file`, flushes it and renames it over `file`: a failure leaves the old
-// file as it was. Through a link, the link's target is replaced and the link stays.
-void write(const std::filesystem::path& file, std::string_view bytes);
+// file as it was. Through a link, the link's target is replaced and the link stays. Answers the stamp of
+// the file written.
+FileStamp write(const std::filesystem::path& file, std::string_view bytes);
+
+// Removes the temporary files that a `write` of `file` left when it was killed, beside `file` and beside
+// its target. Only regular files of this user under the temporary name are taken, and never one that a
+// running `write` holds. Never throws.
+void removeStaleTemporaries(const std::filesystem::path& file);
 
 // Copies `from` over `to` the same way, so an older `to` is replaced only by a complete copy.
 void copy(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -86,6 +86,11 @@ TilerSettings SettingsStore::load() {
     return settings;
 }
 
+void SettingsStore::removeStaleTemporaries() const {
+    atomicfile::removeStaleTemporaries(url_);
+    atomicfile::removeStaleTemporaries(backupUrl());
+}
+
 void SettingsStore::save(const TilerSettings& settings) {
     atomicfile::createFolders(url_.parent_path());
     // Invalid UTF-8 that slipped into a text is replaced rather than failing this and every later save.

@@ -27,6 +27,10 @@ public:
     // The file is kept aside only when the next save comes: the copy could not be made at load.
     bool keptAtNextSave() const { return pending_ != SetAside::none; }
 
+    // Removes what saves of this file and of its backup left half-written when the process was killed;
+    // a save that another running copy is making is left alone. Never throws.
+    void removeStaleTemporaries() const;
+
     // Creates the folder, then replaces the file atomically. Throws std::system_error; on failure the old
     // file stays as it was.
     void save(const TilerSettings& settings);

@@ -2,10 +2,12 @@
 #include "TilerCore/SettingsStore.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -452,6 +454,50 @@ TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughTheLinkAndTheLinkStays) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
     EXPECT_EQ(fs::read_symlink(backup_), "loop.json");
     EXPECT_EQ(SettingsStore(file_).load(), customSettings());
+}
+
+TEST_F(SettingsStoreTest, TemporaryFilesThatAKilledSaveLeftAreRemovedAndNoOthers) {
+    const fs::path dotfiles = root_ / "dotfiles";
+    fs::create_directories(folder_);
+    fs::create_directories(dotfiles);
+    writeText(dotfiles / "brivola.json", "{}");
+    fs::create_symlink(dotfiles / "brivola.json", file_);
+    const std::vector<fs::path> stale = {folder_ / ".settings.json.a1B2c3",
+                                         folder_ / ".settings.bak.json.ZZ9zz9",
+                                         dotfiles / ".brivola.json.Qx7Rt0"};
+    const std::vector<fs::path> kept = {
+        folder_ / ".settings.json.abc",    folder_ / ".settings.json.a1B2c3d4",
+        folder_ / ".settings.json.a1B2c!", folder_ / ".status.json.a1B2c3",
+        folder_ / "settings.json.a1B2c3",  dotfiles / ".other.json.Qx7Rt0",
+        folder_ / ".settings.json.BeingW",
+    };
+    for (const fs::path& file : stale) {
+        writeText(file, std::string(4096, 'x'));
+    }
+    for (const fs::path& file : kept) {
+        writeText(file, "not ours");
+    }
+    fs::create_directory(folder_ / ".settings.json.Folder");
+    fs::create_symlink(root_ / "elsewhere", folder_ / ".settings.json.Linked");
+    // Another copy is writing this one right now.
+    const int writing = ::open((folder_ / ".settings.json.BeingW").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    SettingsStore settingsStore(file_);
+    settingsStore.load();
+    settingsStore.removeStaleTemporaries();
+    ::close(writing);
+
+    for (const fs::path& file : stale) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+    }
+    for (const fs::path& file : kept) {
+        EXPECT_EQ(readText(file), "not ours") << file;
+    }
+    EXPECT_TRUE(fs::is_directory(folder_ / ".settings.json.Folder"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / ".settings.json.Linked"));
+    EXPECT_EQ(readText(dotfiles / "brivola.json"), "{}");
 }
 
 TEST_F(SettingsStoreTest, ABackupThatCannotBeWrittenGoesUnderAFreeNameAndSavingGoesOn) {

@@ -200,6 +200,14 @@ TEST(ControllerSettingsLoadTest, ASettingsFileNotTakenWholeIsLoggedWithWhereItIs
     }
 }
 
+TEST(ControllerSettingsLoadTest, AStartRemovesWhatASaveKilledHalfwayLeft) {
+    ControllerHarness t;
+    const std::filesystem::path left = t.dataDir() / ".settings.json.k9Lm2P";
+    std::ofstream(left) << std::string(65536, '{');
+    t.make();
+    EXPECT_FALSE(std::filesystem::exists(left));
+}
+
 TEST(ControllerSettingsLayoutTest, AGapChangeLaysEveryScreenOutAtOnce) {
     ControllerHarness t;
     t.addScreen();

@@ -26,6 +26,7 @@ std::optional<nlohmann::json> readObject(const fs::path& file) {
 
 HostDefaults::HostDefaults(fs::path folder, std::string domain)
     : folder_(std::move(folder)), domain_(std::move(domain)) {
+    atomicfile::removeStaleTemporaries(fileOf(domain_));
     if (auto stored = readObject(fileOf(domain_))) {
         values_ = std::move(*stored);
     }

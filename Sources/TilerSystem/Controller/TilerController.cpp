@@ -37,6 +37,7 @@ TilerController::TilerController(Platform platform, SettingsStore store)
       learner_(learnerSettings(), {}), away_(awayKeepTime), workspaces_("Workspace 1"),
       calendar_(std::make_unique<IcuCalendar>()) {
     settings_ = store_.load();
+    store_.removeStaleTemporaries();
     // The user who finds the defaults again is told where the file went.
     const std::string name = store_.url().filename().string();
     const std::string kept = store_.keptAtNextSave()
