@@ -189,19 +189,25 @@ std::filesystem::path target(const std::filesystem::path& file) {
     std::filesystem::path current = file;
     // The kernel's own limit on links followed in one lookup.
     constexpr int mostLinks = 40;
-    for (int followed = 0; followed < mostLinks; ++followed) {
+    for (int followed = 0; followed <= mostLinks; ++followed) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return current;
+        if (::lstat(current.c_str(), &info) != 0) {
+            struct stat folder {};
+            const bool free =
+                errno == ENOENT && ::stat(folderOf(current).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+            return free ? current : file;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return S_ISREG(info.st_mode) ? current : file;
         }
         std::error_code error;
         const std::filesystem::path next = std::filesystem::read_symlink(current, error);
         if (error) {
-            fail(error.value(), "cannot follow " + file.string());
+            return file;
         }
         current = next.is_absolute() ? next : folderOf(current) / next;
     }
-    fail(ELOOP, "cannot follow " + file.string());
+    return file;
 }
 
 namespace {
@@ -276,13 +282,8 @@ FileStamp write(const std::filesystem::path& link, std::string_view bytes) {
 
 void removeStaleTemporaries(const std::filesystem::path& file) {
     removeStaleTemporariesBeside(file);
-    try {
-        const std::filesystem::path resolved = target(file);
-        if (resolved != file) {
-            removeStaleTemporariesBeside(resolved);
-        }
-    } catch (const std::system_error&) {
-        // A loop of links leads nowhere to tidy.
+    if (const std::filesystem::path resolved = target(file); resolved != file) {
+        removeStaleTemporariesBeside(resolved);
     }
 }
 
@@ -292,6 +293,26 @@ void copy(const std::filesystem::path& from, const std::filesystem::path& to) {
         fail(source.status == ReadStatus::missing ? ENOENT : EIO, "cannot read " + from.string());
     }
     write(to, source.bytes);
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder)
+    : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+        return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
 }
 
 } // namespace brivola::atomicfile

@@ -42,8 +42,9 @@ FileRead read(const std::filesystem::path& file);
 // Creates the folder and every missing parent, each new one owner-only.
 void createFolders(const std::filesystem::path& folder);
 
-// What `file` names once every symbolic link on its last step is followed; `file` itself when it is no
-// link. A link whose target does not exist yet gives that target.
+// The file that a `write` of `file` replaces: where a symbolic link leads, through every link on the way,
+// when that is a regular file or a name not taken yet in a folder that exists; otherwise `file` itself, so
+// that a link to a device, a folder or a loop is replaced and never what it points at. Never throws.
 std::filesystem::path target(const std::filesystem::path& file);
 
 // Writes a temporary file beside `file`, flushes it and renames it over `file`: a failure leaves the old
@@ -58,5 +59,18 @@ void removeStaleTemporaries(const std::filesystem::path& file);
 
 // Copies `from` over `to` the same way, so an older `to` is replaced only by a complete copy.
 void copy(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// An exclusive lock on a folder for as long as it lives, so that programs that read, merge and replace a
+// file there take turns. Where the folder cannot be locked it holds nothing.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 } // namespace brivola::atomicfile

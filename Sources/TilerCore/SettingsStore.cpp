@@ -1,6 +1,7 @@
 #include "TilerCore/SettingsStore.h"
 
 #include "TilerCore/AtomicFile.h"
+#include "TilerCore/SettingsMerge.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -58,6 +59,8 @@ TilerSettings SettingsStore::load() {
     pending_ = SetAside::none;
     loaded_ = Loaded::missing;
     TilerSettings settings;
+    // Taken before reading: a change made meanwhile then shows as a change at the next look.
+    stamp_ = atomicfile::stamp(url_);
     const atomicfile::FileRead file = atomicfile::read(url_);
     if (file.status == atomicfile::ReadStatus::unreadable) {
         // It cannot be copied, but it can be moved aside before the first save takes its place.
@@ -78,6 +81,8 @@ TilerSettings SettingsStore::load() {
             backUp();
         }
     }
+    // The starting apps below are this store's change, to be merged like any other.
+    base_ = settings;
     if (!settings.addedStartingLeftAlone) {
         const auto& starting = TilingPolicy::startingLeftAlone();
         settings.policy.excludedApps.insert(starting.begin(), starting.end());
@@ -91,11 +96,49 @@ void SettingsStore::removeStaleTemporaries() const {
     atomicfile::removeStaleTemporaries(backupUrl());
 }
 
-void SettingsStore::save(const TilerSettings& settings) {
+std::optional<TilerSettings> SettingsStore::changedOnDisk() {
+    const std::optional<atomicfile::FileStamp> now = atomicfile::stamp(url_);
+    if (now == stamp_) {
+        return std::nullopt;
+    }
+    stamp_ = now;
+    const atomicfile::FileRead file = atomicfile::read(url_);
+    if (file.status != atomicfile::ReadStatus::ok) {
+        return std::nullopt;
+    }
+    TilerSettings::ReadNotes notes;
+    auto read = TilerSettings::fromJson(nlohmann::json::parse(file.bytes, nullptr, false), &notes);
+    if ((!read || notes.dropped || notes.outOfRange) && pending_ == SetAside::none) {
+        // Whoever wrote it by hand finds it again beside the next save.
+        pending_ = SetAside::copy;
+    }
+    return read;
+}
+
+std::optional<TilerSettings> SettingsStore::refresh(const TilerSettings& current) {
+    if (!base_) {
+        return std::nullopt;
+    }
+    auto theirs = changedOnDisk();
+    if (!theirs) {
+        return std::nullopt;
+    }
+    TilerSettings result = SettingsMerge::merged(*base_, current, *theirs);
+    base_ = std::move(*theirs);
+    return result;
+}
+
+TilerSettings SettingsStore::save(const TilerSettings& settings) {
     atomicfile::createFolders(url_.parent_path());
+    // Another copy saving at the same moment waits, so that neither writes over what the other just merged.
+    const atomicfile::FolderLock lock(atomicfile::target(url_).parent_path());
+    TilerSettings merged = settings;
+    if (auto theirs = base_ ? changedOnDisk() : std::nullopt) {
+        merged = SettingsMerge::merged(*base_, settings, *theirs);
+    }
     // Invalid UTF-8 that slipped into a text is replaced rather than failing this and every later save.
     const std::string bytes =
-        settings.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        merged.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (pending_ == SetAside::copy) {
         if (atomicfile::read(url_).status != atomicfile::ReadStatus::missing) {
             setAside([this](const std::filesystem::path& to) { atomicfile::copy(url_, to); });
@@ -108,7 +151,9 @@ void SettingsStore::save(const TilerSettings& settings) {
         });
     }
     pending_ = SetAside::none;
-    atomicfile::write(url_, bytes);
+    stamp_ = atomicfile::write(url_, bytes);
+    base_ = merged;
+    return merged;
 }
 
 } // namespace brivola

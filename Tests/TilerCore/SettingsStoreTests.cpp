@@ -303,6 +303,38 @@ TEST_F(SettingsStoreTest, NumbersNoControlCouldSetAreBroughtWithinRangeAndTheFil
     }
 }
 
+TEST_F(SettingsStoreTest, TwoStoresOnOneFileMergeWhatTheOtherSavedBeforeTheySaveAndWhenAsked) {
+    SettingsStore a(file_);
+    SettingsStore b(file_);
+    TilerSettings mineA = a.load();
+    TilerSettings mineB = b.load();
+    EXPECT_EQ(a.refresh(mineA), std::nullopt) << "no file, and none since";
+
+    mineA.isEnabled = false;
+    mineA = a.save(mineA);
+    mineB.memory.setStyle(LayoutStyle::rows, "K");
+    mineB = b.save(mineB);
+    EXPECT_FALSE(mineB.isEnabled) << "taken from the file before saving";
+    EXPECT_EQ(SettingsStore(file_).load(), mineB);
+
+    const auto followed = a.refresh(mineA);
+    ASSERT_TRUE(followed.has_value());
+    EXPECT_EQ(*followed, mineB);
+    EXPECT_EQ(a.refresh(*followed), std::nullopt) << "taken as read";
+
+    // Written in place by hand, and then damaged: the change is seen, the damage kept aside.
+    store(R"({"gap": 3,   "addedStartingLeftAlone": true, "isEnabled": false})");
+    const auto edited = b.refresh(mineB);
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(edited->gap, 3);
+    EXPECT_EQ(edited->memory, TilerSettings().memory) << "the file's own";
+    store("{\"gap\": ");
+    EXPECT_EQ(b.refresh(*edited), std::nullopt);
+    EXPECT_EQ(b.save(*edited), *edited);
+    EXPECT_EQ(readText(backup_), "{\"gap\": ");
+    EXPECT_EQ(SettingsStore(file_).load(), *edited);
+}
+
 TEST_F(SettingsStoreTest, ANewBackupReplacesTheOldOnlyWhenComplete) {
     store("[1]");
     SettingsStore(file_).load();
@@ -442,12 +474,20 @@ TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughTheLinkAndTheLinkStays) {
         }
     }
 
+    // A link to what is not a regular file is replaced, and what it points at stays as it was.
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ASSERT_EQ(::mkfifo((dotfiles / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(dotfiles / "pipe", file_);
+    SettingsStore(file_).save(customSettings());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dotfiles / "pipe")));
+
     // A loop of links cannot be read: it is set aside like any unreadable file, and the link is not followed.
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     fs::create_symlink("loop.json", file_);
     fs::create_symlink("settings.json", folder_ / "loop.json");
-    EXPECT_THROW(SettingsStore(file_).save(customSettings()), std::system_error);
     SettingsStore looped(file_);
     looped.load();
     looped.save(customSettings());

@@ -229,5 +229,66 @@ TEST(ControllerSettingsLayoutTest, AGapChangeLaysEveryScreenOutAtOnce) {
     EXPECT_EQ(t.frame(onRight).x, right.x + 10);
 }
 
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Two displays of one user, each with its own copy of the program, share one settings file.
+class TwoCopiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        b.useSettingsFile(a.settingsFile());
+        for (ControllerHarness* copy : {&a, &b}) {
+            copy->addScreen();
+            windows.push_back(copy->openWindow(copy->launch("com.example.notes", "Notes")));
+            copy->start();
+            copy->advance(0.15);
+        }
+    }
+
+    ControllerHarness a;
+    ControllerHarness b;
+    std::vector<SimWindowId> windows;
+};
+
+TEST_F(TwoCopiesTest, NeitherCopyDropsTheOthersChangesAndUsageNumbersAddUp) {
+    const std::string key = a.firstDisplayKey();
+    a.controller().setEnabled(false);
+    b.controller().setStyle(LayoutStyle::rows, key, ActivityStats::Input::mouse);
+    a.controller().setStyle(LayoutStyle::columns, "another screen", ActivityStats::Input::keyboard);
+    b.destroy();
+    a.destroy();
+
+    const TilerSettings saved = a.savedSettings();
+    EXPECT_FALSE(saved.isEnabled);
+    EXPECT_EQ(saved.memory.prefs(key).style, LayoutStyle::rows);
+    EXPECT_EQ(saved.memory.prefs("another screen").style, LayoutStyle::columns);
+    EXPECT_EQ(saved.activity.allTime(), (ActivityStats::Day{2, 1, 1}));
+}
+
+TEST_F(TwoCopiesTest, ACopyFollowsWhatTheOtherSavedWhileItRuns) {
+    const PlatformRect before = a.frame(windows[0]);
+    const int signals = a.stateChanges();
+    b.controller().update([](TilerSettings& s) {
+        s.gap += 12;
+        s.appearance = AppearanceChoice::light;
+    });
+    const std::string written = readText(a.settingsFile());
+
+    a.advance(2);
+    EXPECT_EQ(a.controller().settings().appearance, AppearanceChoice::light);
+    EXPECT_EQ(a.frame(windows[0]).x, before.x + 12) << "laid out again with the other copy's gap";
+    EXPECT_GT(a.stateChanges(), signals);
+    EXPECT_EQ(readText(a.settingsFile()), written) << "following writes nothing";
+
+    // What this copy then changes goes on top of what it followed.
+    a.controller().update([](TilerSettings& s) { s.dimOthers = true; });
+    const TilerSettings saved = a.savedSettings();
+    EXPECT_EQ(saved.appearance, AppearanceChoice::light);
+    EXPECT_TRUE(saved.dimOthers);
+    EXPECT_EQ(saved.gap, a.controller().settings().gap);
+}
+
 } // namespace
 } // namespace brivola

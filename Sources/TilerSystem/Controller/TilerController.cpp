@@ -69,6 +69,7 @@ TilerController::~TilerController() {
     // Whatever still refers back to this object goes before the fields do.
     reconcileWork_.cancel();
     settleLookWork_.cancel();
+    followSettingsWork_.cancel();
     timer_.cancel();
     hoverTimer_.cancel();
     hoverResume_.cancel();

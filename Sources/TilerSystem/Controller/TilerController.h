@@ -192,7 +192,14 @@ private:
 
     // ---- Settings
 
+    // Saves the settings, and holds what was saved: another copy's changes to the file merged in.
     void persist();
+    // Holds `next` in place of the settings; the shortcuts, the layout and the interface follow what
+    // changed after the current task.
+    void adoptSettings(const TilerSettings& next);
+    void followAdoptedSettings();
+    // Takes what another copy saved to the settings file since this one last read or wrote it.
+    void followSettingsFile();
     // Registers the shortcuts of the settings, unless they are suspended, and learns which of them
     // another program holds.
     void registerShortcuts();
@@ -377,6 +384,9 @@ private:
     std::unique_ptr<Calendar> calendar_;
     Registration reconcileWork_;
     Registration settleLookWork_;
+    // The settings before `adoptSettings` replaced them, until `followSettingsWork_` has followed them.
+    std::optional<TilerSettings> adoptedFrom_;
+    Registration followSettingsWork_;
     // The managed applications as the running pass read them, for everything that pass looks up.
     std::optional<std::vector<RunningApp>> passApps_;
 };

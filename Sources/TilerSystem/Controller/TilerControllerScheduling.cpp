@@ -76,6 +76,7 @@ void TilerController::screenParametersChanged() {
 }
 
 void TilerController::timerTick() {
+    followSettingsFile();
     reconcile();
 }
 

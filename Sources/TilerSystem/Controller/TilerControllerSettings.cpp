@@ -14,13 +14,15 @@ void TilerController::update(const std::function<void(TilerSettings&)>& change) 
     if (settings_ == before) {
         return;
     }
+    // What another copy saved comes in with the save and is followed on its own.
+    const TilerSettings changed = settings_;
     persist();
     followHoverSetting();
-    if (!(settings_.shortcuts == before.shortcuts)) {
+    if (!(changed.shortcuts == before.shortcuts)) {
         registerShortcuts();
     }
-    if (settings_.gap != before.gap || settings_.newWindow != before.newWindow ||
-        settings_.whenFull != before.whenFull || !(settings_.policy == before.policy)) {
+    if (changed.gap != before.gap || changed.newWindow != before.newWindow ||
+        changed.whenFull != before.whenFull || !(changed.policy == before.policy)) {
         for (const auto& [key, board] : boards_) {
             pending_.insert(key);
         }
@@ -98,10 +100,54 @@ void TilerController::suspendShortcuts(bool suspended) {
 
 void TilerController::persist() {
     try {
-        store_.save(settings_);
+        adoptSettings(store_.save(settings_));
     } catch (const std::exception& error) {
         // The change stays in memory; the next change saves everything again.
         log_.error(std::string("could not save settings: ") + error.what());
+    }
+}
+
+void TilerController::adoptSettings(const TilerSettings& next) {
+    if (next == settings_) {
+        return;
+    }
+    if (!adoptedFrom_) {
+        adoptedFrom_ = settings_;
+        // Saves come in the middle of passes and actions, which must not run again from inside.
+        followSettingsWork_ = platform_.runLoop.after(Duration{0}, [this] { followAdoptedSettings(); });
+    }
+    settings_ = next;
+}
+
+void TilerController::followAdoptedSettings() {
+    const TilerSettings before = std::move(*adoptedFrom_);
+    adoptedFrom_.reset();
+    if (settings_ == before) {
+        return;
+    }
+    followHoverSetting();
+    if (started_ && !(settings_.shortcuts == before.shortcuts)) {
+        registerShortcuts();
+    }
+    // A screen's preferences or the switch change the layout here too, as the other copy's own actions did
+    // there.
+    if (started_ && (settings_.gap != before.gap || settings_.newWindow != before.newWindow ||
+                     settings_.whenFull != before.whenFull || !(settings_.policy == before.policy) ||
+                     !(settings_.memory == before.memory) || settings_.isEnabled != before.isEnabled ||
+                     settings_.sameOnEveryScreen != before.sameOnEveryScreen)) {
+        for (const auto& [key, board] : boards_) {
+            pending_.insert(key);
+        }
+        reconcile();
+    }
+    if (onStateChange) {
+        onStateChange();
+    }
+}
+
+void TilerController::followSettingsFile() {
+    if (auto next = store_.refresh(settings_)) {
+        adoptSettings(*next);
     }
 }
 
