@@ -40,6 +40,21 @@ TEST(HostDefaults, KeepsValuesAcrossRunsInAPrivateFile) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+TEST(HostDefaults, TwoCopiesOnOneFileKeepEachOthersKeys) {
+    TempFolder temp{"brivola-host"};
+    HostDefaults one(temp.path(), "app.brivola.Brivola");
+    HostDefaults other(temp.path(), "app.brivola.Brivola");
+    one.setValue("BrivolaLastQuit", "quit");
+    other.setValue("SUEnableAutomaticChecks", false);
+    one.removeValue("SkipMoveToApplications");
+    EXPECT_EQ(one.value("SUEnableAutomaticChecks"), nlohmann::json(false));
+    other.removeValue("BrivolaLastQuit");
+
+    const HostDefaults again(temp.path(), "app.brivola.Brivola");
+    EXPECT_EQ(again.value("BrivolaLastQuit"), std::nullopt);
+    EXPECT_EQ(again.value("SUEnableAutomaticChecks"), nlohmann::json(false));
+}
+
 TEST(HostDefaults, OtherDomainsAreReadAndBrokenFilesIgnored) {
     TempFolder temp{"brivola-host"};
     std::ofstream(temp.path() / "com.apple.symbolichotkeys.json") << R"({"AppleSymbolicHotKeys": {"64": 1}})";

@@ -55,14 +55,11 @@ std::optional<nlohmann::json> HostDefaults::value(std::string_view key) const {
 }
 
 void HostDefaults::setValue(std::string_view key, nlohmann::json value) {
-    values_[std::string(key)] = std::move(value);
-    save();
+    change(key, std::move(value));
 }
 
 void HostDefaults::removeValue(std::string_view key) {
-    if (values_.erase(std::string(key)) > 0) {
-        save();
-    }
+    change(key, std::nullopt);
 }
 
 std::optional<nlohmann::json> HostDefaults::foreignValue(std::string_view domain,
@@ -78,12 +75,27 @@ std::optional<nlohmann::json> HostDefaults::foreignValue(std::string_view domain
     return *found;
 }
 
-void HostDefaults::save() const {
+void HostDefaults::change(std::string_view key, std::optional<nlohmann::json> value) {
+    const auto apply = [&] {
+        if (value) {
+            values_[std::string(key)] = *value;
+            return true;
+        }
+        return values_.erase(std::string(key)) > 0;
+    };
     try {
         const fs::path file = fileOf(domain_);
         atomicfile::createFolders(file.parent_path());
-        atomicfile::write(file, values_.dump(2) + "\n");
+        const atomicfile::FolderLock lock(atomicfile::target(file).parent_path());
+        // Another copy of the program, on another display, may have saved keys of its own since.
+        if (auto stored = readObject(file)) {
+            values_ = std::move(*stored);
+        }
+        if (apply()) {
+            atomicfile::write(file, values_.dump(2) + "\n");
+        }
     } catch (const std::exception& failure) {
+        apply();
         // Defaults are a convenience: a full disk must not stop the program.
         std::cerr << "could not save the defaults: " << failure.what() << "\n";
     }

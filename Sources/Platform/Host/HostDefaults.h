@@ -3,12 +3,14 @@
 #include "Platform/UserDefaults.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace brivola {
 
-// User defaults kept as one JSON object a domain, in `folder`/<domain>.json. The own domain is read once and
-// written through atomically at each change; other domains are read when asked.
+// User defaults kept as one JSON object a domain, in `folder`/<domain>.json. The own domain is read at
+// start and again at each change, which goes on top of what the file holds and is written through
+// atomically; other domains are read when asked.
 class HostDefaults final : public UserDefaults {
 public:
     HostDefaults(std::filesystem::path folder, std::string domain);
@@ -20,7 +22,8 @@ public:
 
 private:
     std::filesystem::path fileOf(std::string_view domain) const;
-    void save() const;
+    // Takes the file as it is now, changes the key (removes it for none) and saves when that changed it.
+    void change(std::string_view key, std::optional<nlohmann::json> value);
 
     std::filesystem::path folder_;
     std::string domain_;
