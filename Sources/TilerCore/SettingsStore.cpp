@@ -132,28 +132,36 @@ TilerSettings SettingsStore::save(const TilerSettings& settings) {
     atomicfile::createFolders(url_.parent_path());
     // Another copy saving at the same moment waits, so that neither writes over what the other just merged.
     const atomicfile::FolderLock lock(atomicfile::target(url_).parent_path());
-    TilerSettings merged = settings;
-    if (auto theirs = base_ ? changedOnDisk() : std::nullopt) {
-        merged = SettingsMerge::merged(*base_, settings, *theirs);
-    }
-    // Invalid UTF-8 that slipped into a text is replaced rather than failing this and every later save.
-    const std::string bytes =
-        merged.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (pending_ == SetAside::copy) {
-        if (atomicfile::read(url_).status != atomicfile::ReadStatus::missing) {
-            setAside([this](const std::filesystem::path& to) { atomicfile::copy(url_, to); });
+    // A save that fails has not taken the file's changes in: the next one must see them again.
+    const std::optional<atomicfile::FileStamp> seen = stamp_;
+    try {
+        TilerSettings merged = settings;
+        if (auto theirs = base_ ? changedOnDisk() : std::nullopt) {
+            merged = SettingsMerge::merged(*base_, settings, *theirs);
         }
-    } else if (pending_ == SetAside::move) {
-        setAside([this](const std::filesystem::path& to) {
-            if (std::rename(url_.c_str(), to.c_str()) != 0 && errno != ENOENT) {
-                throw std::system_error(errno, std::generic_category(), "cannot set aside " + url_.string());
+        // Invalid UTF-8 that slipped into a text is replaced rather than failing this and every later save.
+        const std::string bytes =
+            merged.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (pending_ == SetAside::copy) {
+            if (atomicfile::read(url_).status != atomicfile::ReadStatus::missing) {
+                setAside([this](const std::filesystem::path& to) { atomicfile::copy(url_, to); });
             }
-        });
+        } else if (pending_ == SetAside::move) {
+            setAside([this](const std::filesystem::path& to) {
+                if (std::rename(url_.c_str(), to.c_str()) != 0 && errno != ENOENT) {
+                    throw std::system_error(errno, std::generic_category(),
+                                            "cannot set aside " + url_.string());
+                }
+            });
+        }
+        pending_ = SetAside::none;
+        stamp_ = atomicfile::write(url_, bytes);
+        base_ = merged;
+        return merged;
+    } catch (...) {
+        stamp_ = seen;
+        throw;
     }
-    pending_ = SetAside::none;
-    stamp_ = atomicfile::write(url_, bytes);
-    base_ = merged;
-    return merged;
 }
 
 } // namespace brivola

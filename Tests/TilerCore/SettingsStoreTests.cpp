@@ -333,6 +333,20 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileMergeWhatTheOtherSavedBeforeTheySave
     EXPECT_EQ(b.save(*edited), *edited);
     EXPECT_EQ(readText(backup_), "{\"gap\": ");
     EXPECT_EQ(SettingsStore(file_).load(), *edited);
+
+    // A save that failed took nothing in: the next one still merges what the other store saved.
+    TilerSettings changedA = a.load();
+    TilerSettings changedB = *edited;
+    changedB.gap = 5;
+    b.save(changedB);
+    changedA.hoverBar = true;
+    {
+        const FileSizeLimit limit(16);
+        EXPECT_THROW(a.save(changedA), std::system_error);
+    }
+    const TilerSettings saved = a.save(changedA);
+    EXPECT_EQ(saved.gap, 5);
+    EXPECT_TRUE(saved.hoverBar);
 }
 
 TEST_F(SettingsStoreTest, ANewBackupReplacesTheOldOnlyWhenComplete) {
