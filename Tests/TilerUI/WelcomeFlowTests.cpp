@@ -239,7 +239,7 @@ TEST_F(WelcomeFlowTest, TheLoginSwitchShowsTheRealStatusAndANoteWhenItFails) {
     desk().system().setLoginFailure("not in a place the system accepts");
     page.setLogin(true);
     EXPECT_FALSE(page.openAtLogin());
-    EXPECT_EQ(page.loginNote(), "This only works once Brivola is installed in Applications.");
+    EXPECT_EQ(page.loginNote(), "Brivola could not open at login: not in a place the system accepts");
     desk().system().setLoginFailure(std::nullopt);
     page.setLogin(true);
     EXPECT_TRUE(page.openAtLogin());

@@ -215,8 +215,8 @@ void WelcomeFlow::setLogin(bool on) {
             platform_.loginItem.unregisterItem();
         }
         loginNote_.reset();
-    } catch (const std::exception&) {
-        loginNote_ = std::string(loginFailure);
+    } catch (const std::exception& failure) {
+        loginNote_ = std::string(loginFailure) + failure.what();
     }
     openAtLogin_ = platform_.loginItem.status() == LoginItemStatus::enabled;
     changed();

@@ -47,8 +47,8 @@ public:
         {TilerAction::cheatSheet, "See all the shortcuts"},
     }};
 
-    static constexpr std::string_view loginFailure =
-        "This only works once Brivola is installed in Applications.";
+    // Followed by what failed: the autostart entry's file and the reason.
+    static constexpr std::string_view loginFailure = "Brivola could not open at login: ";
     static constexpr std::int64_t reopenHintAfter = 15;
 
     struct Callbacks {
