@@ -359,6 +359,16 @@ bool AppDelegate::stepAsideForEarlierCopy() {
     if (!services_.platform.process.bundleIdentifier() || !instance) {
         return false;
     }
+    if (!instance->earlierCopyRunning() && instance->claim()) {
+        return false;
+    }
+    // The running copy opens at once; whether this one steps aside is decided after the wait.
+    instance->handOver([this](const std::optional<std::string>&) {
+        handOverAnswered_ = true;
+        if (steppingAside_) {
+            requestTerminate();
+        }
+    });
     RunLoop& loop = services_.platform.runLoop;
     const MonoTime deadline = loop.now() + stepAsideDeadline;
     // A copy that is relaunching this one quits within the wait.
@@ -373,7 +383,10 @@ bool AppDelegate::stepAsideForEarlierCopy() {
     }
     log_.notice("another copy is running: stepping aside");
     quit_.reason = Quit::anotherCopy;
-    instance->handOver([this](const std::optional<std::string>&) { requestTerminate(); });
+    steppingAside_ = true;
+    if (handOverAnswered_) {
+        requestTerminate();
+    }
     return true;
 }
 
