@@ -7,6 +7,7 @@
 #include "TilerSystem/Controller/Diagnostics.h"
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Settings/SettingsTexts.h"
 
 #include <exception>
 #include <stdexcept>
@@ -282,7 +283,9 @@ void AppDelegate::panelKeyboard() {
 
 void AppDelegate::toggleCheatSheet() {
     const TilerSettings& settings = controller_->settings();
-    cheatSheet_->toggle(settings.shortcuts, settings.isEnabled, settings.appearance);
+    cheatSheet_->toggle(settings.shortcuts, settings.isEnabled, settings.appearance,
+                        SettingsTexts::shortcutWarnings(settings.shortcuts, controller_->systemShortcuts(),
+                                                        controller_->unregisteredActions()));
 }
 
 void AppDelegate::showFloatNotice(const std::string& title, const std::string& detail,
