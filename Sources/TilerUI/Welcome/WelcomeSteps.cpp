@@ -235,7 +235,14 @@ QWidget* WelcomeView::loginRow() {
     connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { flow_.setLogin(on); });
     const std::optional<QString> note =
         flow_.loginNote() ? std::optional<QString>(QString::fromStdString(*flow_.loginNote())) : std::nullopt;
-    card->content().addWidget(new PanelRow("Open Brivola when I log in", note, std::nullopt, true, toggle));
+    auto* row = new PanelRow("Open Brivola when I log in", note, std::nullopt, true, toggle);
+    // A failure names the file and the reason, which a line beside the switch seldom holds whole.
+    for (QWidget* widget : row->findChildren<QWidget*>()) {
+        if (auto* label = dynamic_cast<LookLabel*>(widget); label && note && label->text() == *note) {
+            label->setWraps(true);
+        }
+    }
+    card->content().addWidget(row);
     return card;
 }
 
