@@ -13,6 +13,7 @@
 #include "TilerUI/Welcome/WelcomeView.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -79,12 +80,18 @@ TEST_F(HeldKeysTest, KeysAnotherProgramHoldsAreMarkedWhereverTheyAreShown) {
     EXPECT_EQ(markedRows(*welcome), expected) << "the welcome's last page";
 
     const ShortcutMap& map = controller().settings().shortcuts;
-    const CheatSheetView sheet(CheatSheet::groups(map), true, map,
-                               SettingsTexts::shortcutWarnings(map, controller().systemShortcuts(),
-                                                               controller().unregisteredActions()),
-                               &root);
+    CheatSheetView sheet(CheatSheet::groups(map), true, map,
+                         SettingsTexts::shortcutWarnings(map, controller().systemShortcuts(),
+                                                         controller().unregisteredActions()),
+                         &root);
     EXPECT_EQ(markedRows(sheet), (std::map<QString, QString>{{"Switch between windows", held}}))
         << "the cheat sheet";
+    sheet.layout()->activate();
+    const QList<LookLabel*> labels = every<LookLabel>(sheet);
+    const auto heading = std::find_if(labels.begin(), labels.end(),
+                                      [](const LookLabel* label) { return label->text() == "Shortcuts"; });
+    ASSERT_NE(heading, labels.end());
+    EXPECT_LE((*heading)->y(), 30) << "the card takes the height its wrapped warnings need, no more";
 }
 
 TEST_F(HeldKeysTest, TheKeyboardPageOpensAtItsFirstMarkedRow) {

@@ -102,7 +102,8 @@ CheatSheetView::CheatSheetView(const std::vector<CheatSheet::GroupRows>& groups,
     stack->addLayout(row);
 
     setFixedWidth(cardWidth);
-    resize(cardWidth, sizeHint().height());
+    // A warning under a row wraps: its height depends on the column's width.
+    resize(cardWidth, hasHeightForWidth() ? heightForWidth(cardWidth) : sizeHint().height());
 }
 
 CheatSheetView::Columns CheatSheetView::balanced(const std::vector<CheatSheet::GroupRows>& groups) {
