@@ -7,6 +7,7 @@
 #include "TilerSystem/Controller/Diagnostics.h"
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Settings/SettingsTexts.h"
 
 #include <exception>
 #include <stdexcept>
@@ -282,7 +283,9 @@ void AppDelegate::panelKeyboard() {
 
 void AppDelegate::toggleCheatSheet() {
     const TilerSettings& settings = controller_->settings();
-    cheatSheet_->toggle(settings.shortcuts, settings.isEnabled, settings.appearance);
+    cheatSheet_->toggle(settings.shortcuts, settings.isEnabled, settings.appearance,
+                        SettingsTexts::shortcutWarnings(settings.shortcuts, controller_->systemShortcuts(),
+                                                        controller_->unregisteredActions()));
 }
 
 void AppDelegate::showFloatNotice(const std::string& title, const std::string& detail,
@@ -359,6 +362,16 @@ bool AppDelegate::stepAsideForEarlierCopy() {
     if (!services_.platform.process.bundleIdentifier() || !instance) {
         return false;
     }
+    if (!instance->earlierCopyRunning() && instance->claim()) {
+        return false;
+    }
+    // The running copy opens at once; whether this one steps aside is decided after the wait.
+    instance->handOver([this](const std::optional<std::string>&) {
+        handOverAnswered_ = true;
+        if (steppingAside_) {
+            requestTerminate();
+        }
+    });
     RunLoop& loop = services_.platform.runLoop;
     const MonoTime deadline = loop.now() + stepAsideDeadline;
     // A copy that is relaunching this one quits within the wait.
@@ -373,7 +386,10 @@ bool AppDelegate::stepAsideForEarlierCopy() {
     }
     log_.notice("another copy is running: stepping aside");
     quit_.reason = Quit::anotherCopy;
-    instance->handOver([this](const std::optional<std::string>&) { requestTerminate(); });
+    steppingAside_ = true;
+    if (handOverAnswered_) {
+        requestTerminate();
+    }
     return true;
 }
 

@@ -121,6 +121,9 @@ private:
     std::unique_ptr<Updates> updates_;
 
     bool terminated_ = false;
+    // The running copy answered this copy's request to open, and this copy steps aside for it.
+    bool handOverAnswered_ = false;
+    bool steppingAside_ = false;
     Registration terminateWork_;
     // A compositing manager starting or stopping changes what the overlays and windows can show.
     Registration compositingWatch_;

@@ -244,8 +244,11 @@ std::string text(const DiagnosticsFacts& facts) {
     lines.push_back(app);
     lines.push_back("Identifier: " + facts.bundleID);
     lines.push_back("Computer: " + facts.model + ", " + facts.system);
-    lines.push_back(std::string("Accessibility permission: ") +
-                    (facts.accessibilityGranted ? "allowed" : "NOT allowed"));
+    // Here the desktop grants no such permission: the only thing that can stand in the way is the desktop
+    // itself being out of reach.
+    lines.push_back(std::string("Window access: ") + (facts.accessibilityGranted
+                                                          ? "no permission is needed to move windows"
+                                                          : "the desktop cannot be reached"));
     if (facts.hotkeyFailures > 0) {
         lines.push_back("Shortcuts that could not be registered: " + std::to_string(facts.hotkeyFailures));
     }

@@ -33,8 +33,16 @@ struct FakeInstance final : InstanceChannel {
         ++claims;
         return !earlierCopyRunning();
     }
+    std::optional<MonoTime> handedOverAt;
+    // The running copy answers as soon as it is asked.
+    bool answersAtOnce = false;
     void handOver(std::function<void(std::optional<std::string>)> done) override {
         ++handOvers;
+        handedOverAt = clock.now();
+        if (answersAtOnce) {
+            done(std::nullopt);
+            return;
+        }
         pendingDone = std::move(done);
     }
 };
@@ -491,7 +499,25 @@ TEST_F(AppDelegateTest, KeepsRunningWhenTheEarlierCopyQuitsWithinTheWait) {
     EXPECT_LT(desk_.clock().now() - start, 1200ms);
     EXPECT_TRUE(launched());
     EXPECT_EQ(instance_.claims, 1);
-    EXPECT_EQ(instance_.handOvers, 0);
+    EXPECT_EQ(instance_.handOvers, 1) << "asked to open before the wait";
+    instance_.pendingDone(std::nullopt);
+    desk_.runDue();
+    EXPECT_EQ(exits_, 0) << "the answer of a copy that quit ends nothing";
+}
+
+TEST_F(AppDelegateTest, AsksTheRunningCopyToOpenAtOnceAndStepsAsideAfterTheWait) {
+    writeSettings(true);
+    instance_.earlier = true;
+    instance_.answersAtOnce = true;
+    const MonoTime start = desk_.clock().now();
+    make().applicationDidFinishLaunching();
+    ASSERT_TRUE(instance_.handedOverAt);
+    EXPECT_EQ(*instance_.handedOverAt, start) << "the running copy opens without waiting for the 2 s rule";
+    EXPECT_GE(desk_.clock().now() - start, 2s);
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(instance_.handOvers, 1);
+    desk_.runDue();
+    EXPECT_EQ(exits_, 1) << "answered during the wait, so it quits once the wait decided";
 }
 
 TEST_F(AppDelegateTest, TakesTheNewFileNameAndRelaunches) {

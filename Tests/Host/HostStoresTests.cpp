@@ -120,6 +120,22 @@ TEST(HostLoginItem, RegistersAndRemovesTheAutostartEntry) {
     EXPECT_FALSE(fs::exists(item.entryPath()));
 }
 
+TEST(HostLoginItem, AnEntryThatCannotBeWrittenSaysWhichFileAndWhy) {
+    TempFolder temp{"brivola-host"};
+    // A file where the autostart folder should be: no entry can go in it, whoever runs the test.
+    std::ofstream(temp.path() / "autostart") << "not a folder";
+    HostLoginItem item(temp.path() / "autostart", "app.brivola.Brivola", "/opt/Brivola.app/Brivola");
+    try {
+        item.registerItem();
+        FAIL() << "registered into a file";
+    } catch (const std::runtime_error& failure) {
+        const std::string what = failure.what();
+        EXPECT_NE(what.find((temp.path() / "autostart").string()), std::string::npos) << what;
+        EXPECT_NE(what.find("Not a directory"), std::string::npos) << what;
+    }
+    EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
+}
+
 TEST(HostLog, KeepsEntriesInOrderAndAnswersFromADate) {
     WallTime now{};
     std::FILE* echo = std::tmpfile();

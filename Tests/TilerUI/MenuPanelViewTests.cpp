@@ -1,7 +1,7 @@
 #include "Platform/InputState.h"
 #include "TilerCore/Key.h"
+#include "TilerSystem/Controller/DimmingAvailability.h"
 #include "TilerSystem/ControllerFixture.h"
-#include "TilerUI/Look/DimmingAvailability.h"
 #include "TilerUI/Look/LookLabel.h"
 #include "TilerUI/Look/LookMenu.h"
 #include "TilerUI/Look/LookPalette.h"

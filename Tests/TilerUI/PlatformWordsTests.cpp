@@ -1,4 +1,5 @@
 #include "Platform/InputState.h"
+#include "SettingsFixture.h"
 #include "TilerCore/CheatSheet.h"
 #include "TilerCore/Key.h"
 #include "TilerSystem/Controller/Diagnostics.h"
@@ -26,9 +27,10 @@ namespace brivola {
 namespace {
 
 // Words, glyphs and identities of the other desktop, none of which means anything here.
-const QRegularExpression otherPlatform(QStringLiteral(
-    "\\b(Mac|macOS|System Settings|Privacy & Security|menu bar|Option|Command|Spotlight|"
-    "Finder|Dock|Mission Control|Login Items|Safari)\\b|[\u2303\u2325\u2318\u21E7]|com\\.apple"));
+const QRegularExpression otherPlatform(
+    QStringLiteral("\\b(Mac|macOS|System Settings|Privacy & Security|menu bar|Option|Command|Spotlight|"
+                   "Finder|Dock|Mission Control|Login Items|Safari|Accessibility|Applications folder|"
+                   "in Applications|installing)\\b|[\u2303\u2325\u2318\u21E7]|com\\.apple"));
 
 // Every text a view shows or tells assistive technology.
 QStringList textsOf(const QWidget& root) {
@@ -64,7 +66,9 @@ struct PlatformWordsTest : testing::Test, ControllerHarness {
 };
 
 TEST_F(PlatformWordsTest, NoViewNorTheReportSpeaksOfTheOtherDesktop) {
-    SettingsModel pages(desk().platform(), controller(), nullptr,
+    // The About page's update rows show only with an update controller.
+    FakeUpdates updates;
+    SettingsModel pages(desk().platform(), controller(), &updates,
                         {[](const std::string&) {}, [](const std::string&) {}});
     MenuModel menu(controller());
     const ShortcutMap map;
@@ -90,6 +94,15 @@ TEST_F(PlatformWordsTest, NoViewNorTheReportSpeaksOfTheOtherDesktop) {
                          },
                          trusted});
     }
+    views.push_back({"welcome page 4 after a failed login item", [&] {
+                         auto* view = new WelcomeView(controller(), callbacks, 3, false, true, &root);
+                         view->flow().appear();
+                         desk().system().setLoginFailure("cannot write the entry: Read-only file system");
+                         view->flow().setLogin(true);
+                         desk().system().setLoginFailure(std::nullopt);
+                         view->rebuild();
+                         return view;
+                     }});
     for (std::int64_t step = 0; step < 4; ++step) {
         for (const bool trusted : {true, false}) {
             views.push_back(

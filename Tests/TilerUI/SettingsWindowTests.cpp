@@ -1,7 +1,7 @@
 #include "Platform/InputState.h"
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
-#include "TilerUI/Look/DimmingAvailability.h"
+#include "TilerSystem/Controller/DimmingAvailability.h"
 #include "TilerUI/Look/LookLabel.h"
 #include "TilerUI/Look/LookRoot.h"
 #include "TilerUI/Look/LookToggle.h"

@@ -239,7 +239,7 @@ TEST_F(WelcomeFlowTest, TheLoginSwitchShowsTheRealStatusAndANoteWhenItFails) {
     desk().system().setLoginFailure("not in a place the system accepts");
     page.setLogin(true);
     EXPECT_FALSE(page.openAtLogin());
-    EXPECT_EQ(page.loginNote(), "This only works once Brivola is installed in Applications.");
+    EXPECT_EQ(page.loginNote(), "Not in a place the system accepts");
     desk().system().setLoginFailure(std::nullopt);
     page.setLogin(true);
     EXPECT_TRUE(page.openAtLogin());
@@ -247,6 +247,26 @@ TEST_F(WelcomeFlowTest, TheLoginSwitchShowsTheRealStatusAndANoteWhenItFails) {
 
     WelcomeFlow& again = make(3);
     EXPECT_TRUE(again.openAtLogin()) << "read when the page appears";
+}
+
+TEST(WelcomeLoginNote, SaysWhichFileFailedAndWhyInTheHomeFoldersShortForm) {
+    struct Case {
+        std::string failure;
+        std::string home;
+        std::string note;
+    };
+    for (const Case& c : {
+             Case{"cannot write /home/jo/.config/autostart/app.brivola.Brivola.desktop: Permission denied",
+                  "/home/jo",
+                  "Cannot write ~/.config/autostart/app.brivola.Brivola.desktop: Permission denied"},
+             Case{"cannot create folder /home/jo/.config/autostart: Not a directory", "/home/jo/",
+                  "Cannot create folder ~/.config/autostart: Not a directory"},
+             Case{"cannot write /home/joanna/x: No space left on device", "/home/jo",
+                  "Cannot write /home/joanna/x: No space left on device"},
+             Case{"cannot write /x: Read-only file system", "/", "Cannot write /x: Read-only file system"},
+         }) {
+        EXPECT_EQ(WelcomeFlow::loginFailure(c.failure, c.home), c.note) << c.failure;
+    }
 }
 
 } // namespace

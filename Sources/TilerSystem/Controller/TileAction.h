@@ -4,7 +4,8 @@ namespace brivola {
 
 // A button of a tile handle.
 struct TileAction {
-    enum class Kind { show, makeBig, fill, floating, next, previous, focus, dim, plain, restore };
+    // `floatApp` is Float pressed with Alt: a float rule for the front window's app, which floats it.
+    enum class Kind { show, makeBig, fill, floating, next, previous, focus, dim, plain, restore, floatApp };
 
     Kind kind = Kind::show;
     // For `show`: which window of the tile's stable stack order to bring to the front.
@@ -25,6 +26,7 @@ struct TileAction {
     static constexpr TileAction dim() { return {Kind::dim}; }
     static constexpr TileAction plain() { return {Kind::plain}; }
     static constexpr TileAction restore() { return {Kind::restore}; }
+    static constexpr TileAction floatApp() { return {Kind::floatApp}; }
 };
 
 } // namespace brivola

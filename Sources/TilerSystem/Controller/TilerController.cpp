@@ -118,6 +118,10 @@ bool TilerController::isAccessibilityGranted() const {
     return AXAccess::isTrusted(platform_);
 }
 
+bool TilerController::canDim() const {
+    return platform_.compositing.isActive();
+}
+
 Duration TilerController::now() const {
     return platform_.runLoop.now() - clockStart_;
 }

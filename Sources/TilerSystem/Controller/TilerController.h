@@ -97,6 +97,9 @@ public:
     bool areShortcutsSuspended() const { return shortcutsSuspended_; }
     // Asked anew on every call.
     bool isAccessibilityGranted() const;
+    // Dimming shows only where a compositing manager blends its veils. Without one no action switches it,
+    // and the stored setting waits for one to start.
+    bool canDim() const;
 
     // ---- Settings
 
@@ -261,6 +264,8 @@ private:
     void withFocused(const std::function<void(WindowId, const std::string&)>& body);
     void toggleFloat();
     void announceFloat(WindowId window, bool floating);
+    // Says on that display why dimming cannot be switched now.
+    void announceNoDimming(const std::optional<std::string>& displayKey);
     void stepMainShare(std::int64_t step);
     void toggleCleanSpace();
     void swap(Direction direction);

@@ -2,6 +2,7 @@
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/MainShare.h"
 #include "TilerCore/ScreenGeometry.h"
+#include "TilerSystem/Controller/DimmingAvailability.h"
 #include "TilerSystem/Controller/TilerController.h"
 
 #include <algorithm>
@@ -116,6 +117,10 @@ void TilerController::perform(TilerAction action) {
         }
         break;
     case TilerAction::dimOthers:
+        if (!canDim()) {
+            announceNoDimming(activeDisplayKey());
+            break;
+        }
         update([](TilerSettings& settings) { settings.dimOthers = !settings.dimOthers; });
         break;
     case TilerAction::cleanSpace:
@@ -332,6 +337,18 @@ void TilerController::announceFloat(WindowId window, bool floating) {
         onUIRequest(UIRequest::floatHUD("Floating", name + " is left where it is", *display));
     } else {
         onUIRequest(UIRequest::floatHUD("Back in the layout", name + " has a tile again", *display));
+    }
+}
+
+void TilerController::announceNoDimming(const std::optional<std::string>& displayKey) {
+    std::optional<std::string> display = displayKey;
+    if (!display) {
+        if (const std::vector<DisplayInfo> displays = Displays::all(platform_); !displays.empty()) {
+            display = displays.front().key;
+        }
+    }
+    if (display && onUIRequest) {
+        onUIRequest(UIRequest::floatHUD("No dimming", DimmingAvailability::unavailable, *display));
     }
 }
 

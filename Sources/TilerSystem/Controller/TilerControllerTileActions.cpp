@@ -69,6 +69,19 @@ void TilerController::tileAction(const TileAction& action, const std::string& di
         announceFloat(front, true);
         finish();
         break;
+    case TileAction::Kind::floatApp: {
+        const auto entry = entries_.find(front);
+        if (entry == entries_.end()) {
+            persist();
+            break;
+        }
+        // The rule floats the window at the pass, and every later window of its app.
+        const WindowTraits traits = entry->second.ax.traits(platform_, entry->second.bundle);
+        update([&traits](TilerSettings& settings) { settings.policy.addRule(traits, false); });
+        announceFloat(front, true);
+        finish();
+        break;
+    }
     case TileAction::Kind::next:
     case TileAction::Kind::previous:
         if (const auto newFront = board.cycle(front, action.kind == TileAction::Kind::next)) {
@@ -84,7 +97,10 @@ void TilerController::tileAction(const TileAction& action, const std::string& di
         finish();
         break;
     case TileAction::Kind::dim:
-        if (settings_.dimOthers && lastFocusedID_ == front) {
+        if (!canDim()) {
+            persist();
+            announceNoDimming(key);
+        } else if (settings_.dimOthers && lastFocusedID_ == front) {
             update([](TilerSettings& settings) { settings.dimOthers = false; });
         } else {
             const bool alreadyOn = settings_.dimOthers;

@@ -1,8 +1,8 @@
 // The menu panel's sections below the header: the layout of the panel's screen, the quick row, the apps
 // on the screen, the workspaces and the footer.
+#include "TilerSystem/Controller/DimmingAvailability.h"
 #include "TilerSystem/Controller/TilerController.h"
 #include "TilerUI/Look/BoxLayouts.h"
-#include "TilerUI/Look/DimmingAvailability.h"
 #include "TilerUI/Look/LayoutChoice.h"
 #include "TilerUI/Look/LookLabel.h"
 #include "TilerUI/Look/LookMenu.h"

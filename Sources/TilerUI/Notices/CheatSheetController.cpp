@@ -41,7 +41,7 @@ CheatSheetController::CheatSheetController(Platform platform) : platform_(platfo
     lookWatch_ = platform_.desktopLook.observeAppearance([this] {
         if (isShowing() && shown_) {
             const Shown again = *shown_;
-            show(again.map, again.tilingOn, again.appearance);
+            show(again.map, again.tilingOn, again.appearance, again.marks);
         }
     });
 }
@@ -56,11 +56,12 @@ QWidget* CheatSheetController::panel() const {
     return panel_.get();
 }
 
-void CheatSheetController::toggle(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance) {
+void CheatSheetController::toggle(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance,
+                                  const std::map<TilerAction, std::string>& marks) {
     if (isShowing()) {
         close();
     } else {
-        show(map, tilingOn, appearance);
+        show(map, tilingOn, appearance, marks);
     }
 }
 
@@ -73,17 +74,18 @@ void CheatSheetController::close() {
     panel_.release()->deleteLater();
 }
 
-void CheatSheetController::show(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance) {
+void CheatSheetController::show(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance,
+                                const std::map<TilerAction, std::string>& marks) {
     close();
     LookFont::registerFonts();
-    shown_ = Shown{map, tilingOn, appearance};
+    shown_ = Shown{map, tilingOn, appearance, marks};
 
     auto panel = std::make_unique<CheatSheetPanel>();
     panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::NoDropShadowWindowHint);
     LookRoot::install(*panel, LookRoot::palette(appearance, LookEnvironment::read(platform_.desktopLook)),
                       false);
-    auto* view = new CheatSheetView(CheatSheet::groups(map), tilingOn, map, panel.get());
+    auto* view = new CheatSheetView(CheatSheet::groups(map), tilingOn, map, marks, panel.get());
     const std::optional<DisplayInfo> screen = PointerScreen::find(platform_);
     QSize size = view->size();
     const int room = screen ? static_cast<int>(screen->usable.height - 2 * screenMargin) : 0;

@@ -4,8 +4,10 @@
 #include "TilerCore/ShortcutMap.h"
 #include "TilerCore/TilerSettings.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -24,9 +26,12 @@ public:
 
     bool isShowing() const;
     // Closes a sheet on screen; otherwise shows a new one.
-    void toggle(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance);
+    // `marks` holds the warning of each action whose keys another program holds or that could not be set up.
+    void toggle(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance,
+                const std::map<TilerAction, std::string>& marks = {});
     // Replaces any sheet with one built from these arguments.
-    void show(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance);
+    void show(const ShortcutMap& map, bool tilingOn, AppearanceChoice appearance,
+              const std::map<TilerAction, std::string>& marks = {});
     void close();
 
     // The sheet's window while one exists.
@@ -38,6 +43,7 @@ private:
         ShortcutMap map;
         bool tilingOn = false;
         AppearanceChoice appearance = AppearanceChoice::dark;
+        std::map<TilerAction, std::string> marks;
     };
 
     Platform platform_;

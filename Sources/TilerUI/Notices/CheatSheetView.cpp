@@ -6,6 +6,7 @@
 #include "TilerUI/Look/LookLabel.h"
 #include "TilerUI/Look/LookRoot.h"
 #include "TilerUI/Look/Pill.h"
+#include "TilerUI/Look/WarningLine.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -18,8 +19,11 @@ namespace {
 
 constexpr int cardWidth = 800;
 
-QWidget* rowWidget(const CheatSheet::Row& row, const ShortcutMap& map, QWidget* parent) {
-    auto* line = new QWidget(parent);
+QWidget* rowWidget(const CheatSheet::Row& row, const ShortcutMap& map, const CheatSheetView::Marks& marks,
+                   QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* stack = brivola::column(box, 2);
+    auto* line = new QWidget(box);
     line->setMinimumHeight(26);
     auto* layout = brivola::line(line, 8);
     auto* title = new LookLabel(QString::fromStdString(row.title), LookFont::font(LookFont::inter, 13),
@@ -30,11 +34,19 @@ QWidget* rowWidget(const CheatSheet::Row& row, const ShortcutMap& map, QWidget* 
     const std::optional<KeyCombo> combo = row.keys ? map.combo(row.action) : std::nullopt;
     auto* chord = new KeyChord(combo, line);
     layout->addWidget(chord, 0, Qt::AlignVCenter);
-    line->setAccessibleName(title->text() + ", " + chord->accessibleName());
-    return line;
+    stack->addWidget(line);
+    QString name = title->text() + ", " + chord->accessibleName();
+    if (const auto mark = marks.find(row.action); combo && mark != marks.end()) {
+        const QString text = QString::fromStdString(mark->second);
+        stack->addWidget(new WarningLine(text, std::nullopt, box));
+        name += ". " + text;
+    }
+    box->setAccessibleName(name);
+    return box;
 }
 
-QWidget* column(const std::vector<CheatSheet::GroupRows>& groups, const ShortcutMap& map, QWidget* parent) {
+QWidget* column(const std::vector<CheatSheet::GroupRows>& groups, const ShortcutMap& map,
+                const CheatSheetView::Marks& marks, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = brivola::column(box, 16);
@@ -47,7 +59,7 @@ QWidget* column(const std::vector<CheatSheet::GroupRows>& groups, const Shortcut
         title->setContentsMargins(0, 0, 0, 2);
         groupLayout->addWidget(title, 0, Qt::AlignLeft | Qt::AlignTop);
         for (const CheatSheet::Row& row : group.rows) {
-            groupLayout->addWidget(rowWidget(row, map, box));
+            groupLayout->addWidget(rowWidget(row, map, marks, box));
         }
         layout->addLayout(groupLayout);
     }
@@ -59,6 +71,10 @@ QWidget* column(const std::vector<CheatSheet::GroupRows>& groups, const Shortcut
 
 CheatSheetView::CheatSheetView(const std::vector<CheatSheet::GroupRows>& groups, bool tilingOn,
                                const ShortcutMap& map, QWidget* parent)
+    : CheatSheetView(groups, tilingOn, map, {}, parent) {}
+
+CheatSheetView::CheatSheetView(const std::vector<CheatSheet::GroupRows>& groups, bool tilingOn,
+                               const ShortcutMap& map, const Marks& marks, QWidget* parent)
     : QWidget(parent) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(26, 26, 26, 26);
@@ -81,12 +97,13 @@ CheatSheetView::CheatSheetView(const std::vector<CheatSheet::GroupRows>& groups,
     const Columns columns = balanced(groups);
     auto* row = new QHBoxLayout;
     row->setSpacing(36);
-    row->addWidget(column(columns.left, map, this), 1, Qt::AlignTop);
-    row->addWidget(column(columns.right, map, this), 1, Qt::AlignTop);
+    row->addWidget(column(columns.left, map, marks, this), 1, Qt::AlignTop);
+    row->addWidget(column(columns.right, map, marks, this), 1, Qt::AlignTop);
     stack->addLayout(row);
 
     setFixedWidth(cardWidth);
-    resize(cardWidth, sizeHint().height());
+    // A warning under a row wraps: its height depends on the column's width.
+    resize(cardWidth, hasHeightForWidth() ? heightForWidth(cardWidth) : sizeHint().height());
 }
 
 CheatSheetView::Columns CheatSheetView::balanced(const std::vector<CheatSheet::GroupRows>& groups) {

@@ -4,6 +4,8 @@
 #include "TilerCore/ShortcutMap.h"
 
 #include <QWidget>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace brivola {
@@ -19,8 +21,13 @@ public:
         bool operator==(const Columns&) const = default;
     };
 
+    // An action's warning (keys another program holds, keys that could not be set up) goes under its row.
+    using Marks = std::map<TilerAction, std::string>;
+
     CheatSheetView(const std::vector<CheatSheet::GroupRows>& groups, bool tilingOn, const ShortcutMap& map,
                    QWidget* parent = nullptr);
+    CheatSheetView(const std::vector<CheatSheet::GroupRows>& groups, bool tilingOn, const ShortcutMap& map,
+                   const Marks& marks, QWidget* parent = nullptr);
 
     // Each group goes to the lighter column, counting its rows plus two for its title; a tie goes left.
     static Columns balanced(const std::vector<CheatSheet::GroupRows>& groups);

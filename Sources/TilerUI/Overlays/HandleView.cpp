@@ -1,5 +1,6 @@
 #include "TilerUI/Overlays/HandleView.h"
 
+#include "TilerSystem/Controller/DimmingAvailability.h"
 #include "TilerUI/Look/LookAccessibility.h"
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookRoot.h"
@@ -66,8 +67,11 @@ HandleView::HandleView(int stack, int front, HandleActions actions, bool focused
     });
 }
 
-std::vector<HandleView::Item> HandleView::items(HandleActions actions, bool focused, bool dimmed) {
-    const Item dim{QStringLiteral("Dim"), TileAction::dim(), dimmed, dimHelp(dimmed)};
+std::vector<HandleView::Item> HandleView::items(HandleActions actions, bool focused, bool dimmed,
+                                                bool canDim) {
+    const Item dim = canDim ? Item{QStringLiteral("Dim"), TileAction::dim(), dimmed, dimHelp(dimmed)}
+                            : Item{QStringLiteral("Dim"), TileAction::dim(), false,
+                                   QString::fromUtf8(DimmingAvailability::unavailable), false};
     const Item restore{QStringLiteral("Restore"), TileAction::restore(), false, restoreHelp};
     switch (actions) {
     case HandleActions::none:
@@ -108,7 +112,7 @@ double HandleView::contentWidth(bool open) const {
             width += dividerWidth;
         }
         const QFontMetricsF metrics(itemFont());
-        for (const Item& item : items(actions_, focused_, dimmed_)) {
+        for (const Item& item : items(actions_, focused_, dimmed_, canDim_)) {
             width += metrics.horizontalAdvance(item.title) + 18;
         }
     }
@@ -179,7 +183,7 @@ std::vector<HandleView::Part> HandleView::parts(bool open) const {
         }
         const QFontMetricsF metrics(itemFont());
         int index = 0;
-        for (const Item& item : items(actions_, focused_, dimmed_)) {
+        for (const Item& item : items(actions_, focused_, dimmed_, canDim_)) {
             const double width = metrics.horizontalAdvance(item.title) + 18;
             result.push_back(Part{Part::Kind::item, index++, QRectF(x, top, width, capsuleHeight), item.title,
                                   item.help, item.on ? item.title + ", on" : item.title});
@@ -232,7 +236,7 @@ void HandleView::showActions() {
     }
 }
 
-void HandleView::press(const QPointF& at) {
+void HandleView::press(const QPointF& at, Qt::KeyboardModifiers modifiers) {
     const auto act = [this](const TileAction& action) {
         if (act_) {
             act_(action);
@@ -254,7 +258,13 @@ void HandleView::press(const QPointF& at) {
             showActions();
             break;
         case Part::Kind::item:
-            act(items(actions_, focused_, dimmed_)[static_cast<std::size_t>(part.index)].action);
+            if (const Item item =
+                    items(actions_, focused_, dimmed_, canDim_)[static_cast<std::size_t>(part.index)];
+                item.enabled) {
+                const bool forApp =
+                    item.action == TileAction::floating() && modifiers.testFlag(Qt::AltModifier);
+                act(forApp ? TileAction::floatApp() : item.action);
+            }
             break;
         }
         return;
@@ -292,7 +302,7 @@ void HandleView::mouseMoveEvent(QMouseEvent* event) {
 
 void HandleView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        press(event->position());
+        press(event->position(), event->modifiers());
     }
 }
 
@@ -335,6 +345,13 @@ void HandleView::reshape() {
     panel->setMask(QRegion(outline.toFillPolygon().toPolygon()).translated(offset));
 }
 
+void HandleView::setCanDim(bool canDim) {
+    if (canDim != canDim_) {
+        canDim_ = canDim;
+        update();
+    }
+}
+
 void HandleView::setComposited(bool composited) {
     if (composited != composited_) {
         composited_ = composited;
@@ -368,7 +385,7 @@ void HandleView::paintEvent(QPaintEvent*) {
     inside.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     painter.setClipPath(inside);
 
-    const std::vector<Item> all = items(actions_, focused_, dimmed_);
+    const std::vector<Item> all = items(actions_, focused_, dimmed_, canDim_);
     double dividerX = -1;
     const auto paintPart = [&](const Part& part) {
         const QPointF centre = part.rect.center();
@@ -389,17 +406,18 @@ void HandleView::paintEvent(QPaintEvent*) {
             break;
         case Part::Kind::solo:
             paintCapsule(painter, QRectF(centre.x() - 12, centre.y() - 2, 24, 4),
-                         focused_ || dimmed_ ? palette.accentText : palette.textTertiary);
+                         focused_ || (dimmed_ && canDim_) ? palette.accentText : palette.textTertiary);
             break;
         case Part::Kind::item: {
-            const bool on = all[static_cast<std::size_t>(part.index)].on;
+            const Item& item = all[static_cast<std::size_t>(part.index)];
+            const bool on = item.on;
             if (on) {
                 QColor tint = palette.accentText;
                 tint.setAlphaF(0.18F * tint.alphaF());
                 paintCapsule(painter, part.rect, tint);
             }
             painter.setFont(itemFont());
-            painter.setPen(on ? palette.accentText : palette.text);
+            painter.setPen(on ? palette.accentText : item.enabled ? palette.text : palette.textTertiary);
             painter.drawText(part.rect, Qt::AlignCenter, part.text);
             break;
         }

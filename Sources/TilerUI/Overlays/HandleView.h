@@ -26,6 +26,8 @@ public:
         TileAction action;
         bool on = false;
         QString help;
+        // An item that cannot act now is drawn faint, presses nothing and says why in its help.
+        bool enabled = true;
 
         bool operator==(const Item&) const = default;
     };
@@ -46,7 +48,7 @@ public:
                std::function<void(bool)> onOpenChange, std::function<void(TileAction)> act,
                QWidget* parent = nullptr);
 
-    static std::vector<Item> items(HandleActions actions, bool focused, bool dimmed);
+    static std::vector<Item> items(HandleActions actions, bool focused, bool dimmed, bool canDim = true);
 
     bool isOpen() const { return open_; }
     // Whether the desktop asks for reduced motion, as its owner read it; an easing under way ends at once.
@@ -54,13 +56,16 @@ public:
     // Composited, the panel is cut to the capsule's box and the capsule's round ends are soft; otherwise
     // it is cut to the capsule itself.
     void setComposited(bool composited);
+    // Without a compositing manager Dim is shown unavailable, and never on.
+    void setCanDim(bool canDim);
     // The capsule and its pieces, for the current size and open state.
     QRectF capsule() const;
     std::vector<Part> parts() const;
 
-    // What the pointer does; hover opens and closes, a click presses the piece under it.
+    // What the pointer does; hover opens and closes, a click presses the piece under it. Float pressed
+    // with Alt floats every window of the front window's app.
     void hover(bool inside);
-    void press(const QPointF& at);
+    void press(const QPointF& at, Qt::KeyboardModifiers modifiers = {});
     // The accessibility action "Show window actions".
     void showActions();
 
@@ -96,6 +101,7 @@ private:
     HandleActions actions_;
     bool focused_;
     bool dimmed_;
+    bool canDim_ = true;
     bool open_;
     std::function<void(bool)> onOpenChange_;
     std::function<void(TileAction)> act_;

@@ -131,7 +131,8 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
         hide();
         return;
     }
-    const std::vector<TileHandlePlan::Spec> specs = TileHandlePlan::specs(overlays, settings);
+    const std::vector<TileHandlePlan::Spec> specs =
+        TileHandlePlan::specs(overlays, settings, platform_.compositing.isActive());
 
     while (panels_.size() < specs.size()) {
         auto slot = std::make_unique<Slot>();
@@ -180,6 +181,7 @@ void TileControlsManager::update(const std::vector<DisplayOverlay>& overlays, co
                     }
                 },
                 slot.panel.get());
+            slot.view->setCanDim(shown.canDim);
             LookRoot::install(*slot.panel, LookRoot::palette(shown.appearance, environment), false);
             slot.view->show();
             slot.showing = shown;

@@ -42,7 +42,8 @@ std::string key(const std::string& display, int tile) {
     return display + "#" + std::to_string(tile);
 }
 
-std::vector<Spec> specs(const std::vector<DisplayOverlay>& overlays, const TilerSettings& settings) {
+std::vector<Spec> specs(const std::vector<DisplayOverlay>& overlays, const TilerSettings& settings,
+                        bool canDim) {
     std::vector<Spec> result;
     if (!settings.isEnabled) {
         return result;
@@ -78,10 +79,11 @@ std::vector<Spec> specs(const std::vector<DisplayOverlay>& overlays, const Tiler
                                .front = entry(overlay.stackFronts, j, 0),
                                .actions = kind->actions,
                                .focused = focused,
-                               .dimmed = settings.dimOthers && overlay.active == tile,
+                               .dimmed = canDim && settings.dimOthers && overlay.active == tile,
                                .display = overlay.display.key,
                                .tile = tile,
-                               .appearance = settings.appearance};
+                               .appearance = settings.appearance,
+                               .canDim = canDim};
 
             const double closedWidth = HandleSize::expanded(kind->stack, HandleActions::none).width();
             const double openWidth = HandleSize::expanded(kind->stack, kind->actions).width();

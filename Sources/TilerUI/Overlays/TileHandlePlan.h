@@ -27,6 +27,8 @@ struct Shown {
     std::string display;
     int tile = 0;
     AppearanceChoice appearance = AppearanceChoice::dark;
+    // Dimming can be had: a compositing manager runs.
+    bool canDim = true;
 
     bool operator==(const Shown&) const = default;
 };
@@ -56,7 +58,9 @@ inline constexpr double frontSlack = 40;
 std::string key(const std::string& display, int tile);
 
 // The handles of every display in list order, each display's in tile order; none while tiling is off.
-std::vector<Spec> specs(const std::vector<DisplayOverlay>& overlays, const TilerSettings& settings);
+// Without `canDim` no handle shows dimming on, whatever the setting holds.
+std::vector<Spec> specs(const std::vector<DisplayOverlay>& overlays, const TilerSettings& settings,
+                        bool canDim = true);
 
 // Whether the handle may show, given the window found on top at its probe point.
 bool isOnTop(const Placed& placed, const std::optional<Occlusion::Seen>& seen);

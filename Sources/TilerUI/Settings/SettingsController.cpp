@@ -121,6 +121,7 @@ void SettingsController::showAbout() {
 
 void SettingsController::showKeyboard() {
     model_->setRequestedTab(SettingsTab::keyboard);
+    model_->setRequestsFirstWarning(true);
     show();
 }
 

@@ -55,6 +55,8 @@ public:
     std::function<void()> onRecording;
 
     const std::optional<SettingsTab>& requestedTab() const { return requestedTab_; }
+    // With the requested tab: open it scrolled to its first warning, not to its top.
+    bool requestsFirstWarning() const { return requestsFirstWarning_; }
     const std::optional<std::string>& reportText() const { return reportText_; }
     bool reportCopied() const { return reportCopied_; }
     const TilerSettings& settings() const { return settings_; }
@@ -67,6 +69,7 @@ public:
     bool canDim() const { return canDim_; }
 
     void setRequestedTab(std::optional<SettingsTab> tab) { store(requestedTab_, std::move(tab)); }
+    void setRequestsFirstWarning(bool requests) { store(requestsFirstWarning_, requests); }
     void setSettings(TilerSettings settings) { store(settings_, std::move(settings)); }
     void setPrefs(ScreenPrefs prefs) { store(prefs_, std::move(prefs)); }
     void setDisplayKey(std::optional<std::string> key) { store(displayKey_, std::move(key)); }
@@ -130,6 +133,7 @@ private:
     UpdateControlling* updates_;
     Outlets outlets_;
     std::optional<SettingsTab> requestedTab_;
+    bool requestsFirstWarning_ = false;
     std::optional<std::string> reportText_;
     bool reportCopied_ = false;
     TilerSettings settings_;

@@ -104,6 +104,17 @@ std::optional<std::string> shortcutWarning(const ShortcutMap& map, TilerAction a
     return std::nullopt;
 }
 
+std::map<TilerAction, std::string> shortcutWarnings(const ShortcutMap& map, const ShortcutTable& system,
+                                                    const std::set<TilerAction>& unregistered) {
+    std::map<TilerAction, std::string> warnings;
+    for (const TilerAction action : allTilerActions()) {
+        if (auto warning = shortcutWarning(map, action, system, unregistered.contains(action))) {
+            warnings.emplace(action, std::move(*warning));
+        }
+    }
+    return warnings;
+}
+
 std::string chordAccessibility(TilerAction action, const std::optional<KeyCombo>& combo) {
     return std::string(title(action)) + ", " + (combo ? CheatSheet::label(*combo) : "off") +
            ". Click to change.";

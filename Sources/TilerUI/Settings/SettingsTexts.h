@@ -8,7 +8,9 @@
 #include "TilerCore/TilerAction.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 // The texts the settings pages work out from the settings.
@@ -36,6 +38,9 @@ std::string keyboardFootnote(const std::optional<std::string>& message);
 // (`unregistered`) at all; another action's keys give none by themselves.
 std::optional<std::string> shortcutWarning(const ShortcutMap& map, TilerAction action,
                                            const ShortcutTable& system, bool unregistered = false);
+// The same warning for every action that has one, for wherever the keys are shown.
+std::map<TilerAction, std::string> shortcutWarnings(const ShortcutMap& map, const ShortcutTable& system,
+                                                    const std::set<TilerAction>& unregistered);
 std::string chordAccessibility(TilerAction action, const std::optional<KeyCombo>& combo);
 std::string ruleSubtitle(const FloatRule& rule);
 // An app's name as shown: the known name with every ".app" taken out, else the bundle identifier.

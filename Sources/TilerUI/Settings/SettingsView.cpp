@@ -16,6 +16,7 @@
 #include "TilerUI/Look/PillButton.h"
 #include "TilerUI/Look/PillSegments.h"
 #include "TilerUI/Look/SymbolView.h"
+#include "TilerUI/Look/WarningLine.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -178,6 +179,11 @@ void SettingsView::followRequest() {
             tab_ = *requested;
             dirty_ = true;
         }
+        if (model_.requestsFirstWarning()) {
+            toFirstWarning_ = true;
+            dirty_ = true;
+            model_.setRequestsFirstWarning(false);
+        }
         model_.setRequestedTab(std::nullopt);
     }
 }
@@ -287,11 +293,44 @@ void SettingsView::rebuild() {
     QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(page);
     scroll_->verticalScrollBar()->setValue(scrolled);
+    if (toFirstWarning_) {
+        toFirstWarning_ = false;
+        // Once the window that may be opening with it is on screen and the page has its height.
+        QTimer::singleShot(0, page, [this, page] {
+            if (scroll_->widget() == page) {
+                scrollToFirstWarning();
+            }
+        });
+    }
     if (old != nullptr) {
         old->hide();
         old->deleteLater();
     }
     kept.restore(*this);
+}
+
+void SettingsView::scrollToFirstWarning() {
+    QWidget* page = scroll_->widget();
+    // Our widgets carry no meta-object of their own: told apart by their C++ type, in page order.
+    WarningLine* warning = nullptr;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if ((warning = dynamic_cast<WarningLine*>(widget)) != nullptr) {
+            break;
+        }
+    }
+    if (warning == nullptr) {
+        return;
+    }
+    // The page takes its height for the viewport's width before anything on it has a place.
+    const int width = scroll_->viewport()->width();
+    page->resize(width, std::max(page->heightForWidth(width), page->sizeHint().height()));
+    page->layout()->activate();
+    // The row that holds the warning, a little below the top so that its card's edge shows.
+    QWidget* row = warning;
+    while (row->parentWidget() != page && dynamic_cast<PanelRow*>(row) == nullptr) {
+        row = row->parentWidget();
+    }
+    scroll_->verticalScrollBar()->setValue(row->mapTo(page, QPoint(0, 0)).y() - 16);
 }
 
 // ---- Cards and controls

@@ -51,6 +51,7 @@ protected:
 
 private:
     void rebuild();
+    void scrollToFirstWarning();
     QWidget* buildRail();
 
     // The pages, each in a file of its own.
@@ -97,6 +98,8 @@ private:
     bool scheduled_ = false;
     int slidersHeld_ = 0;
     bool reduceMotion_ = false;
+    // The next page opens scrolled to its first warning.
+    bool toFirstWarning_ = false;
 };
 
 } // namespace brivola

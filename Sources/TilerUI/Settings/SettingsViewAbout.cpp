@@ -113,7 +113,7 @@ QWidget* SettingsView::about() {
              {},
              check});
         rows.push_back({"Check automatically",
-                        "Brivola looks once a day and asks before installing",
+                        "Brivola looks once a day and tells you of a new version; it downloads nothing",
                         {},
                         switchControl(
                             updates->automaticallyChecks(), "Check automatically",

@@ -1,5 +1,5 @@
+#include "TilerSystem/Controller/DimmingAvailability.h"
 #include "TilerUI/Look/BoxLayouts.h"
-#include "TilerUI/Look/DimmingAvailability.h"
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Settings/SettingsTexts.h"
 #include "TilerUI/Settings/SettingsView.h"

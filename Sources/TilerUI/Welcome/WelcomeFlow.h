@@ -47,8 +47,9 @@ public:
         {TilerAction::cheatSheet, "See all the shortcuts"},
     }};
 
-    static constexpr std::string_view loginFailure =
-        "This only works once Brivola is installed in Applications.";
+    // What failed, the autostart entry's file and the reason, with the home folder as "~" so that it
+    // fits beside the switch.
+    static std::string loginFailure(const std::string& failure, const std::string& home);
     static constexpr std::int64_t reopenHintAfter = 15;
 
     struct Callbacks {

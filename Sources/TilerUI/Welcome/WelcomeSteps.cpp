@@ -15,6 +15,7 @@
 #include "TilerUI/Look/PillButton.h"
 #include "TilerUI/Look/PillSegments.h"
 #include "TilerUI/Look/SymbolView.h"
+#include "TilerUI/Settings/SettingsTexts.h"
 #include "TilerUI/Welcome/WelcomeView.h"
 
 #include <QHBoxLayout>
@@ -208,9 +209,13 @@ QWidget* WelcomeView::doneStep() {
     const ShortcutMap& map = controller_.settings().shortcuts;
     for (std::size_t i = 0; i < WelcomeFlow::shortcutRows.size(); ++i) {
         const WelcomeFlow::ShortcutRow& row = WelcomeFlow::shortcutRows[i];
-        shortcuts->content().addWidget(new PanelRow(qs(row.title), std::nullopt, std::nullopt,
-                                                    i + 1 == WelcomeFlow::shortcutRows.size(),
-                                                    new KeyChord(map.combo(row.action))));
+        // Marked as on the Keyboard page when another program holds the keys.
+        const std::optional<std::string> warning =
+            SettingsTexts::shortcutWarning(map, row.action, controller_.systemShortcuts(),
+                                           controller_.unregisteredActions().contains(row.action));
+        shortcuts->content().addWidget(new PanelRow(
+            qs(row.title), std::nullopt, warning ? std::optional<QString>(qs(*warning)) : std::nullopt,
+            i + 1 == WelcomeFlow::shortcutRows.size(), new KeyChord(map.combo(row.action))));
     }
     column->addWidget(shortcuts);
     column->addWidget(loginRow());
@@ -230,7 +235,14 @@ QWidget* WelcomeView::loginRow() {
     connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { flow_.setLogin(on); });
     const std::optional<QString> note =
         flow_.loginNote() ? std::optional<QString>(QString::fromStdString(*flow_.loginNote())) : std::nullopt;
-    card->content().addWidget(new PanelRow("Open Brivola when I log in", note, std::nullopt, true, toggle));
+    auto* row = new PanelRow("Open Brivola when I log in", note, std::nullopt, true, toggle);
+    // A failure names the file and the reason, which a line beside the switch seldom holds whole.
+    for (QWidget* widget : row->findChildren<QWidget*>()) {
+        if (auto* label = dynamic_cast<LookLabel*>(widget); label && note && label->text() == *note) {
+            label->setWraps(true);
+        }
+    }
+    card->content().addWidget(row);
     return card;
 }
 
