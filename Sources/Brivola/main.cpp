@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     if (auto socket = SingleInstance::defaultSocket(environment, bundleID)) {
         instance.emplace(*socket);
     }
-    QtDialogs dialogs;
+    QtDialogs dialogs(desktopLook);
     const std::string version = process.bundleInfo("CFBundleShortVersionString").value_or("development");
     UpdaterFactory makeUpdater = [&](UpdaterDelegate& delegate) -> std::unique_ptr<Updater> {
         return std::make_unique<FeedUpdater>(

@@ -199,6 +199,7 @@ void MenuPanelController::close() {
         view_ = nullptr;
         panel_->hide();
         // A press inside the card may be what closes it: let that press finish first.
+        closed_ = panel_.get();
         panel_.release()->deleteLater();
     }
     closing_ = false;

@@ -83,6 +83,8 @@ AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& pa
         }
     });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& typed) { narrow(typed); });
+    // The settings window behind it changes its look with the desktop's; the chooser changes with it.
+    LookDialog::followRoot(*this);
     search_->setFocus();
 }
 
