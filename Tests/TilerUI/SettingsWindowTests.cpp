@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <map>
+#include <set>
 
 namespace brivola {
 namespace {
@@ -533,6 +535,25 @@ TEST_F(SettingsWindow, ActivityAndAppsPagesListAndResetThroughTheController) {
     EXPECT_TRUE(named.contains("Notes"));
     EXPECT_FALSE(named.contains("com.example.notes"));
     EXPECT_TRUE(named.contains("Maps")) << "a window class of another case still finds its entry";
+}
+
+TEST_F(SettingsWindow, AppsLeftAloneShowTheirEntrysNameAndIconOrTheirIdentity) {
+    const std::set<std::string> stored{"Gdebi-gtk", "crashhelper", "maps"};
+    controller->update([&](TilerSettings& t) { t.policy.excludedApps = stored; });
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-apps"));
+    std::map<std::string, bool> iconOf;
+    for (const QWidget* row : page()->findChildren<QWidget*>("row")) {
+        const auto* icon = row->findChild<QLabel*>("appIcon");
+        if (icon != nullptr) {
+            iconOf[row->accessibleName().toStdString()] = !icon->pixmap().isNull();
+        }
+    }
+    EXPECT_EQ(iconOf,
+              (std::map<std::string, bool>{{"Crash Helper", true}, {"Gdebi-gtk", false}, {"Maps", true}}))
+        << "an entry the menus leave out names its app too; no entry, the identity";
+    EXPECT_EQ(controller->settings().policy.excludedApps, stored) << "what is stored stays as it was";
 }
 
 TEST_F(SettingsWindow, TextsFromOutsideShowAsTypedNotAsMarkup) {

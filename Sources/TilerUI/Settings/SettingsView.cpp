@@ -320,6 +320,9 @@ QWidget* SettingsView::card(const std::string& title, const std::optional<std::s
         auto* line = new PanelRow(qs(row.title), optional(row.subtitle), optional(row.warning),
                                   i + 1 == rows.size(), row.trailing, &panel->card());
         line->setObjectName(QStringLiteral("row"));
+        if (row.leading != nullptr) {
+            line->setLeading(row.leading);
+        }
         line->setAccessibleName(qs(row.title));
         panel->content().addWidget(line);
     }

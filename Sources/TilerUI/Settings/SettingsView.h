@@ -69,6 +69,7 @@ private:
         std::optional<std::string> subtitle;
         std::optional<std::string> warning;
         QWidget* trailing = nullptr;
+        QWidget* leading = nullptr;
     };
     QWidget* card(const std::string& title, const std::optional<std::string>& footnote,
                   std::vector<Row> rows);
