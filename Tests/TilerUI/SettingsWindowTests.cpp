@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "Platform/InputState.h"
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
@@ -12,6 +13,7 @@
 #include "TilerUI/Settings/SettingsView.h"
 
 #include <QAbstractButton>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -535,6 +537,44 @@ TEST_F(SettingsWindow, ActivityAndAppsPagesListAndResetThroughTheController) {
     EXPECT_TRUE(named.contains("Notes"));
     EXPECT_FALSE(named.contains("com.example.notes"));
     EXPECT_TRUE(named.contains("Maps")) << "a window class of another case still finds its entry";
+}
+
+TEST_F(SettingsWindow, AssistiveTechnologyReadsThePageTitleAsAHeadingAndTheSelectedTab) {
+    SettingsController& s = make();
+    s.show();
+    settle();
+    const auto read = [&s] {
+        std::vector<std::string> tabs;
+        for (const ReadElement& tab :
+             readTree(*s.window(), [](const ReadElement& e) { return e.role == QAccessible::PageTab; })) {
+            tabs.push_back(tab.name.toStdString() + (tab.state.selectable ? "" : " (not selectable)") +
+                           (tab.state.selected ? " selected" : ""));
+        }
+        return tabs;
+    };
+    const auto headings = [&s] {
+        std::vector<std::string> names;
+        for (const ReadElement& heading :
+             readTree(*s.window(), [](const ReadElement& e) { return e.role == QAccessible::Heading; })) {
+            names.push_back(heading.name.toStdString());
+        }
+        return names;
+    };
+    EXPECT_EQ(read(), (std::vector<std::string>{"General selected", "Focus", "Keyboard", "Apps", "Activity",
+                                                "About"}));
+    ASSERT_FALSE(headings().empty());
+    EXPECT_EQ(headings().front(), "General") << "the page's title heads the page";
+
+    // Pressed through its action, as a screen reader presses it.
+    QAccessibleInterface* keyboard =
+        QAccessible::queryAccessibleInterface(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_NE(keyboard->actionInterface(), nullptr);
+    keyboard->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(read(), (std::vector<std::string>{"General", "Focus", "Keyboard selected", "Apps", "Activity",
+                                                "About"}));
+    EXPECT_EQ(headings().front(), "Keyboard");
 }
 
 TEST_F(SettingsWindow, AppsLeftAloneShowTheirEntrysNameAndIconOrTheirIdentity) {

@@ -94,6 +94,7 @@ SwitcherView::SwitcherView(const SwitcherModel& model, const ScreenName& screenN
                                          LookFont::font(LookFont::inter, 13, QFont::DemiBold),
                                          &LookPalette::textSecondary, this);
             header->setContentsMargins(12, 0, 12, 2);
+            header->setHeading(true);
             section->addWidget(header);
         }
         for (const SwitcherModel::Entry& entry : model.itemsOn(key)) {

@@ -3,6 +3,7 @@
 #include "TilerUI/Look/BoxLayouts.h"
 #include "TilerUI/Look/BrandMark.h"
 #include "TilerUI/Look/KeptFocus.h"
+#include "TilerUI/Look/LookAccessibility.h"
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookLabel.h"
 #include "TilerUI/Look/LookMenu.h"
@@ -91,6 +92,9 @@ class TabButton final : public QAbstractButton {
 public:
     TabButton(SettingsTab tab, bool selected, QWidget* parent)
         : QAbstractButton(parent), selected_(selected) {
+        // Before anything tells the accessibility layer of the button.
+        LookAccessibility::install();
+        LookAccessibility::markTab(*this, selected);
         setText(qs(std::string(title(tab))));
         setAccessibleName(text());
         setFont(LookFont::font(LookFont::inter, 13, QFont::DemiBold));
@@ -255,6 +259,7 @@ void SettingsView::rebuild() {
     auto* heading = new LookLabel(qs(std::string(title(tab_))), PanelText::inter(22, QFont::DemiBold, -0.3),
                                   &LookPalette::text, page);
     heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setHeading(true);
     column->addWidget(heading);
     QWidget* content = nullptr;
     switch (tab_) {
