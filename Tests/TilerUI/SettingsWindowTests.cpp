@@ -577,6 +577,27 @@ TEST_F(SettingsWindow, AssistiveTechnologyReadsThePageTitleAsAHeadingAndTheSelec
     EXPECT_EQ(headings().front(), "Keyboard");
 }
 
+TEST_F(SettingsWindow, EveryPagesCardsEndAtTheSameEdgeWhetherThePageScrollsOrNot) {
+    SettingsController& s = make();
+    s.show();
+    std::map<std::string, std::set<int>> rightEdges;
+    for (const SettingsTab tab : allSettingsTabs) {
+        click(s.view()->findChild<QAbstractButton*>(QString("tab-") + toString(tab).data()));
+        settle();
+        for (const Panel* card : every<Panel>()) {
+            rightEdges[std::string(toString(tab))].insert(
+                card->mapTo(s.view(), QPoint(card->width(), 0)).x());
+        }
+    }
+    std::set<int> all;
+    for (const auto& [tab, edges] : rightEdges) {
+        EXPECT_EQ(edges.size(), 1u) << tab;
+        all.insert(edges.begin(), edges.end());
+    }
+    EXPECT_EQ(all.size(), 1u) << "the About page, which does not scroll, is as wide as the others";
+    EXPECT_EQ(rightEdges.size(), std::size(allSettingsTabs));
+}
+
 TEST_F(SettingsWindow, AppsLeftAloneShowTheirEntrysNameAndIconOrTheirIdentity) {
     const std::set<std::string> stored{"Gdebi-gtk", "crashhelper", "maps"};
     controller->update([&](TilerSettings& t) { t.policy.excludedApps = stored; });

@@ -39,6 +39,8 @@
 namespace brivola {
 namespace {
 
+constexpr int pageMargin = 28;
+
 // A 1-point line in a palette colour.
 class Hairline final : public QWidget {
 public:
@@ -148,6 +150,9 @@ SettingsView::SettingsView(SettingsModel& model, SettingsTab tab, QWidget* paren
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
+    // A page too short to scroll keeps the bar's room free, so that every page's cards are as wide,
+    // scrolling or not.
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitPageMargin(); });
     stack->addWidget(scroll_, 1);
     model_.onChange = [this] { invalidate(); };
     followRequest();
@@ -254,7 +259,8 @@ void SettingsView::rebuild() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 44, 28, 28);
+    column->setContentsMargins(pageMargin, 44, pageMargin + scroll_->verticalScrollBar()->sizeHint().width(),
+                               28);
     column->setSpacing(22);
     auto* heading = new LookLabel(qs(std::string(title(tab_))), PanelText::inter(22, QFont::DemiBold, -0.3),
                                   &LookPalette::text, page);
@@ -291,12 +297,26 @@ void SettingsView::rebuild() {
     LookSheet::dressScrollBars(*scroll_, look(this));
     QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(page);
+    fitPageMargin();
     scroll_->verticalScrollBar()->setValue(scrolled);
     if (old != nullptr) {
         old->hide();
         old->deleteLater();
     }
     kept.restore(*this);
+}
+
+void SettingsView::fitPageMargin() {
+    QWidget* page = scroll_->widget();
+    if (page == nullptr || page->layout() == nullptr) {
+        return;
+    }
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    const int right = bar->maximum() > 0 ? pageMargin : pageMargin + bar->sizeHint().width();
+    const QMargins margins = page->layout()->contentsMargins();
+    if (margins.right() != right) {
+        page->layout()->setContentsMargins(margins.left(), margins.top(), right, margins.bottom());
+    }
 }
 
 // ---- Cards and controls

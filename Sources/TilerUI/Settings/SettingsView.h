@@ -51,6 +51,7 @@ protected:
 
 private:
     void rebuild();
+    void fitPageMargin();
     QWidget* buildRail();
 
     // The pages, each in a file of its own.

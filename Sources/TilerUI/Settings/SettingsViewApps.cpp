@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 namespace brivola {
 namespace {
@@ -26,16 +27,19 @@ std::optional<std::string> knownName(const Platform& platform, const std::vector
 
 constexpr int iconSide = 20;
 
-// The icon of the app's desktop entry; an empty place of the same size for an app without one, so that
-// the names line up.
-QWidget* iconOf(const std::vector<DesktopApps::App>& installed, const std::string& bundle) {
+// The icon of the app's desktop entry; none for an app without an entry, or whose icon is not found.
+QIcon iconOf(const std::vector<DesktopApps::App>& installed, const std::string& bundle) {
+    const std::optional<DesktopApps::App> entry = DesktopApps::match(bundle, installed);
+    return entry ? appIcon(entry->icon) : QIcon();
+}
+
+// The icon's place before the name; empty without one, so that the names still line up.
+QWidget* iconPlace(const QIcon& icon) {
     auto* place = new QLabel;
     place->setObjectName("appIcon");
     place->setFixedSize(iconSide, iconSide);
-    if (const std::optional<DesktopApps::App> entry = DesktopApps::match(bundle, installed)) {
-        const QIcon icon = appIcon(entry->icon);
+    if (!icon.isNull()) {
         place->setPixmap(icon.pixmap(QSize(iconSide, iconSide), place->devicePixelRatioF()));
-        place->setAccessibleName(QString::fromStdString(entry->name));
     }
     return place;
 }
@@ -50,11 +54,13 @@ QWidget* SettingsView::apps() {
     auto* page = new QWidget;
     auto* column = brivola::column(page, 22);
 
-    // Icons only when some app has one: a column of empty places would indent every name for nothing.
-    const bool icons =
-        std::any_of(policy.excludedApps.begin(), policy.excludedApps.end(), [&](const std::string& bundle) {
-            return DesktopApps::match(bundle, installed).has_value();
-        });
+    std::map<std::string, QIcon> icons;
+    for (const std::string& bundle : policy.excludedApps) {
+        icons[bundle] = iconOf(installed, bundle);
+    }
+    // Places for icons only when some app has one: empty places would indent every name for nothing.
+    const bool withIcons =
+        std::any_of(icons.begin(), icons.end(), [](const auto& entry) { return !entry.second.isNull(); });
     std::vector<Row> alone;
     // A std::set keeps the identifiers in plain byte order.
     for (const std::string& bundle : policy.excludedApps) {
@@ -66,7 +72,7 @@ QWidget* SettingsView::apps() {
                         [this, bundle] {
                             model_.edit([bundle](TilerSettings& s) { s.policy.excludedApps.erase(bundle); });
                         }),
-             iconOf(installed, bundle)});
+             withIcons ? iconPlace(icons.at(bundle)) : nullptr});
     }
     alone.push_back({policy.excludedApps.empty() ? "No apps yet" : "Add another",
                      {},
