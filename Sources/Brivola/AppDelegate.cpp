@@ -249,9 +249,11 @@ void AppDelegate::renameWorkspace() {
     const std::string name = current >= 0 && current < static_cast<std::int64_t>(names.size())
                                  ? names[static_cast<std::size_t>(current)]
                                  : "";
-    const LookPalette palette = LookRoot::palette(controller_->settings().appearance,
-                                                  LookEnvironment::read(services_.platform.desktopLook));
-    if (auto typed = services_.dialogs.renameWorkspace(name, palette)) {
+    const auto palette = [this] {
+        return LookRoot::palette(controller_->settings().appearance,
+                                 LookEnvironment::read(services_.platform.desktopLook));
+    };
+    if (auto typed = services_.dialogs.renameWorkspace(name, palette, menuPanel_->closedPanel())) {
         controller_->renameWorkspace(current, *typed);
     }
 }

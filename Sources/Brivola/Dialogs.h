@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace brivola {
 
 // The shell's own alerts. Each activates the application first; all but the X11 notice are modal.
@@ -24,10 +26,12 @@ public:
     virtual MoveAnswer offerMove() = 0;
     // "Brivola could not move itself"
     virtual void couldNotMove() = 0;
-    // "Rename this workspace", holding `current`, in the palette's colours; the typed name, untrimmed, or
-    // none on "Cancel".
+    // "Rename this workspace", holding `current`, in the palette's colours as they are while it is open,
+    // over the window it was opened from when that is still there; the typed name, untrimmed, or none on
+    // "Cancel".
     virtual std::optional<std::string> renameWorkspace(const std::string& current,
-                                                       const LookPalette& palette) = 0;
+                                                       std::function<LookPalette()> palette,
+                                                       QWidget* openedFrom) = 0;
     // That in a Wayland session only X11 programs' windows can be tiled. The program goes on meanwhile;
     // `answered` gets whether the person asked not to be told again, once the notice is dismissed.
     virtual void tellX11Only(std::function<void(bool dontTellAgain)> answered) = 0;

@@ -92,8 +92,9 @@ void QtDialogs::tellX11Only(std::function<void(bool dontTellAgain)> answered) {
 }
 
 std::optional<std::string> QtDialogs::renameWorkspace(const std::string& current,
-                                                      const LookPalette& palette) {
-    RenameDialog dialog(QString::fromStdString(current), palette);
+                                                      std::function<LookPalette()> palette,
+                                                      QWidget* openedFrom) {
+    RenameDialog dialog(QString::fromStdString(current), std::move(palette), desktopLook_, openedFrom);
     if (runInFront(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "Brivola/Dialogs.h"
 #include "Brivola/FeedUpdater.h"
 #include "Brivola/StatusItem.h"
+#include "Platform/DesktopLook.h"
 
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,16 +17,21 @@ namespace brivola {
 // The shell's alerts as Qt message boxes.
 class QtDialogs final : public Dialogs {
 public:
+    // Open dialogs follow the desktop's appearance as it changes.
+    explicit QtDialogs(DesktopLook& desktopLook) : desktopLook_(desktopLook) {}
+
     MoveAnswer offerMove() override;
     void couldNotMove() override;
     std::optional<std::string> renameWorkspace(const std::string& current,
-                                               const LookPalette& palette) override;
+                                               std::function<LookPalette()> palette,
+                                               QWidget* openedFrom) override;
     void tellX11Only(std::function<void(bool dontTellAgain)> answered) override;
 
     // Tells what an update check found; `current` is the running version.
     static void tellUpdate(const UpdateNews& news, const std::string& current);
 
 private:
+    DesktopLook& desktopLook_;
     std::unique_ptr<QMessageBox> x11Notice_;
 };
 

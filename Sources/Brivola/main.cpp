@@ -13,6 +13,7 @@
 #include "Platform/X11/X11Backend.h"
 #include "Platform/X11/X11Connection.h"
 #include "TilerSystem/Adapters/InstallLocation.h"
+#include "TilerUI/Look/LookTips.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brivola");
     QApplication::setQuitOnLastWindowClosed(false);
+    LookTips::install(app);
 
     HostProcess process;
     const auto environment = process.environment();
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     if (auto socket = SingleInstance::defaultSocket(environment, bundleID)) {
         instance.emplace(*socket);
     }
-    QtDialogs dialogs;
+    QtDialogs dialogs(desktopLook);
     const std::string version = process.bundleInfo("CFBundleShortVersionString").value_or("development");
     UpdaterFactory makeUpdater = [&](UpdaterDelegate& delegate) -> std::unique_ptr<Updater> {
         return std::make_unique<FeedUpdater>(

@@ -62,7 +62,8 @@ struct FakeDialogs final : Dialogs {
         return answer;
     }
     void couldNotMove() override { ++moveFailures; }
-    std::optional<std::string> renameWorkspace(const std::string&, const LookPalette&) override {
+    std::optional<std::string> renameWorkspace(const std::string&, std::function<LookPalette()>,
+                                               QWidget*) override {
         return typedName;
     }
     int x11Notices = 0;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 // The installed apps are those of the fixture folder Tests/TilerUI/DesktopEntries, which the tests'
 // main points the XDG data folders at.
@@ -34,6 +35,30 @@ TEST(DesktopApps, ListsTheEntriesTheDesktopShowsByNameWithTheirWindowClass) {
     EXPECT_EQ(DesktopApps::nameOf("com.example.notes", apps), "Notes");
     EXPECT_EQ(DesktopApps::nameOf("XTerm", apps), "XTerm") << "window classes differ in case";
     EXPECT_EQ(DesktopApps::nameOf("org.example.gone", apps), std::nullopt);
+}
+
+TEST(DesktopApps, AnIdentityFindsItsEntryAlsoAmongThoseTheMenusLeaveOut) {
+    const std::vector<DesktopApps::App> all = DesktopApps::entries();
+    const struct {
+        const char* identity;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"Maps", "Maps"},
+        {"maps", "Maps"},
+        {"XTERM", "XTerm"},
+        {"org.example.crashhelper", "Crash Helper"},
+        {"Crashhelper", "Crash Helper"},
+        {"settings-helper", "Settings Helper"},
+        {"Gdebi-gtk", std::nullopt},
+        {"", std::nullopt},
+        {"gnome", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DesktopApps::nameOf(c.identity, all), c.name) << c.identity;
+    }
+    EXPECT_EQ(DesktopApps::match("crashhelper", all)->icon, "brivola-test-maps");
+    EXPECT_EQ(DesktopApps::nameOf("crashhelper", DesktopApps::installed()), std::nullopt)
+        << "not among the apps to choose from";
 }
 
 TEST(AppChooser, ListsTheAppsByNameAndNarrowsToWhatIsTyped) {

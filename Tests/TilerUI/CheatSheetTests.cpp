@@ -1,5 +1,7 @@
+#include "AccessibleTree.h"
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/CheatSheet.h"
+#include "TilerCore/ShortcutMap.h"
 #include "TilerUI/Look/KeyChord.h"
 #include "TilerUI/Look/Keycap.h"
 #include "TilerUI/Look/LookLabel.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -147,6 +150,22 @@ TEST_F(CheatSheetTest, ShowsEveryActionCentredAndClosesByToggleOrEscape) {
     QCoreApplication::sendEvent(sheet.panel(), &escape);
     EXPECT_FALSE(sheet.isShowing());
     EXPECT_EQ(sheet.panel(), nullptr);
+}
+
+TEST(CheatSheetView, AssistiveTechnologyReadsEachGroupsTitleAsAHeading) {
+    const ShortcutMap map(ShortcutMap::defaultPrefix);
+    const std::vector<CheatSheet::GroupRows> groups = CheatSheet::groups(map);
+    CheatSheetView view(groups, true, map);
+    view.show();
+    std::vector<std::string> headings;
+    for (const ReadElement& heading :
+         readTree(view, [](const ReadElement& e) { return e.role == QAccessible::Heading; })) {
+        headings.push_back(heading.name.toStdString());
+    }
+    for (const CheatSheet::GroupRows& group : groups) {
+        const std::string title(CheatSheet::title(group.group));
+        EXPECT_NE(std::find(headings.begin(), headings.end(), title), headings.end()) << title;
+    }
 }
 
 } // namespace

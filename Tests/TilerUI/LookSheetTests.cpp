@@ -1,14 +1,18 @@
+#include "Platform/Sim/SimDesktop.h"
 #include "TilerUI/Look/LookMenu.h"
 #include "TilerUI/Look/LookPalette.h"
 #include "TilerUI/Look/LookRoot.h"
 #include "TilerUI/MenuPanel/RenameDialog.h"
+#include "TilerUI/Settings/AppChooser.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -66,12 +70,13 @@ TEST(LookSheet, APopUpMenuIsARoundedCardInThePaletteAndAnswersTheKeyboard) {
 TEST(LookSheet, TheRenameBoxIsInTheLook) {
     for (const Look& l : looks) {
         SCOPED_TRACE(l.name);
-        RenameDialog dialog("Mail", l.palette);
+        RenameDialog dialog(
+            "Mail", [&l] { return l.palette; }, SilentDesktopLook::shared());
         dialog.show();
         EXPECT_EQ(dialog.field().text(), "Mail");
         EXPECT_TRUE(dialog.renameButton().isDefault());
         const QImage shot = dialog.grab().toImage();
-        EXPECT_TRUE(near(shot.pixelColor(4, 4), l.palette.canvas));
+        EXPECT_TRUE(near(shot.pixelColor(4, 4), l.palette.panel)) << "the card's colours";
         const QPoint field =
             dialog.field().mapTo(&dialog, QPoint(dialog.field().width() - 10, dialog.field().height() / 2));
         EXPECT_TRUE(near(shot.pixelColor(field), l.palette.raised));
@@ -85,6 +90,54 @@ TEST(LookSheet, TheRenameBoxIsInTheLook) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.typed(), "Code");
     }
+}
+
+TEST(LookSheet, TheRenameBoxSaysWhatItDoesKeepsItsSizeStandsOverThePanelAndFollowsTheDesktop) {
+    SimDesktop desk;
+    desk.setAppearance({.dark = true});
+    const auto palette = [&desk] {
+        return LookRoot::palette(AppearanceChoice::system, LookEnvironment::read(desk));
+    };
+    QWidget panel;
+    panel.show();
+    RenameDialog dialog("Mail", palette, desk, &panel);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Rename Workspace");
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "a fixed size";
+    EXPECT_FALSE(dialog.minimumSize().isEmpty());
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint) &&
+                !flags.testFlag(Qt::WindowMinimizeButtonHint));
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), panel.windowHandle());
+
+    // Light while open: the box, its field and its buttons at once.
+    desk.setAppearance({.dark = false});
+    desk.runDue();
+    const LookPalette& light = LookPalette::light();
+    EXPECT_EQ(look(&dialog), light);
+    const QImage shot = dialog.grab().toImage();
+    EXPECT_TRUE(near(shot.pixelColor(4, 4), light.panel));
+    const QPoint field =
+        dialog.field().mapTo(&dialog, QPoint(dialog.field().width() - 10, dialog.field().height() / 2));
+    EXPECT_TRUE(near(shot.pixelColor(field), light.raised));
+    EXPECT_EQ(dialog.palette().color(QPalette::WindowText), light.text);
+}
+
+TEST(LookSheet, TheAppChooserFollowsTheWindowItWasOpenedFrom) {
+    QWidget window;
+    LookRoot::install(window, LookPalette::dark(), true);
+    auto* page = new QWidget(&window);
+    AppChooser chooser({{.identity = "org.example.Mail", .name = "Mail", .icon = ""}}, look(page), page);
+    chooser.show();
+    LookRoot::install(window, LookPalette::light(), true);
+    EXPECT_EQ(look(&chooser), LookPalette::light());
+    const QImage shot = chooser.grab().toImage();
+    EXPECT_TRUE(near(shot.pixelColor(4, 4), LookPalette::light().canvas));
+    const QPoint list =
+        chooser.list().mapTo(&chooser, QPoint(chooser.list().width() / 2, chooser.list().height() - 20));
+    EXPECT_TRUE(near(shot.pixelColor(list), LookPalette::light().panel));
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "TilerUI/Look/LookToggle.h"
 #include "TilerUI/Look/PillButton.h"
 #include "TilerUI/Look/PillSegments.h"
+#include "TilerUI/Look/ScrollFade.h"
 #include "TilerUI/Look/WarningLine.h"
 #include "TilerUI/MenuPanel/MenuPanelController.h"
 #include "TilerUI/MenuPanel/MenuPanelTexts.h"
+#include "TilerUI/MenuPanel/MenuPanelView.h"
 #include "Widgets.h"
 
 #include <QApplication>
@@ -416,6 +418,63 @@ TEST_F(MenuPanelViewTest, TheWorkspaceMenuOffersWhatTheControllerAllows) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "Mail & Chat"), names.end());
     EXPECT_EQ(panels.model().workspaces(), names);
 }
+
+// The card on screens of a few heights in points, with three apps on them: a card taller than the screen
+// scrolls its sections and keeps the footer in reach.
+struct MenuPanelRoomTest : testing::TestWithParam<int>, ControllerHarness {
+    MenuPanelRoomTest() {
+        addScreen({0, 0, 960, static_cast<double>(GetParam())},
+                  PlatformRect{0, 0, 960, static_cast<double>(GetParam())});
+        start();
+        for (int i = 0; i < 3; ++i) {
+            openWindow(launch("com.example.app" + std::to_string(i), "App " + std::to_string(i)));
+        }
+        advance(0.5);
+    }
+
+    MenuPanelController panels{controller(), [] {}, [] {}, [] {}, [] {}, [] {}};
+};
+
+TEST_P(MenuPanelRoomTest, TheCardFitsItsScreenAndShowsThatItScrolls) {
+    panels.show(std::nullopt);
+    QApplication::processEvents();
+    QWidget& panel = *panels.panel();
+    const int room = GetParam() - 16;
+    EXPECT_LE(panel.height(), room);
+    auto* footer = panel.findChild<QWidget*>("footer");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(panel.rect().contains(QRect(footer->mapTo(&panel, QPoint(0, 0)), footer->size())))
+        << "the footer is in reach";
+    auto* scroller = panel.findChild<QScrollArea*>("cardScroller");
+    if (GetParam() >= 720) {
+        EXPECT_EQ(scroller, nullptr) << "a card with room does not scroll";
+        return;
+    }
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->isAncestorOf(footer)) << "the footer stays below what scrolls";
+    EXPECT_EQ(panel.height(), room);
+    auto* fade = static_cast<ScrollFade*>(scroller->findChild<QWidget*>("scrollFade"));
+    ASSERT_NE(fade, nullptr);
+    QScrollBar* bar = scroller->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(fade->isVisible() && fade->fadesBottom() && !fade->fadesTop()) << "more lies below";
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(fade->fadesTop() && !fade->fadesBottom()) << "more lies above";
+
+    // A refresh keeps the card where it was scrolled.
+    const int bottom = bar->value();
+    panels.model().controller().retile();
+    advance(0.5);
+    panels.refresh();
+    auto* view = panel.findChild<MenuPanelView*>();
+    ASSERT_NE(view, nullptr);
+    view->rebuild();
+    QApplication::processEvents();
+    EXPECT_EQ(panel.findChild<QScrollArea*>("cardScroller")->verticalScrollBar()->value(), bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenHeight, MenuPanelRoomTest, testing::Values(360, 540, 720),
+                         [](const auto& info) { return std::to_string(info.param) + "Points"; });
 
 } // namespace
 } // namespace brivola

@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "Platform/InputState.h"
 #include "SettingsFixture.h"
 #include "TilerCore/Key.h"
@@ -12,12 +13,15 @@
 #include "TilerUI/Settings/SettingsView.h"
 
 #include <QAbstractButton>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <map>
+#include <set>
 
 namespace brivola {
 namespace {
@@ -533,6 +537,84 @@ TEST_F(SettingsWindow, ActivityAndAppsPagesListAndResetThroughTheController) {
     EXPECT_TRUE(named.contains("Notes"));
     EXPECT_FALSE(named.contains("com.example.notes"));
     EXPECT_TRUE(named.contains("Maps")) << "a window class of another case still finds its entry";
+}
+
+TEST_F(SettingsWindow, AssistiveTechnologyReadsThePageTitleAsAHeadingAndTheSelectedTab) {
+    SettingsController& s = make();
+    s.show();
+    settle();
+    const auto read = [&s] {
+        std::vector<std::string> tabs;
+        for (const ReadElement& tab :
+             readTree(*s.window(), [](const ReadElement& e) { return e.role == QAccessible::PageTab; })) {
+            tabs.push_back(tab.name.toStdString() + (tab.state.selectable ? "" : " (not selectable)") +
+                           (tab.state.selected ? " selected" : ""));
+        }
+        return tabs;
+    };
+    const auto headings = [&s] {
+        std::vector<std::string> names;
+        for (const ReadElement& heading :
+             readTree(*s.window(), [](const ReadElement& e) { return e.role == QAccessible::Heading; })) {
+            names.push_back(heading.name.toStdString());
+        }
+        return names;
+    };
+    EXPECT_EQ(read(), (std::vector<std::string>{"General selected", "Focus", "Keyboard", "Apps", "Activity",
+                                                "About"}));
+    ASSERT_FALSE(headings().empty());
+    EXPECT_EQ(headings().front(), "General") << "the page's title heads the page";
+
+    // Pressed through its action, as a screen reader presses it.
+    QAccessibleInterface* keyboard =
+        QAccessible::queryAccessibleInterface(s.view()->findChild<QAbstractButton*>("tab-keyboard"));
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_NE(keyboard->actionInterface(), nullptr);
+    keyboard->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(read(), (std::vector<std::string>{"General", "Focus", "Keyboard selected", "Apps", "Activity",
+                                                "About"}));
+    EXPECT_EQ(headings().front(), "Keyboard");
+}
+
+TEST_F(SettingsWindow, EveryPagesCardsEndAtTheSameEdgeWhetherThePageScrollsOrNot) {
+    SettingsController& s = make();
+    s.show();
+    std::map<std::string, std::set<int>> rightEdges;
+    for (const SettingsTab tab : allSettingsTabs) {
+        click(s.view()->findChild<QAbstractButton*>(QString("tab-") + toString(tab).data()));
+        settle();
+        for (const Panel* card : every<Panel>()) {
+            rightEdges[std::string(toString(tab))].insert(
+                card->mapTo(s.view(), QPoint(card->width(), 0)).x());
+        }
+    }
+    std::set<int> all;
+    for (const auto& [tab, edges] : rightEdges) {
+        EXPECT_EQ(edges.size(), 1u) << tab;
+        all.insert(edges.begin(), edges.end());
+    }
+    EXPECT_EQ(all.size(), 1u) << "the About page, which does not scroll, is as wide as the others";
+    EXPECT_EQ(rightEdges.size(), std::size(allSettingsTabs));
+}
+
+TEST_F(SettingsWindow, AppsLeftAloneShowTheirEntrysNameAndIconOrTheirIdentity) {
+    const std::set<std::string> stored{"Gdebi-gtk", "crashhelper", "maps"};
+    controller->update([&](TilerSettings& t) { t.policy.excludedApps = stored; });
+    SettingsController& s = make();
+    s.show();
+    click(s.view()->findChild<QAbstractButton*>("tab-apps"));
+    std::map<std::string, bool> iconOf;
+    for (const QWidget* row : page()->findChildren<QWidget*>("row")) {
+        const auto* icon = row->findChild<QLabel*>("appIcon");
+        if (icon != nullptr) {
+            iconOf[row->accessibleName().toStdString()] = !icon->pixmap().isNull();
+        }
+    }
+    EXPECT_EQ(iconOf,
+              (std::map<std::string, bool>{{"Crash Helper", true}, {"Gdebi-gtk", false}, {"Maps", true}}))
+        << "an entry the menus leave out names its app too; no entry, the identity";
+    EXPECT_EQ(controller->settings().policy.excludedApps, stored) << "what is stored stays as it was";
 }
 
 TEST_F(SettingsWindow, TextsFromOutsideShowAsTypedNotAsMarkup) {

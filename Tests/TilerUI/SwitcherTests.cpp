@@ -150,7 +150,7 @@ TEST(SwitcherView, HeadersOnlyForSeveralScreensAndPlaceholderTexts) {
     EXPECT_EQ(two.width(), 560);
 }
 
-TEST(SwitcherView, ALongNameWrapsAndALongTitleEndsWithAnEllipsis) {
+TEST(SwitcherView, ALongNameAndALongTitleEndWithAnEllipsisOnOneLine) {
     const QString longName = "An Application Whose Name Runs On And On Far Longer Than Any Row Could Hold";
     const QString longTitle = "A window title that goes on well past the edge of the card, and on, and on";
     SwitcherModel m;
@@ -174,14 +174,39 @@ TEST(SwitcherView, ALongNameWrapsAndALongTitleEndsWithAnEllipsis) {
     }
 
     const LookLabel* name = labels.at(longName);
-    EXPECT_GE(name->height(), name->heightForWidth(name->width())) << "every line of the name shows";
-    EXPECT_GT(name->height(), labels.at("Mail")->height()) << "on more than one line";
+    EXPECT_EQ(name->height(), labels.at("Mail")->height()) << "on one line";
+    const QString shownName = name->shownText();
+    EXPECT_TRUE(shownName.endsWith(QChar(0x2026)) && longName.startsWith(shownName.chopped(1)))
+        << shownName.toStdString();
     EXPECT_EQ(labels.at("Quarterly report")->shownText(), "Quarterly report") << "the title keeps its room";
 
     const QString shown = labels.at(longTitle)->shownText();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && longTitle.startsWith(shown.chopped(1)))
         << shown.toStdString();
     EXPECT_TRUE(labels.at("Minimised")->isVisible());
+}
+
+TEST(SwitcherView, NamesThatFitTakeOneLineAndTheTitlesLineUp) {
+    SwitcherModel m;
+    m.items = {{1, "A", "Gtk3-widget-factory", "GTK+ Widget Factory", false},
+               {2, "A", "XTerm", "bash", false},
+               {3, "A", "Mail", "Inbox", true}};
+    m.selection = 1;
+    SwitcherView view(m, {});
+    view.show();
+    QApplication::processEvents();
+    std::map<QString, const LookLabel*> labels;
+    for (const LookLabel* label : descendants<LookLabel>(view)) {
+        labels[label->text()] = label;
+    }
+    const LookLabel* name = labels.at("Gtk3-widget-factory");
+    EXPECT_EQ(name->shownText(), "Gtk3-widget-factory");
+    EXPECT_EQ(name->height(), labels.at("XTerm")->height()) << "on one line";
+    const auto left = [&view](const LookLabel* label) { return label->mapTo(&view, QPoint(0, 0)).x(); };
+    EXPECT_EQ(left(labels.at("GTK+ Widget Factory")), left(labels.at("bash")));
+    EXPECT_EQ(left(labels.at("bash")), left(labels.at("Inbox")));
+    EXPECT_GT(left(labels.at("bash")), left(name) + name->fontMetrics().horizontalAdvance(name->text()))
+        << "the titles start after the widest name";
 }
 
 } // namespace

@@ -31,7 +31,9 @@ TEST_F(UISnapshotsTest, WritesEveryViewDarkThenLightWithTheReport) {
     for (const char* tab : {"general", "focus", "keyboard", "apps", "activity", "about"}) {
         views.push_back({std::string("settings-") + tab, {780, 580}});
     }
-    for (const char* panel : {"cheatsheet", "switcher", "menu-panel"}) {
+    // 960 x 540 points, less the window's frame.
+    views.push_back({"settings-general-960x540", {780, 506}});
+    for (const char* panel : {"cheatsheet", "switcher", "menu-panel", "menu-panel-960x540"}) {
         views.push_back({panel, {}});
     }
     for (const char* step : {"1", "2", "3", "4", "opening"}) {

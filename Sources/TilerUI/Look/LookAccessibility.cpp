@@ -8,6 +8,7 @@
 #include "TilerUI/Look/LookToggle.h"
 #include "TilerUI/Look/SymbolView.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,7 @@ namespace brivola::LookAccessibility {
 namespace {
 
 constexpr const char* notificationProperty = "brivolaNotification";
+constexpr const char* tabProperty = "brivolaTab";
 
 // A switch: a button that can be checked and says "On" or "Off" as its value.
 class SwitchElement final : public QAccessibleWidget {
@@ -104,6 +106,35 @@ public:
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
+};
+
+// A tab of a row of tabs, pressed to select it.
+class TabElement final : public QAccessibleWidget {
+public:
+    explicit TabElement(QWidget* button) : QAccessibleWidget(button, QAccessible::PageTab) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<QAbstractButton*>(widget())->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = widget()->property(tabProperty).toInt() == 2;
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<QAbstractButton*>(widget())->click();
+        }
+    }
 };
 
 // Decoration that assistive technology passes over.
@@ -305,6 +336,9 @@ QAccessibleInterface* elementFor(const QString&, QObject* object) {
     if (partsOf(widget) != nullptr) {
         return new PartsElement(widget);
     }
+    if (widget->property(tabProperty).toInt() != 0 && qobject_cast<QAbstractButton*>(widget) != nullptr) {
+        return new TabElement(widget);
+    }
     if (widget->property(notificationProperty).toBool()) {
         return new SingleElement(widget, QAccessible::Notification);
     }
@@ -325,6 +359,11 @@ QAccessibleInterface* elementFor(const QString&, QObject* object) {
 void install() {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(&elementFor); });
+}
+
+void markTab(QWidget& button, bool selected) {
+    // 1 for a tab, 2 for the selected one: a property that is not there reads as 0.
+    button.setProperty(tabProperty, selected ? 2 : 1);
 }
 
 void markNotification(QWidget& widget) {

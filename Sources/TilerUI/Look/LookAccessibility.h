@@ -17,4 +17,9 @@ void install();
 // anything tells the accessibility layer about the widget.
 void markNotification(QWidget& widget);
 
+// Marks a button as one tab of a row of tabs (the settings window's rail), selected or not: assistive
+// technology reads it as a page tab that can be selected, and which is. Call it before anything tells
+// the accessibility layer about the button.
+void markTab(QWidget& button, bool selected);
+
 } // namespace brivola::LookAccessibility

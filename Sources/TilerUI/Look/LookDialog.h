@@ -22,6 +22,14 @@ struct Buttons {
     QPushButton* accept = nullptr;
 };
 
+// Puts a dressed dialog and every dressed piece in it in another palette; with `card` the dialog is
+// painted in the card colours of the look instead of its canvas.
+void restyle(QDialog& dialog, const LookPalette& palette, bool card = false);
+
+// Keeps a dialog in the palette of the root above it (the window it was opened from) as that root's
+// palette changes; nothing for a dialog without one.
+void followRoot(QDialog& dialog);
+
 // The accept and cancel buttons at the foot of `layout`; accept is the default button and cancel rejects.
 // What accepting does is the caller's.
 Buttons addButtons(QDialog& dialog, QVBoxLayout& layout, const QString& acceptText,

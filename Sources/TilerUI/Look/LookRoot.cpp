@@ -11,7 +11,7 @@ namespace brivola {
 
 namespace {
 
-constexpr const char* lookProperty = "brivolaLook";
+constexpr const char* lookProperty = LookRoot::propertyName;
 
 } // namespace
 

@@ -24,6 +24,9 @@ struct LookEnvironment {
 // The root of every window's view tree: it chooses the palette variant and hands it to the views below.
 namespace LookRoot {
 
+// The property of a root that holds its palette; a change of it is a change of the root's look.
+inline constexpr const char* propertyName = "brivolaLook";
+
 // The variant for a dark or light window, in its stronger form when contrast is increased.
 LookPalette palette(bool dark, bool increasedContrast);
 // The variant for the person's appearance choice; system follows the desktop.

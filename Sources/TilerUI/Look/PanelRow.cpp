@@ -20,6 +20,7 @@ PanelRow::PanelRow(const QString& title, const std::optional<QString>& subtitle,
     auto* line = new QWidget(this);
     line->setMinimumHeight(44);
     auto* row = new QHBoxLayout(line);
+    row_ = row;
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
     auto* texts = new QVBoxLayout;
@@ -39,6 +40,11 @@ PanelRow::PanelRow(const QString& title, const std::optional<QString>& subtitle,
         row->addWidget(trailing, 0, Qt::AlignVCenter);
     }
     outer->addWidget(line);
+}
+
+void PanelRow::setLeading(QWidget* leading) {
+    leading->setParent(row_->parentWidget());
+    row_->insertWidget(0, leading, 0, Qt::AlignVCenter);
 }
 
 QRect PanelRow::divider() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -14,6 +15,8 @@ public:
              const std::optional<QString>& warning, bool last, QWidget* trailing, QWidget* parent = nullptr);
 
     bool isLast() const { return last_; }
+    // Puts a view, such as an app's icon, before the title.
+    void setLeading(QWidget* leading);
     // The divider's line; empty for the last row.
     QRect divider() const;
 
@@ -22,6 +25,7 @@ protected:
 
 private:
     bool last_;
+    QHBoxLayout* row_;
 };
 
 } // namespace brivola

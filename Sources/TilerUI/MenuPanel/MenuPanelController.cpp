@@ -9,7 +9,6 @@
 #include "TilerUI/MenuPanel/MenuPanelView.h"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace brivola {
@@ -126,22 +125,11 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
     layout->setSizeConstraint(QLayout::SetFixedSize);
     view_ = new MenuPanelView(model_, note, window.get());
     view_->setReduceMotion(environment.reduceMotion);
-    const int room = screen ? static_cast<int>(screen->usable.height - 2 * MenuPanelPlacement::edgeInset) : 0;
-    if (room > 0 && view_->sizeHint().height() > room) {
-        // A screen too short for the whole card (a small one at a high scale) gets it scrolling, by wheel
-        // or keys: a bar beside the card would stand on the desktop.
-        auto* scroll = new QScrollArea(window.get());
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setAutoFillBackground(false);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(view_);
-        scroll->setFixedSize(view_->sizeHint().width(), room);
-        layout->addWidget(scroll);
-    } else {
-        layout->addWidget(view_);
+    if (screen) {
+        // A screen too short for the whole card (a small one at a high scale) gets it scrolling.
+        view_->setRoom(static_cast<int>(screen->usable.height - 2 * MenuPanelPlacement::edgeInset));
     }
+    layout->addWidget(view_);
     window->adjustSize();
     const QSize size = window->size();
 
@@ -211,6 +199,7 @@ void MenuPanelController::close() {
         view_ = nullptr;
         panel_->hide();
         // A press inside the card may be what closes it: let that press finish first.
+        closed_ = panel_.get();
         panel_.release()->deleteLater();
     }
     closing_ = false;

@@ -5,13 +5,13 @@
 #include "TilerCore/Time.h"
 #include "TilerUI/MenuPanel/MenuModel.h"
 
+#include <QPointer>
 #include <QRect>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-class QWidget;
 
 namespace brivola {
 
@@ -49,6 +49,9 @@ public:
     MenuModel& model() { return model_; }
     // The open window, for whoever needs its geometry; none while closed.
     QWidget* panel() const;
+    // The window that has just closed, until it is deleted once the current event is over: a window
+    // that one of its buttons opens stands over it.
+    QWidget* closedPanel() const { return closed_.data(); }
 
 private:
     void watchOutsidePresses();
@@ -57,6 +60,7 @@ private:
 
     Platform platform_;
     std::unique_ptr<MenuPanel> panel_;
+    QPointer<QWidget> closed_;
     MenuPanelView* view_ = nullptr;
     Registration monitor_;
     Registration lookWatch_;

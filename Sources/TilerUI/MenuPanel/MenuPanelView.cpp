@@ -4,10 +4,12 @@
 #include "TilerUI/Look/BoxLayouts.h"
 #include "TilerUI/Look/BrandMark.h"
 #include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Look/LookSheet.h"
 #include "TilerUI/Look/LookToggle.h"
 #include "TilerUI/Look/PanelText.h"
 #include "TilerUI/Look/Pill.h"
 #include "TilerUI/Look/RebuildLater.h"
+#include "TilerUI/Look/ScrollFade.h"
 #include "TilerUI/Look/WarningLine.h"
 #include "TilerUI/MenuPanel/MenuPanelTexts.h"
 
@@ -17,6 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 namespace brivola {
 
@@ -114,8 +118,12 @@ void MenuPanelView::scheduleRebuild() {
 void MenuPanelView::rebuild() {
     rebuildPending_ = false;
     // A refresh while the person scrolls or flips a switch far down the list leaves it where it was.
-    const auto* scroller = content_ ? content_->findChild<QScrollArea*>("appsScroller") : nullptr;
-    appsOffset_ = scroller ? scroller->verticalScrollBar()->value() : 0;
+    const auto offset = [this](const char* name) {
+        const auto* scroller = content_ ? content_->findChild<QScrollArea*>(name) : nullptr;
+        return scroller ? scroller->verticalScrollBar()->value() : 0;
+    };
+    appsOffset_ = offset("appsScroller");
+    cardOffset_ = offset("cardScroller");
     if (content_) {
         // Out of the tree at once, deleted once the press that may be inside it has finished.
         content_->hide();
@@ -123,16 +131,30 @@ void MenuPanelView::rebuild() {
         content_->deleteLater();
     }
     content_ = new QWidget(this);
-    auto* body = new QVBoxLayout(content_);
-    body->setContentsMargins(padding, padding, padding, padding);
-    body->setSpacing(sectionSpacing);
-    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    const auto add = [body](QWidget* section) {
-        if (section) {
-            body->addWidget(section, 0, Qt::AlignLeft);
-        }
+    auto* card = new QVBoxLayout(content_);
+    card->setContentsMargins(0, 0, 0, 0);
+    card->setSpacing(sectionSpacing);
+    // The sections that may scroll, and below them those that stay in reach: laid out as one column
+    // with the card's padding around it while the card fits.
+    const auto column = [](QWidget* owner, int top, int right, int bottom) {
+        auto* body = new QVBoxLayout(owner);
+        body->setContentsMargins(padding, top, right, bottom);
+        body->setSpacing(sectionSpacing);
+        body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return body;
     };
+    auto* upper = new QWidget;
+    QVBoxLayout* upperBody = column(upper, padding, padding, 0);
+    auto* lower = new QWidget;
+    QVBoxLayout* lowerBody = column(lower, 0, padding, padding);
+    const auto into = [](QVBoxLayout* body) {
+        return [body](QWidget* section) {
+            if (section) {
+                body->addWidget(section, 0, Qt::AlignLeft);
+            }
+        };
+    };
+    const auto add = into(upperBody);
     add(header());
     add(noteLine());
     if (model_.needsPermission()) {
@@ -144,22 +166,67 @@ void MenuPanelView::rebuild() {
     if (!model_.apps().empty()) {
         add(appsSection());
     }
+    const auto keep = into(lowerBody);
     auto* divider = new QWidget;
     divider->setFixedSize(contentWidth, 1);
     divider->setAutoFillBackground(true);
     QPalette line = divider->palette();
     line.setColor(QPalette::Window, look(this).hairline);
     divider->setPalette(line);
-    add(divider);
+    keep(divider);
     if (model_.workspaces().size() >= 2) {
-        add(workspacesRow());
+        keep(workspacesRow());
     }
-    add(footer());
+    keep(footer());
+
+    const int kept = lower->sizeHint().height();
+    const int upperHeight = room_ ? *room_ - kept - sectionSpacing : 0;
+    if (room_ && upper->sizeHint().height() > upperHeight) {
+        auto* scroller = new QScrollArea;
+        scroller->setObjectName("cardScroller");
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroller->setAutoFillBackground(false);
+        scroller->viewport()->setAutoFillBackground(false);
+        LookSheet::dressScrollBars(*scroller, look(this));
+        // The bar stands in the card's right padding.
+        const int bar = scroller->verticalScrollBar()->sizeHint().width();
+        upperBody->setContentsMargins(padding, padding, std::max(0, padding - bar), 0);
+        upper->setAutoFillBackground(false);
+        scroller->setWidget(upper);
+        scroller->setFixedSize(width, std::max(0, upperHeight));
+        new ScrollFade(*scroller, look(this).plate);
+        QScrollBar* vertical = scroller->verticalScrollBar();
+        vertical->setValue(cardOffset_);
+        if (vertical->value() != cardOffset_) {
+            // The range is known only once the sections are laid out.
+            auto restored = std::make_shared<QMetaObject::Connection>();
+            *restored = QObject::connect(vertical, &QScrollBar::rangeChanged, vertical,
+                                         [vertical, offset = cardOffset_, restored] {
+                                             vertical->setValue(offset);
+                                             if (vertical->value() == offset) {
+                                                 QObject::disconnect(*restored);
+                                             }
+                                         });
+        }
+        card->addWidget(scroller);
+    } else {
+        card->addWidget(upper);
+    }
+    card->addWidget(lower);
 
     setReduceMotionOfToggles(*content_, reduceMotion_);
     layout()->addWidget(content_);
     content_->show();
     updateGeometry();
+}
+
+void MenuPanelView::setRoom(std::optional<int> height) {
+    if (height != room_) {
+        room_ = height;
+        rebuild();
+    }
 }
 
 void MenuPanelView::setReduceMotion(bool reduce) {

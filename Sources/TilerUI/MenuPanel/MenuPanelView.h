@@ -27,6 +27,9 @@ public:
     void detach();
     // Whether the desktop asks for reduced motion: the switches then jump, now and after every rebuild.
     void setReduceMotion(bool reduce);
+    // The most height the card may take on its screen. A taller card scrolls its sections, fading where
+    // more lies beyond, and keeps the divider, the workspaces and the footer in reach below them.
+    void setRoom(std::optional<int> height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,8 +54,10 @@ private:
     MenuModel& model_;
     std::optional<std::string> note_;
     QWidget* content_ = nullptr;
-    // How far the list of apps was scrolled, kept across rebuilds.
+    // How far the list of apps and the card were scrolled, kept across rebuilds.
     int appsOffset_ = 0;
+    int cardOffset_ = 0;
+    std::optional<int> room_;
     bool rebuildPending_ = false;
     bool reduceMotion_ = false;
     Registration watch_;

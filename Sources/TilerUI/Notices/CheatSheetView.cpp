@@ -57,6 +57,7 @@ QWidget* column(const std::vector<CheatSheet::GroupRows>& groups, const Shortcut
             new LookLabel(QString::fromStdString(std::string(CheatSheet::title(group.group))),
                           LookFont::font(LookFont::inter, 13, QFont::DemiBold), &LookPalette::text, box);
         title->setContentsMargins(0, 0, 0, 2);
+        title->setHeading(true);
         groupLayout->addWidget(title, 0, Qt::AlignLeft | Qt::AlignTop);
         for (const CheatSheet::Row& row : group.rows) {
             groupLayout->addWidget(rowWidget(row, map, marks, box));

@@ -6,8 +6,10 @@
 #include "TilerUI/Look/Pill.h"
 
 #include <QBoxLayout>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace brivola {
 
@@ -18,39 +20,39 @@ constexpr int cardPadding = 16;
 constexpr int rowPadding = 12;
 constexpr int rowSpacing = 10;
 
-// A row's capsule: accent behind the selected row, nothing behind the others.
+// The row's inner width less the spacings after the name and after the title.
+constexpr int rowRoom = cardWidth - 2 * cardPadding - 2 * rowPadding - 2 * rowSpacing;
+
+QFont nameFont() {
+    return LookFont::font(LookFont::inter, 13, QFont::DemiBold);
+}
+
+// A row's capsule: accent behind the selected row, nothing behind the others. The names of all rows
+// share one column, so that the titles line up.
 class SwitcherRow final : public QWidget {
 public:
-    SwitcherRow(const SwitcherItem& item, bool selected, QWidget* parent)
+    SwitcherRow(const SwitcherItem& item, bool selected, int nameWidth, QWidget* parent)
         : QWidget(parent), selected_(selected) {
         setMinimumHeight(34);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(rowPadding, 0, rowPadding, 0);
         layout->setSpacing(rowSpacing);
         QColor LookPalette::*detail = selected ? &LookPalette::onAccent : &LookPalette::textSecondary;
-        auto* app = new LookLabel(QString::fromStdString(item.app),
-                                  LookFont::font(LookFont::inter, 13, QFont::DemiBold),
+        auto* app = new LookLabel(QString::fromStdString(item.app), nameFont(),
                                   selected ? &LookPalette::onAccent : &LookPalette::text, this);
+        // One line, ending with "…" where the column is too narrow for it.
+        app->setElides(true);
+        app->setFixedWidth(nameWidth);
         layout->addWidget(app, 0, Qt::AlignVCenter);
         const QStringList texts = SwitcherView::details(item);
         auto* title = new LookLabel(texts[0], LookFont::font(LookFont::inter, 13), detail, this);
         title->setElides(true);
         layout->addWidget(title, 0, Qt::AlignVCenter);
-        // The row's inner width less the spacings after the name and after the title.
-        int room = cardWidth - 2 * cardPadding - 2 * rowPadding - 2 * rowSpacing;
         if (texts.size() > 1) {
             auto* tag = new LookLabel(texts[1], LookFont::font(LookFont::inter, 12), detail, this);
             layout->addWidget(tag, 0, Qt::AlignVCenter);
-            room -= tag->sizeHint().width() + rowSpacing;
         }
         layout->addStretch(1);
-        // The name may take more than one line, so one too long for the row wraps rather than being cut;
-        // it leaves the title at least half the room, and the title ends with "…" in what it gets.
-        app->setWraps(true);
-        const int titleWidth = title->sizeHint().width();
-        if (app->sizeHint().width() + titleWidth > room) {
-            app->setMaximumWidth(std::max(room / 2, room - titleWidth));
-        }
         setAccessibleName(app->text() + ", " + texts.join(", "));
         setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     }
@@ -77,6 +79,13 @@ SwitcherView::SwitcherView(const SwitcherModel& model, const ScreenName& screenN
     stack->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
     stack->setSpacing(14);
     const std::vector<std::string> screens = model.screens();
+    // As wide as the widest name, but never more than half the row: the titles keep the other half.
+    const QFontMetricsF metrics(nameFont());
+    double widest = 0;
+    for (const SwitcherItem& item : model.items) {
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(item.app)));
+    }
+    const int nameWidth = std::min(static_cast<int>(std::ceil(widest)) + 1, rowRoom / 2);
     for (const std::string& key : screens) {
         auto* section = new QVBoxLayout;
         section->setSpacing(4);
@@ -85,10 +94,11 @@ SwitcherView::SwitcherView(const SwitcherModel& model, const ScreenName& screenN
                                          LookFont::font(LookFont::inter, 13, QFont::DemiBold),
                                          &LookPalette::textSecondary, this);
             header->setContentsMargins(12, 0, 12, 2);
+            header->setHeading(true);
             section->addWidget(header);
         }
         for (const SwitcherModel::Entry& entry : model.itemsOn(key)) {
-            section->addWidget(new SwitcherRow(entry.item, entry.index == model.selection, this));
+            section->addWidget(new SwitcherRow(entry.item, entry.index == model.selection, nameWidth, this));
         }
         stack->addLayout(section);
     }

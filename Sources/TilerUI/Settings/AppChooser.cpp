@@ -3,14 +3,12 @@
 #include "TilerUI/Look/LookDialog.h"
 #include "TilerUI/Look/LookRoot.h"
 #include "TilerUI/Look/LookSheet.h"
+#include "TilerUI/Settings/AppIcon.h"
 
 #include <QDialogButtonBox>
-#include <QFileInfo>
-#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace brivola {
@@ -18,26 +16,6 @@ namespace brivola {
 namespace {
 
 constexpr int identityRole = Qt::UserRole;
-
-QIcon iconOf(const std::string& icon) {
-    const QString name = QString::fromStdString(icon);
-    if (!name.isEmpty() && QFileInfo(name).isAbsolute()) {
-        return QIcon(name);
-    }
-    if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
-        return QIcon::fromTheme(name);
-    }
-    // Icons outside any theme live in the data folders' pixmaps.
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        for (const char* suffix : {".png", ".svg", ".xpm"}) {
-            const QString file = folder + "/pixmaps/" + name + QLatin1String(suffix);
-            if (!name.isEmpty() && QFileInfo::exists(file)) {
-                return QIcon(file);
-            }
-        }
-    }
-    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
-}
 
 } // namespace
 
@@ -56,7 +34,7 @@ AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& pa
     list_->setAccessibleName("Applications");
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const DesktopApps::App& app : apps) {
-        auto* item = new QListWidgetItem(iconOf(app.icon), QString::fromStdString(app.name), list_);
+        auto* item = new QListWidgetItem(appIcon(app.icon), QString::fromStdString(app.name), list_);
         item->setData(identityRole, QString::fromStdString(app.identity));
         item->setToolTip(QString::fromStdString(app.identity));
     }
@@ -83,6 +61,8 @@ AppChooser::AppChooser(std::vector<DesktopApps::App> apps, const LookPalette& pa
         }
     });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& typed) { narrow(typed); });
+    // The settings window behind it changes its look with the desktop's; the chooser changes with it.
+    LookDialog::followRoot(*this);
     search_->setFocus();
 }
 

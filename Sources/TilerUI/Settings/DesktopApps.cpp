@@ -33,14 +33,12 @@ std::string iconOf(GAppInfo* info) {
     return {};
 }
 
-} // namespace
-
-std::vector<App> installed() {
+std::vector<App> read(bool shownOnly) {
     std::vector<App> apps;
     GList* all = g_app_info_get_all();
     for (GList* item = all; item != nullptr; item = item->next) {
         auto* info = static_cast<GAppInfo*>(item->data);
-        if (!G_IS_DESKTOP_APP_INFO(info) || !g_app_info_should_show(info)) {
+        if (!G_IS_DESKTOP_APP_INFO(info) || (shownOnly && !g_app_info_should_show(info))) {
             continue;
         }
         App app;
@@ -69,16 +67,47 @@ std::vector<App> installed() {
     return apps;
 }
 
-std::optional<std::string> nameOf(const std::string& identity, const std::vector<App>& apps) {
-    const auto exact =
-        std::find_if(apps.begin(), apps.end(), [&](const App& app) { return app.identity == identity; });
-    if (exact != apps.end()) {
-        return exact->name;
+bool sameText(const std::string& a, const std::string& b) {
+    return ::strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace
+
+std::vector<App> installed() {
+    return read(true);
+}
+
+std::vector<App> entries() {
+    return read(false);
+}
+
+std::optional<App> match(const std::string& identity, const std::vector<App>& apps) {
+    const auto find = [&apps](auto&& matches) -> std::optional<App> {
+        const auto found = std::find_if(apps.begin(), apps.end(), matches);
+        return found != apps.end() ? std::optional<App>(*found) : std::nullopt;
+    };
+    if (identity.empty()) {
+        return std::nullopt;
     }
-    const auto loose = std::find_if(apps.begin(), apps.end(), [&](const App& app) {
-        return ::strcasecmp(app.identity.c_str(), identity.c_str()) == 0;
+    if (auto exact = find([&](const App& app) { return app.identity == identity; })) {
+        return exact;
+    }
+    if (auto loose = find([&](const App& app) { return sameText(app.identity, identity); })) {
+        return loose;
+    }
+    return find([&](const App& app) {
+        std::string id = app.entryId;
+        if (id.ends_with(".desktop")) {
+            id.resize(id.size() - 8);
+        }
+        const std::size_t dot = id.rfind('.');
+        return sameText(id, identity) || (dot != std::string::npos && sameText(id.substr(dot + 1), identity));
     });
-    return loose != apps.end() ? std::optional<std::string>(loose->name) : std::nullopt;
+}
+
+std::optional<std::string> nameOf(const std::string& identity, const std::vector<App>& apps) {
+    const std::optional<App> found = match(identity, apps);
+    return found ? std::optional<std::string>(found->name) : std::nullopt;
 }
 
 } // namespace brivola::DesktopApps

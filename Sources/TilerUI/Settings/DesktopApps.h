@@ -25,8 +25,16 @@ struct App {
 // desktops left out), by name; one for each identity.
 std::vector<App> installed();
 
-// The name of the app of that identity among `apps`, or one whose identity differs only in case; none
-// for an identity no entry has.
+// Every application entry installed, also those the menus leave out (helpers, entries shown on other
+// desktops only), by name; one for each identity. For naming what the tiler already knows by identity.
+std::vector<App> entries();
+
+// The entry among `apps` for the app of that identity: one with that identity, else one whose identity
+// differs only in case, else one whose id (without ".desktop", or its last dotted part, as "drkonqi" of
+// "org.kde.drkonqi.desktop") is the identity in any case; none for an identity no entry matches.
+std::optional<App> match(const std::string& identity, const std::vector<App>& apps);
+
+// The name of the entry that `match` finds.
 std::optional<std::string> nameOf(const std::string& identity, const std::vector<App>& apps);
 
 } // namespace brivola::DesktopApps

@@ -4,6 +4,7 @@
 #include "TilerSystem/Controller/TilerController.h"
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Look/WindowFit.h"
 #include "TilerUI/Settings/KeyRecorder.h"
 #include "TilerUI/Settings/SettingsView.h"
 
@@ -82,25 +83,22 @@ SettingsController::~SettingsController() {
 
 void SettingsController::show() {
     LookFont::registerFonts();
-    if (!window_) {
+    const bool made = !window_;
+    if (made) {
         // Titled and closable; neither resizable nor minimisable.
         window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint |
                                                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         window_->setWindowTitle(QStringLiteral("Brivola Settings"));
-        window_->setFixedSize(SettingsView::width, SettingsView::height);
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* stack = new QVBoxLayout(window_.get());
         stack->setContentsMargins(0, 0, 0, 0);
         applyAppearance();
         view_ = new SettingsView(*model_, SettingsTab::general, window_.get());
         stack->addWidget(view_);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window_->move(area.center() - QPoint(SettingsView::width / 2, SettingsView::height / 2));
-        }
         windowWatch_ = std::make_unique<ShownWatch>([this] { followRecording(); });
         window_->installEventFilter(windowWatch_.get());
     }
+    fitToScreen(made);
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -111,6 +109,23 @@ void SettingsController::show() {
     if (view_) {
         view_->followRequest();
         view_->rebuildIfNeeded();
+    }
+}
+
+void SettingsController::fitToScreen(bool place) {
+    QScreen* screen = window_->isVisible() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        window_->setFixedSize(SettingsView::width, SettingsView::height);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = WindowFit::frameOf(*window_);
+    const QSize size = WindowFit::size({SettingsView::width, SettingsView::height}, area, frame);
+    // The page scrolls in what height there is; the rail keeps its place.
+    view_->setFixedSize(size);
+    window_->setFixedSize(size);
+    if (place) {
+        window_->move(WindowFit::centred(size, area, frame));
     }
 }
 

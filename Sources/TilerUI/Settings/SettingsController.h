@@ -42,6 +42,8 @@ public:
     static SettingsModel::Outlets desktopOutlets();
 
 private:
+    // Its own size where the screen has room, else the usable area's, with the frame on the screen.
+    void fitToScreen(bool place);
     void updateDisplay();
     void applyAppearance();
     void installRecorder();

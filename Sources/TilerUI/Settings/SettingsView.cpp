@@ -3,6 +3,7 @@
 #include "TilerUI/Look/BoxLayouts.h"
 #include "TilerUI/Look/BrandMark.h"
 #include "TilerUI/Look/KeptFocus.h"
+#include "TilerUI/Look/LookAccessibility.h"
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookLabel.h"
 #include "TilerUI/Look/LookMenu.h"
@@ -38,6 +39,8 @@
 
 namespace brivola {
 namespace {
+
+constexpr int pageMargin = 28;
 
 // A 1-point line in a palette colour.
 class Hairline final : public QWidget {
@@ -92,6 +95,9 @@ class TabButton final : public QAbstractButton {
 public:
     TabButton(SettingsTab tab, bool selected, QWidget* parent)
         : QAbstractButton(parent), selected_(selected) {
+        // Before anything tells the accessibility layer of the button.
+        LookAccessibility::install();
+        LookAccessibility::markTab(*this, selected);
         setText(qs(std::string(title(tab))));
         setAccessibleName(text());
         setFont(LookFont::font(LookFont::inter, 13, QFont::DemiBold));
@@ -145,6 +151,9 @@ SettingsView::SettingsView(SettingsModel& model, SettingsTab tab, QWidget* paren
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
+    // A page too short to scroll keeps the bar's room free, so that every page's cards are as wide,
+    // scrolling or not.
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitPageMargin(); });
     stack->addWidget(scroll_, 1);
     model_.onChange = [this] { invalidate(); };
     followRequest();
@@ -256,11 +265,13 @@ void SettingsView::rebuild() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 44, 28, 28);
+    column->setContentsMargins(pageMargin, 44, pageMargin + scroll_->verticalScrollBar()->sizeHint().width(),
+                               28);
     column->setSpacing(22);
     auto* heading = new LookLabel(qs(std::string(title(tab_))), PanelText::inter(22, QFont::DemiBold, -0.3),
                                   &LookPalette::text, page);
     heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setHeading(true);
     column->addWidget(heading);
     QWidget* content = nullptr;
     switch (tab_) {
@@ -292,6 +303,7 @@ void SettingsView::rebuild() {
     LookSheet::dressScrollBars(*scroll_, look(this));
     QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(page);
+    fitPageMargin();
     scroll_->verticalScrollBar()->setValue(scrolled);
     if (toFirstWarning_) {
         toFirstWarning_ = false;
@@ -333,6 +345,19 @@ void SettingsView::scrollToFirstWarning() {
     scroll_->verticalScrollBar()->setValue(row->mapTo(page, QPoint(0, 0)).y() - 16);
 }
 
+void SettingsView::fitPageMargin() {
+    QWidget* page = scroll_->widget();
+    if (page == nullptr || page->layout() == nullptr) {
+        return;
+    }
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    const int right = bar->maximum() > 0 ? pageMargin : pageMargin + bar->sizeHint().width();
+    const QMargins margins = page->layout()->contentsMargins();
+    if (margins.right() != right) {
+        page->layout()->setContentsMargins(margins.left(), margins.top(), right, margins.bottom());
+    }
+}
+
 // ---- Cards and controls
 
 QLabel* SettingsView::text(const std::string& content, const QFont& font, QColor LookPalette::*colour,
@@ -359,6 +384,9 @@ QWidget* SettingsView::card(const std::string& title, const std::optional<std::s
         auto* line = new PanelRow(qs(row.title), optional(row.subtitle), optional(row.warning),
                                   i + 1 == rows.size(), row.trailing, &panel->card());
         line->setObjectName(QStringLiteral("row"));
+        if (row.leading != nullptr) {
+            line->setLeading(row.leading);
+        }
         line->setAccessibleName(qs(row.title));
         panel->content().addWidget(line);
     }

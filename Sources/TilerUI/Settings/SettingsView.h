@@ -52,6 +52,7 @@ protected:
 private:
     void rebuild();
     void scrollToFirstWarning();
+    void fitPageMargin();
     QWidget* buildRail();
 
     // The pages, each in a file of its own.
@@ -70,6 +71,7 @@ private:
         std::optional<std::string> subtitle;
         std::optional<std::string> warning;
         QWidget* trailing = nullptr;
+        QWidget* leading = nullptr;
     };
     QWidget* card(const std::string& title, const std::optional<std::string>& footnote,
                   std::vector<Row> rows);

@@ -8,7 +8,9 @@
 #include "TilerSystem/Controller/TilerController.h"
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Look/WindowFit.h"
 #include "TilerUI/MenuPanel/MenuModel.h"
+#include "TilerUI/MenuPanel/MenuPanelPlacement.h"
 #include "TilerUI/MenuPanel/MenuPanelView.h"
 #include "TilerUI/Notices/CheatSheetView.h"
 #include "TilerUI/Notices/FloatHUDView.h"
@@ -33,6 +35,9 @@
 namespace brivola {
 
 namespace {
+
+// A screen of 1920 by 1080 pixels at twice the scale.
+constexpr QRect smallScreen(0, 0, 960, 540);
 
 // Update controls with fixed answers, so that the report names a channel on every machine.
 class StubUpdates final : public UpdateControlling {
@@ -221,6 +226,15 @@ std::vector<std::filesystem::path> writeAll(const std::filesystem::path& dir, Ti
             add([&pages, tab](QWidget& root) { return new SettingsView(pages, tab, &root); }, true,
                 "settings-" + std::string(toString(tab)));
         }
+        // The window as it opens on a screen small in points: shorter, its page scrolling.
+        add(
+            [&pages](QWidget& root) {
+                auto* view = new SettingsView(pages, SettingsTab::general, &root);
+                view->setFixedSize(WindowFit::size({SettingsView::width, SettingsView::height}, smallScreen,
+                                                   WindowFit::assumedFrame));
+                return view;
+            },
+            true, "settings-general-960x540");
         add([&map](QWidget& root) { return new CheatSheetView(CheatSheet::groups(map), true, map, &root); },
             false, "cheatsheet");
         add([&](QWidget& root) { return new SwitcherView(switcher, screenName, &root); }, false, "switcher");
@@ -230,6 +244,13 @@ std::vector<std::filesystem::path> writeAll(const std::filesystem::path& dir, Ti
         menu.refresh();
         add([&menu](QWidget& root) { return new MenuPanelView(menu, std::nullopt, &root); }, false,
             "menu-panel");
+        add(
+            [&menu](QWidget& root) {
+                auto* view = new MenuPanelView(menu, std::nullopt, &root);
+                view->setRoom(smallScreen.height() - 2 * static_cast<int>(MenuPanelPlacement::edgeInset));
+                return view;
+            },
+            false, "menu-panel-960x540");
         for (std::int64_t n = 1; n <= 4; ++n) {
             add(welcome(n - 1, false), true, "welcome-" + std::to_string(n));
         }

@@ -6,8 +6,10 @@
 #include "TilerUI/Look/LookNS.h"
 #include "TilerUI/Look/LookRoot.h"
 #include "TilerUI/Look/PointerScreen.h"
+#include "TilerUI/Look/WindowFit.h"
 #include "TilerUI/Welcome/WelcomeView.h"
 
+#include <cmath>
 #include <exception>
 
 namespace brivola {
@@ -47,7 +49,14 @@ void WelcomeController::show(bool atPermissionStep) {
                                                 asksForPermission);
         window_->setWindowTitle("Welcome to Brivola");
         if (const std::optional<DisplayInfo> screen = PointerScreen::find(platform)) {
-            window_->move(PointerScreen::centred(*screen, WelcomeView::width, WelcomeView::height));
+            const TileRect& usable = screen->usable;
+            const QRect area(static_cast<int>(std::lround(usable.x)), static_cast<int>(std::lround(usable.y)),
+                             static_cast<int>(std::lround(usable.width)),
+                             static_cast<int>(std::lround(usable.height)));
+            const QSize size =
+                WindowFit::size({WelcomeView::width, WelcomeView::height}, area, WindowFit::assumedFrame);
+            window_->fitHeight(size.height());
+            window_->move(WindowFit::centred(size, area, WindowFit::assumedFrame));
         }
     }
     applyLook();

@@ -3,6 +3,7 @@
 #include "TilerUI/Look/BoxLayouts.h"
 #include "TilerUI/Look/KeptFocus.h"
 #include "TilerUI/Look/LookRoot.h"
+#include "TilerUI/Look/LookSheet.h"
 #include "TilerUI/Look/PanelText.h"
 #include "TilerUI/Look/Pill.h"
 #include "TilerUI/Look/PillButton.h"
@@ -14,8 +15,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace brivola {
 
@@ -98,7 +102,7 @@ private:
 // The intro's mock screen, drawn over its place in the layout so that it can grow past it.
 class WelcomeMock final : public QWidget {
 public:
-    explicit WelcomeMock(WelcomeView& view) : QWidget(&view), view_(view) {
+    WelcomeMock(WelcomeView& view, QWidget* parent) : QWidget(parent), view_(view) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName("mock");
     }
@@ -132,6 +136,16 @@ WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks cal
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
+    // The page keeps its size; a window shorter than it, on a screen small in points, scrolls it.
+    pageArea_ = new QScrollArea(this);
+    pageArea_->setObjectName("pageArea");
+    pageArea_->setFrameShape(QFrame::NoFrame);
+    pageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pageArea_->setAutoFillBackground(false);
+    pageArea_->viewport()->setAutoFillBackground(false);
+    connect(pageArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeMock(); });
+    frame->addWidget(pageArea_);
     flow_.onChange = [this] { flowChanged(); };
     connect(&settling_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         openingProgress_ = value.toDouble();
@@ -153,6 +167,10 @@ WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks cal
 
 WelcomeView::~WelcomeView() {
     flow_.onChange = nullptr;
+}
+
+void WelcomeView::fitHeight(int room) {
+    setFixedSize(width, std::clamp(room, 1, height));
 }
 
 void WelcomeView::showEvent(QShowEvent* event) {
@@ -281,10 +299,12 @@ void WelcomeView::placeMock() {
         mock_->hide();
         return;
     }
-    QRectF place(home_->mapTo(this, QPoint(0, 0)), QSizeF(home_->size()));
+    QWidget* viewport = pageArea_->viewport();
+    QRectF place(home_->mapTo(viewport, QPoint(0, 0)), QSizeF(home_->size()));
     const double p = flow_.reduceMotion() ? 0 : openingProgress_;
     const double scale = 1 + (openingScale - 1) * p;
-    const QPointF centre = place.center() + p * (QPointF(width / 2.0, height / 2.0) - place.center());
+    const QPointF middle = QRectF(viewport->rect()).center();
+    const QPointF centre = place.center() + p * (middle - place.center());
     const QSizeF size = place.size() * scale;
     mock_->setGeometry(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size).toRect());
     mock_->show();
@@ -298,7 +318,9 @@ void WelcomeView::rebuild() {
     const KeptFocus kept = KeptFocus::take(*this);
     fades_.clear();
     home_ = nullptr;
+    const int scrolled = pageArea_->verticalScrollBar()->value();
     if (page_) {
+        pageArea_->takeWidget();
         // Out of the tree at once, deleted once the press that may be inside it has finished.
         page_->hide();
         page_->setParent(nullptr);
@@ -310,7 +332,8 @@ void WelcomeView::rebuild() {
         mock_->deleteLater();
         mock_ = nullptr;
     }
-    page_ = new QWidget(this);
+    page_ = new QWidget;
+    page_->setFixedSize(width, height);
     auto* column = new QVBoxLayout(page_);
     column->setContentsMargins(sidePadding, topPadding, sidePadding, bottomPadding);
     column->setSpacing(0);
@@ -337,13 +360,16 @@ void WelcomeView::rebuild() {
     column->addWidget(content, 1, Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(footer());
 
-    layout()->addWidget(page_);
+    LookSheet::dressScrollBars(*pageArea_, look(this));
+    pageArea_->setWidget(page_);
+    pageArea_->verticalScrollBar()->setValue(scrolled);
     page_->show();
     kept.restore(*this);
     applyFades();
     if (flow_.step() == WelcomeFlow::Step::intro) {
-        mock_ = new WelcomeMock(*this);
+        mock_ = new WelcomeMock(*this, pageArea_->viewport());
         layout()->activate();
+        page_->layout()->activate();
         placeMock();
     }
 }

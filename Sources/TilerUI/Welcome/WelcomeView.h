@@ -10,14 +10,16 @@
 #include <vector>
 
 class QGraphicsOpacityEffect;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace brivola {
 
 class TilerController;
 
-// The welcome's page, 640 by 540: the progress row, the current step and the footer with its buttons,
-// drawn afresh from the flow after every change. Return presses the primary button.
+// The welcome's page, 640 by 540 (shorter on a short screen, the page scrolling): the progress row, the
+// current step and the footer with its buttons, drawn afresh from the flow after every change. Return presses
+// the primary button.
 class WelcomeView final : public QWidget {
 public:
     static constexpr int width = 640;
@@ -28,6 +30,8 @@ public:
     ~WelcomeView() override;
 
     WelcomeFlow& flow() { return flow_; }
+    // At most that tall, for a screen that has no room for the whole page: the page then scrolls.
+    void fitHeight(int room);
     // Without a status item the done step tells how to reach the panel instead.
     void setHasStatusItem(bool hasStatusItem) { hasStatusItem_ = hasStatusItem; }
 
@@ -72,6 +76,7 @@ private:
 
     TilerController& controller_;
     WelcomeFlow flow_;
+    QScrollArea* pageArea_ = nullptr;
     QWidget* page_ = nullptr;
     bool rebuildPending_ = false;
     bool hasStatusItem_ = true;
