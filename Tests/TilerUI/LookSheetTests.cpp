@@ -129,7 +129,8 @@ TEST(LookSheet, TheAppChooserFollowsTheWindowItWasOpenedFrom) {
     QWidget window;
     LookRoot::install(window, LookPalette::dark(), true);
     auto* page = new QWidget(&window);
-    AppChooser chooser({{.identity = "org.example.Mail", .name = "Mail", .icon = ""}}, look(page), page);
+    AppChooser chooser({{.identity = "org.example.Mail", .name = "Mail", .icon = "", .entryId = ""}},
+                       look(page), page);
     chooser.show();
     LookRoot::install(window, LookPalette::light(), true);
     EXPECT_EQ(look(&chooser), LookPalette::light());
