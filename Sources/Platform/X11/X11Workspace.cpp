@@ -90,7 +90,8 @@ RunningApp X11Workspace::describe(std::int32_t pid) const {
             app.bundleIdentifier = w.client.className;
             app.localizedName = w.client.className;
         }
-        bool plain = w.client.types.empty() || w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_NORMAL) ||
+        bool plain = (w.client.types.empty() && !w.client.isPanel(ewmh)) ||
+                     w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_NORMAL) ||
                      w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_DIALOG);
         if (plain) {
             app.activationPolicy = ActivationPolicy::regular;

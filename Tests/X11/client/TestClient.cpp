@@ -38,6 +38,7 @@ struct Options {
     double opacity = -1;
     int strutBottom = 0; // reserved at the bottom edge, across the window's own width
     uint32_t xiGrabKeysym = 0, xiGrabMask = 0;
+    std::vector<std::string> states; // _NET_WM_STATE_ names without the prefix, set before mapping
 };
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
@@ -162,6 +163,13 @@ int main(int argc, char** argv) {
             o.xiGrabKeysym = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 0));
             o.xiGrabMask = static_cast<uint32_t>(std::strtoul(argv[i + 2], nullptr, 0));
             i += 2;
+        } else if (arg == "--states") {
+            for (std::string rest = value; !rest.empty();) {
+                const auto comma = rest.find(',');
+                o.states.push_back(rest.substr(0, comma));
+                rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+            }
+            ++i;
         } else if (arg == "--opacity") {
             o.opacity = std::atof(value), ++i;
         } else {
@@ -209,7 +217,14 @@ int main(int argc, char** argv) {
                             XCB_ATOM_CARDINAL, 32, 12, strut);
     }
     if (o.modal) {
-        setAtoms(c, shown, "_NET_WM_STATE", {atom(c, "_NET_WM_STATE_MODAL")});
+        o.states.push_back("MODAL");
+    }
+    if (!o.states.empty()) {
+        std::vector<xcb_atom_t> states;
+        for (const std::string& state : o.states) {
+            states.push_back(atom(c, ("_NET_WM_STATE_" + state).c_str()));
+        }
+        setAtoms(c, shown, "_NET_WM_STATE", states);
     }
     xcb_map_window(c, shown);
     xcb_flush(c);
