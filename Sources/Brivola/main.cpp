@@ -1,6 +1,7 @@
 #include "Brivola/AppDelegate.h"
 #include "Brivola/DataFolder.h"
 #include "Brivola/FeedUpdater.h"
+#include "Brivola/OwnWindowHints.h"
 #include "Brivola/QtShell.h"
 #include "Brivola/SingleInstance.h"
 #include "Brivola/WaylandSession.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brivola");
     QApplication::setQuitOnLastWindowClosed(false);
+    const OwnWindowHints ownWindowHints;
 
     HostProcess process;
     const auto environment = process.environment();
