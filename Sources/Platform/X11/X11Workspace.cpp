@@ -75,7 +75,8 @@ std::optional<std::string> executable(std::int32_t pid) {
 } // namespace
 
 X11Workspace::X11Workspace(X11Desktop& desktop, X11CallbackQueue& callbacks)
-    : desktop_(desktop), callbacks_(callbacks) {}
+    : desktop_(desktop), callbacks_(callbacks), manager_(desktop.connection(), callbacks),
+      managerChanges_(manager_.observeChanges([this] { notify(WorkspaceEvent::windowManagerChanged); })) {}
 
 RunningApp X11Workspace::describe(std::int32_t pid) const {
     const auto& ewmh = desktop_.connection().ewmh();
