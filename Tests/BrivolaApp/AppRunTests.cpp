@@ -450,10 +450,6 @@ TEST_F(AppRun, ThePanelAndTheDecorationsStayOutOfTaskbarsAndPagers) {
     const fs::path log = folder_ / "first.log";
     startApp(server, log);
     ASSERT_TRUE(server.waitUntil([&] { return logHas(log, "started"); }, 20s)) << readFile(log);
-    // Started again, it opens its panel.
-    const fs::path secondLog = folder_ / "second.log";
-    EXPECT_EQ(waitExit(server, startApp(server, secondLog)), 0) << readFile(secondLog);
-    ASSERT_TRUE(server.waitUntil([&] { return shownWindow(server, 360).has_value(); }, 10s)) << readFile(log);
 
     X11Connection& connection = server.connection();
     xcb_connection_t* c = connection.xcb();
@@ -473,6 +469,33 @@ TEST_F(AppRun, ThePanelAndTheDecorationsStayOutOfTaskbarsAndPagers) {
     const auto has = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
+    const auto shownOfType = [&](const std::string& type) {
+        for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+            const auto types = atoms(found.window, connection.ewmh()._NET_WM_WINDOW_TYPE);
+            if (found.viewable && !types.empty() && types.front() == type) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The tiled window's handle shows.
+    ASSERT_TRUE(server.waitUntil(
+        [&] {
+            for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+                const auto frame = frameOf(server, found.window);
+                if (found.viewable && frame && frame->width >= 30 && frame->width < 100) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20s))
+        << readFile(log);
+    // Started again, it opens its panel.
+    const fs::path secondLog = folder_ / "second.log";
+    EXPECT_EQ(waitExit(server, startApp(server, secondLog)), 0) << readFile(secondLog);
+    ASSERT_TRUE(server.waitUntil([&] { return shownWindow(server, 360).has_value(); }, 10s)) << readFile(log);
+
     int shown = 0;
     bool panelSeen = false;
     for (const ClassWindow& found : windowsOf(server, "Brivola")) {
@@ -494,6 +517,13 @@ TEST_F(AppRun, ThePanelAndTheDecorationsStayOutOfTaskbarsAndPagers) {
     }
     EXPECT_TRUE(panelSeen);
     EXPECT_GE(shown, 2) << "the panel and the tile's handle";
+
+    // Floating the tiled window shows a notice, which is named one.
+    ASSERT_EQ(server.run({"xdotool", "key", "Escape"}), 0);
+    ASSERT_TRUE(server.waitUntil([&] { return !shownWindow(server, 360); }, 10s));
+    ASSERT_EQ(server.run({"xdotool", "key", "ctrl+alt+f"}), 0);
+    EXPECT_TRUE(server.waitUntil([&] { return shownOfType("_NET_WM_WINDOW_TYPE_NOTIFICATION"); }, 10s))
+        << readFile(log);
 }
 
 // A real tray host from the distribution: the status item docks into it, and a click on it opens the menu
