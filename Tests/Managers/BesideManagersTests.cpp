@@ -307,7 +307,11 @@ TEST_P(BesideManager, EachMonitorTilesItsOwnWindows) {
     settings.memory.defaults.count = 1;
     ASSERT_NO_FATAL_FAILURE(begin(settings, true));
     ASSERT_EQ(Displays::all(*platform_).size(), 2u);
+    // The GNOME family opens a window on the monitor of the pointer, wherever the client asks to be: the
+    // pointer goes where the window is wanted.
+    ASSERT_EQ(x_->server.run({"xdotool", "mousemove", "300", "300"}), 0);
     const AXElement left = startClient({"xterm", "-geometry", "80x24+100+100", "-e", "cat"});
+    ASSERT_EQ(x_->server.run({"xdotool", "mousemove", "1500", "300"}), 0);
     const AXElement right = startClient({"xlogo", "-geometry", "250x250+1300+200"});
     expectTiled({left}, tiles(LayoutStyle::grid, 1, 8, 0));
     expectTiled({right}, tiles(LayoutStyle::grid, 1, 8, 1));
