@@ -47,6 +47,7 @@ TEST_F(ControllerWindowManagerTest, ANewManagerOrNoneGetsEveryScreenLaidOutAgain
 
 TEST_F(ControllerWindowManagerTest, UnderATilingManagerItSaysSoOnceAndStandsAsideUntilTheManagerChanges) {
     const auto windows = tileWindows(2);
+    ASSERT_FALSE(controller().displayOverlays().empty());
     desk().replaceWindowManager("i3");
     advance(1);
     desk().replaceWindowManager("i3");
@@ -62,11 +63,13 @@ TEST_F(ControllerWindowManagerTest, UnderATilingManagerItSaysSoOnceAndStandsAsid
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(notices()[0].title, "Windows already tiled");
     EXPECT_EQ(notices()[0].detail, "i3 arranges the windows itself, so Brivola leaves them to it");
+    EXPECT_TRUE(controller().displayOverlays().empty()) << "no handles or borders over the other's tiles";
 
     desk().replaceWindowManager("Openbox");
     advance(1);
     EXPECT_TRUE(onTheirTiles({windows[0], windows[1], later}));
     EXPECT_EQ(notices().size(), 1u);
+    EXPECT_FALSE(controller().displayOverlays().empty());
 }
 
 TEST_F(ControllerWindowManagerTest, ATilingManagerThatRunsAtTheStartIsLeftAlone) {

@@ -33,8 +33,11 @@ void TilerController::followWindowManager() {
     if (!name || !TilingManagers::tilesItself(*name)) {
         if (standingAsideFor_) {
             log_.notice(*standingAsideFor_ + " no longer runs: Brivola arranges the windows again");
+            standingAsideFor_.reset();
+            if (onStateChange) {
+                onStateChange();
+            }
         }
-        standingAsideFor_.reset();
         return;
     }
     if (standingAsideFor_ == name) {
@@ -46,6 +49,9 @@ void TilerController::followWindowManager() {
     std::optional<std::string> display = activeDisplayKey();
     if (!display && !displays.empty()) {
         display = displays.front().key;
+    }
+    if (onStateChange) {
+        onStateChange();
     }
     if (display && onUIRequest) {
         onUIRequest(UIRequest::floatHUD("Windows already tiled",
