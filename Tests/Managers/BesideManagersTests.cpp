@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace brivola {
@@ -109,7 +110,7 @@ protected:
             command.insert(command.end(), {"dbus-run-session", "--"});
         }
         command.insert(command.end(), manager.command.begin(), manager.command.end());
-        x_->server.spawn(command);
+        manager_ = x_->server.spawn(command);
         ASSERT_TRUE(x_->server.waitUntil([&] { return managerRuns(); }, std::chrono::seconds(30)))
             << manager.name << " did not start";
         fs::create_directories(folder_ / "data");
@@ -138,6 +139,13 @@ protected:
             c.sync();
         }
         return refused;
+    }
+
+    // Asked without reaping it: the server fixture ends it, by its pid, at the end.
+    bool managerAlive() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(manager_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
     }
 
     AXElement startClient(const std::vector<std::string>& argv) {
@@ -248,6 +256,8 @@ protected:
         x_->server.connection().sync();
         x_->server.connection().readAvailable();
         EXPECT_TRUE(tiled(windows, rects)) << "moved after it settled\n" << describe(windows, rects);
+        // One that gave up early (twm without its fonts does) would leave these cases to no manager at all.
+        EXPECT_TRUE(managerAlive()) << GetParam().name << " quit";
     }
 
     static std::vector<std::vector<std::string>> clients(std::size_t count) {
@@ -264,6 +274,7 @@ protected:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<TilerController> controller_;
     std::vector<pid_t> pids_;
+    pid_t manager_ = -1;
     int passes_ = 0;
 };
 
