@@ -1,6 +1,7 @@
 #include "Brivola/AppDelegate.h"
 #include "Brivola/DataFolder.h"
 #include "Brivola/FeedUpdater.h"
+#include "Brivola/OwnWindowHints.h"
 #include "Brivola/QtShell.h"
 #include "Brivola/SingleInstance.h"
 #include "Brivola/WaylandSession.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Brivola");
     QApplication::setQuitOnLastWindowClosed(false);
     LookTips::install(app);
+    const OwnWindowHints ownWindowHints;
 
     HostProcess process;
     const auto environment = process.environment();

@@ -41,6 +41,8 @@ enum class WorkspaceEvent {
     appTerminated,
     activeSpaceChanged,
     didWake,
+    // A window manager started, quit or was replaced by another: the windows' frames are its now.
+    windowManagerChanged,
 };
 
 class Workspace {
@@ -69,6 +71,9 @@ public:
     // The space a window lives on (`allSpaces` for one shown on every space); absent when the element is
     // no window that is there, or the desktop has no spaces.
     virtual std::optional<SpaceId> spaceOf(const AXElement& window) const = 0;
+
+    // The name the running window manager gives itself; absent without a manager, or one that names none.
+    virtual std::optional<std::string> windowManagerName() const = 0;
 };
 
 } // namespace brivola

@@ -1,6 +1,7 @@
 // The program itself on a screen of the test's own, with real X clients.
 #include "../X11/XServer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -437,6 +438,92 @@ TEST_F(AppRun, TilesRealClientsAndASecondCopyStepsAside) {
     ::kill(first, SIGTERM);
     EXPECT_EQ(waitExit(server, first), 0) << readFile(log);
     EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)"));
+}
+
+// Taskbars and pagers (a stock icewm's, for one) list every window that does not ask to be left out: the
+// program's panel and its decorations over the tiles ask, and a window manager keeps what they ask.
+TEST_F(AppRun, ThePanelAndTheDecorationsStayOutOfTaskbarsAndPagers) {
+    XServer server({.windowManager = true});
+    server.spawn({"xterm", "-geometry", "80x24+30+40"});
+    ASSERT_TRUE(server.waitUntil([&] { return clientOf(server, "XTerm") != XCB_WINDOW_NONE; }));
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "first.log";
+    startApp(server, log);
+    ASSERT_TRUE(server.waitUntil([&] { return logHas(log, "started"); }, 20s)) << readFile(log);
+
+    X11Connection& connection = server.connection();
+    xcb_connection_t* c = connection.xcb();
+    const auto atoms = [&](xcb_window_t window, xcb_atom_t property) {
+        std::vector<std::string> names;
+        auto* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (reply != nullptr && reply->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+                names.push_back(connection.atomName(values[i]));
+            }
+        }
+        std::free(reply);
+        return names;
+    };
+    const auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const auto shownOfType = [&](const std::string& type) {
+        for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+            const auto types = atoms(found.window, connection.ewmh()._NET_WM_WINDOW_TYPE);
+            if (found.viewable && !types.empty() && types.front() == type) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The tiled window's handle shows.
+    ASSERT_TRUE(server.waitUntil(
+        [&] {
+            for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+                const auto frame = frameOf(server, found.window);
+                if (found.viewable && frame && frame->width >= 30 && frame->width < 100) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20s))
+        << readFile(log);
+    // Started again, it opens its panel.
+    const fs::path secondLog = folder_ / "second.log";
+    EXPECT_EQ(waitExit(server, startApp(server, secondLog)), 0) << readFile(secondLog);
+    ASSERT_TRUE(server.waitUntil([&] { return shownWindow(server, 360).has_value(); }, 10s)) << readFile(log);
+
+    int shown = 0;
+    bool panelSeen = false;
+    for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+        const auto frame = frameOf(server, found.window);
+        if (!found.viewable || !frame || frame->width < 30) {
+            continue; // a tray icon is the tray's to list
+        }
+        ++shown;
+        SCOPED_TRACE(std::to_string(frame->width) + "x" + std::to_string(frame->height));
+        const auto states = atoms(found.window, connection.ewmh()._NET_WM_STATE);
+        EXPECT_TRUE(has(states, "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_TRUE(has(states, "_NET_WM_STATE_SKIP_PAGER"));
+        if (frame->width == 360) {
+            panelSeen = true;
+            const auto types = atoms(found.window, connection.ewmh()._NET_WM_WINDOW_TYPE);
+            ASSERT_FALSE(types.empty());
+            EXPECT_EQ(types.front(), "_NET_WM_WINDOW_TYPE_UTILITY");
+        }
+    }
+    EXPECT_TRUE(panelSeen);
+    EXPECT_GE(shown, 2) << "the panel and the tile's handle";
+
+    // Floating the tiled window shows a notice, which is named one.
+    ASSERT_EQ(server.run({"xdotool", "key", "Escape"}), 0);
+    ASSERT_TRUE(server.waitUntil([&] { return !shownWindow(server, 360); }, 10s));
+    ASSERT_EQ(server.run({"xdotool", "key", "ctrl+alt+f"}), 0);
+    EXPECT_TRUE(server.waitUntil([&] { return shownOfType("_NET_WM_WINDOW_TYPE_NOTIFICATION"); }, 10s))
+        << readFile(log);
 }
 
 // A real tray host from the distribution: the status item docks into it, and a click on it opens the menu

@@ -76,7 +76,8 @@ struct TraitCase {
     std::vector<std::string> arguments;
     std::string subrole;
     bool modal;
-    std::optional<bool> resizable; // none where the window manager decides
+    std::optional<bool> resizable;                    // none where the window manager decides
+    std::optional<std::string> subroleUnderOpenbox{}; // where openbox rewrites what decides it
 };
 
 // xterm names its window in COMPOUND_TEXT when the title is more than Latin-1, as Xt programs do: each
@@ -104,6 +105,15 @@ TEST_P(X11Accessibility, MapsWindowTypesHintsAndStatesToTraits) {
         {{"--transient"}, "AXDialog", false, true},
         {{"--transient", "--modal"}, "AXDialog", true, true},
         {{"--fixed", "300x200"}, "AXStandardWindow", false, false},
+        // fvwm's stock panel says what it is only through its states.
+        // openbox drops the sticky state (it has none), so the window is an app window there.
+        {{"--states", "SKIP_TASKBAR,SKIP_PAGER,STICKY"},
+         "AXUnknown",
+         false,
+         std::nullopt,
+         "AXStandardWindow"},
+        {{"--states", "SKIP_TASKBAR,SKIP_PAGER"}, "AXStandardWindow", false, true},
+        {{"--type", "NORMAL", "--states", "SKIP_TASKBAR,SKIP_PAGER,STICKY"}, "AXStandardWindow", false, true},
     };
     for (const TraitCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -115,11 +125,11 @@ TEST_P(X11Accessibility, MapsWindowTypesHintsAndStatesToTraits) {
         ASSERT_EQ(windows.size(), count);
         // The transient one is mapped last, on top.
         const AXElement& w = windows.front();
+        const std::string subrole = GetParam() ? c.subroleUnderOpenbox.value_or(c.subrole) : c.subrole;
         // A manager rewrites the state of a window it takes on: wait for it to settle.
-        x.waitUntil([&] {
-            return text(ax, w, axname::subrole) == c.subrole && flag(ax, w, axname::modal) == c.modal;
-        });
-        EXPECT_EQ(text(ax, w, axname::subrole), c.subrole);
+        x.waitUntil(
+            [&] { return text(ax, w, axname::subrole) == subrole && flag(ax, w, axname::modal) == c.modal; });
+        EXPECT_EQ(text(ax, w, axname::subrole), subrole);
         EXPECT_EQ(flag(ax, w, axname::modal), c.modal);
         if (c.resizable) {
             EXPECT_EQ(ax.isAttributeSettable(w, axname::size).value, c.resizable);

@@ -154,6 +154,32 @@ TEST_F(X11HotKeys, AskingWhetherAnotherClientHoldsAKeyLeavesEveryGrabAsItWas) {
     EXPECT_EQ(keys.registerHotKey(124, controlOption, {0, 12}).status, hotKeyStatus::alreadyTaken);
 }
 
+TEST_F(X11HotKeys, AKeyAnotherClientHoldsThroughXInputIsHeldElsewhere) {
+    // Another client holds control-option-right as GNOME's managers hold their keys.
+    const auto mask = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    x.startTestClient({"--xi-grab", std::to_string(right), std::to_string(mask)});
+    // The core protocol does not see that grab: a core grab of the same key still succeeds.
+    auto& c = x.server.connection();
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.xcb());
+    XcbPtr<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, right));
+    xcb_key_symbols_free(symbols);
+    ASSERT_NE(codes, nullptr);
+    ASSERT_FALSE(c.check(xcb_grab_key_checked(c.xcb(), 1, c.root(), mask, codes.get()[0], XCB_GRAB_MODE_ASYNC,
+                                              XCB_GRAB_MODE_ASYNC)));
+    xcb_ungrab_key(c.xcb(), codes.get()[0], c.root(), mask);
+    c.sync();
+
+    EXPECT_TRUE(keys.isHeldElsewhere(124, controlOption));
+    EXPECT_FALSE(keys.isHeldElsewhere(123, controlOption));
+    EXPECT_FALSE(keys.isHeldElsewhere(124, controlOption | modifierFlag::shift));
+    EXPECT_EQ(keys.registerHotKey(124, controlOption, {0, 13}).status, hotKeyStatus::alreadyTaken);
+    // Asking left the free key free.
+    ASSERT_EQ(keys.registerHotKey(123, controlOption, {0, 14}).status, hotKeyStatus::success);
+    x.pressKey(brivola::left, {controlL, altL});
+    ASSERT_TRUE(x.waitUntil([&] { return !pressed.empty(); }));
+    EXPECT_EQ(pressed, (std::vector<std::uint32_t>{14}));
+}
+
 TEST(X11Input, PointerButtonsAndModifiersFollowXTest) {
     X11Harness x{{.twoMonitors = true}};
     auto& c = x.server.connection();

@@ -80,6 +80,37 @@ TEST(X11WindowManager, AWindowRestoredWhileNoManagerRunsStaysRestoredWhenOneStar
     EXPECT_TRUE(x.showsOnScreen(window));
 }
 
+// A manager replaced by another (openbox --replace), one that quits and one that starts are each announced,
+// so that the tiler can lay the screens out again for the new one.
+TEST(X11WindowManager, EveryChangeOfManagerIsAnnouncedWithTheNewOnesName) {
+    X11Harness x{{.windowManager = true}};
+    Workspace& workspace = x.backend->workspace();
+    int changes = 0;
+    Registration watch = workspace.observe(WorkspaceEvent::windowManagerChanged, [&] { ++changes; });
+    EXPECT_EQ(workspace.windowManagerName(), "Openbox");
+    auto& c = x.server.connection();
+    const auto checkWindow = [&] {
+        xcb_window_t check = XCB_WINDOW_NONE;
+        xcb_ewmh_get_supporting_wm_check_reply(
+            &c.ewmh(), xcb_ewmh_get_supporting_wm_check(&c.ewmh(), c.root()), &check, nullptr);
+        return check;
+    };
+    const xcb_window_t first = checkWindow();
+
+    const pid_t replacement = x.server.spawn({"openbox", "--replace", "--sm-disable"});
+    ASSERT_TRUE(
+        x.waitUntil([&] { return changes >= 1 && checkWindow() != first && workspace.windowManagerName(); }));
+    EXPECT_EQ(workspace.windowManagerName(), "Openbox");
+
+    const int replaced = changes;
+    x.server.stop(replacement);
+    ASSERT_TRUE(x.waitUntil([&] { return changes > replaced && !workspace.windowManagerName(); }));
+
+    const int quit = changes;
+    x.server.startWindowManager();
+    ASSERT_TRUE(x.waitUntil([&] { return changes > quit && workspace.windowManagerName() == "Openbox"; }));
+}
+
 TEST(X11WindowManager, WindowsOfAnotherDesktopAreNotListedButStickyOnesAre) {
     X11Harness x{{.windowManager = true}};
     pid_t here = x.startTestClient({"--title", "here"});

@@ -194,6 +194,11 @@ public:
     void moveToSpace(SimWindowId id, std::optional<SpaceId> space);
     bool isShowing(const SimWindow& window) const;
     void wake() { announce(WorkspaceEvent::didWake); }
+    // Another window manager takes over (none: the manager quits); the change is announced.
+    void replaceWindowManager(std::optional<std::string> name) {
+        windowManager_ = std::move(name);
+        announce(WorkspaceEvent::windowManagerChanged);
+    }
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
     // A compositing manager starts or stops; a change is announced.
     void setCompositing(bool active);
@@ -235,6 +240,7 @@ public:
     Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
     std::optional<SpaceId> currentSpace() const override { return currentSpace_; }
     std::optional<SpaceId> spaceOf(const AXElement& window) const override;
+    std::optional<std::string> windowManagerName() const override { return windowManager_; }
 
     // Screens
     std::vector<ScreenRecord> screens() const override;
@@ -339,6 +345,7 @@ private:
 
     std::map<WorkspaceEvent, std::map<std::uint64_t, std::function<void()>>> workspaceHandlers_{};
     std::optional<SpaceId> currentSpace_{};
+    std::optional<std::string> windowManager_;
     std::vector<std::string> openedApplications_{};
     std::optional<std::string> openFailure_{};
 

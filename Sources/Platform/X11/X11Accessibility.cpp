@@ -41,6 +41,9 @@ std::string_view subroleOf(const X11Client& client, const xcb_ewmh_connection_t&
     if (client.hasState(ewmh._NET_WM_STATE_MODAL)) {
         return axname::dialog;
     }
+    if (client.isPanel(ewmh)) {
+        return "AXUnknown";
+    }
     // The first type this side knows decides, as the list is in the client's order of preference.
     for (xcb_atom_t type : client.types) {
         if (type == ewmh._NET_WM_WINDOW_TYPE_NORMAL) {

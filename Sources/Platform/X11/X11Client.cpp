@@ -25,6 +25,14 @@ bool X11Client::allows(xcb_atom_t action) const {
            std::find(allowedActions->begin(), allowedActions->end(), action) != allowedActions->end();
 }
 
+bool X11Client::isPanel(const xcb_ewmh_connection_t& ewmh) const {
+    if (hasType(ewmh._NET_WM_WINDOW_TYPE_DOCK)) {
+        return true;
+    }
+    return types.empty() && hasState(ewmh._NET_WM_STATE_SKIP_TASKBAR) &&
+           hasState(ewmh._NET_WM_STATE_SKIP_PAGER) && hasState(ewmh._NET_WM_STATE_STICKY);
+}
+
 namespace X11Clients {
 namespace {
 

@@ -44,6 +44,9 @@ struct X11Client {
     bool hasType(xcb_atom_t atom) const;
     bool hasState(xcb_atom_t atom) const;
     bool allows(xcb_atom_t action) const; // true where the window manager says nothing
+    // A dock, or a window without a type that stays off taskbars and pagers on every desktop, as fvwm's
+    // stock panel does.
+    bool isPanel(const xcb_ewmh_connection_t& ewmh) const;
     bool operator==(const X11Client&) const = default;
 };
 

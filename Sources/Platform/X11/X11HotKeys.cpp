@@ -1,6 +1,7 @@
 #include "Platform/X11/X11HotKeys.h"
 
 #include <cstdlib>
+#include <xcb/xinput.h>
 
 namespace brivola {
 namespace {
@@ -13,6 +14,13 @@ constexpr xcb_keysym_t altL = 0xffe9, altR = 0xffea, metaL = 0xffe7, superL = 0x
 X11HotKeys::X11HotKeys(X11Desktop& desktop, X11CallbackQueue& callbacks)
     : desktop_(desktop), callbacks_(callbacks), symbols_(xcb_key_symbols_alloc(desktop.connection().xcb())) {
     readModifierMapping();
+    auto& c = desktop_.connection();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c.xcb(), &xcb_input_id);
+    if (extension != nullptr && extension->present) {
+        // The same version as the input state asks for: the server refuses a client a second, other one.
+        auto version = c.reply(xcb_input_xi_query_version_reply, xcb_input_xi_query_version(c.xcb(), 2, 2));
+        xinput_ = version != nullptr && version->major_version >= 2;
+    }
 }
 
 X11HotKeys::~X11HotKeys() {
@@ -105,6 +113,9 @@ HotKeyRegistration X11HotKeys::registerHotKey(std::uint32_t keyCode, std::uint32
             return {hotKeyStatus::alreadyTaken, std::nullopt};
         }
     }
+    if (heldThroughXInput(grab)) {
+        return {hotKeyStatus::alreadyTaken, std::nullopt};
+    }
     if (auto failure = this->grab(grab)) {
         // Another client holds this key (or a lock variant of it): give back what we took.
         ungrab(grab);
@@ -133,6 +144,30 @@ std::optional<X11Failure> X11HotKeys::grab(const Grab& grab) {
     return first;
 }
 
+bool X11HotKeys::heldThroughXInput(const Grab& grab) {
+    if (!xinput_ || grab.keycode == 0) {
+        return false;
+    }
+    auto& c = desktop_.connection();
+    std::vector<std::uint32_t> modifiers;
+    for (std::uint16_t variant : lockVariants()) {
+        modifiers.push_back(static_cast<std::uint16_t>(grab.modifiers | variant));
+    }
+    const std::uint32_t noEvents = 0;
+    auto reply =
+        c.reply(xcb_input_xi_passive_grab_device_reply,
+                xcb_input_xi_passive_grab_device(
+                    c.xcb(), XCB_CURRENT_TIME, c.root(), XCB_NONE, grab.keycode, XCB_INPUT_DEVICE_ALL_MASTER,
+                    static_cast<std::uint16_t>(modifiers.size()), 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                    XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_GRAB_MODE_ASYNC, 0, &noEvents, modifiers.data()));
+    // Only this client's own passive grabs go, so the refused variants may be named too.
+    xcb_input_xi_passive_ungrab_device(c.xcb(), c.root(), grab.keycode, XCB_INPUT_DEVICE_ALL_MASTER,
+                                       static_cast<std::uint16_t>(modifiers.size()),
+                                       XCB_INPUT_GRAB_TYPE_KEYCODE, modifiers.data());
+    xcb_flush(c.xcb());
+    return reply != nullptr && xcb_input_xi_passive_grab_device_modifiers_length(reply.get()) > 0;
+}
+
 void X11HotKeys::ungrab(const Grab& grab) {
     auto& c = desktop_.connection();
     if (grab.keycode == 0) {
@@ -159,6 +194,9 @@ bool X11HotKeys::isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers)
         if (held.keycode == probe.keycode && held.modifiers == probe.modifiers) {
             return false;
         }
+    }
+    if (heldThroughXInput(probe)) {
+        return true;
     }
     const auto failure = grab(probe);
     ungrab(probe);

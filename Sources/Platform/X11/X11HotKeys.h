@@ -11,7 +11,9 @@
 namespace brivola {
 
 // Hot keys as key grabs on the root window, one for each state of Caps Lock and Num Lock, so that a lock
-// key never hides a press. A grab another client holds already is reported as taken.
+// key never hides a press. A grab another client holds already is reported as taken, whether it was made
+// through the core protocol or through XInput 2 (as GNOME's managers bind theirs), which the core grab
+// does not see.
 class X11HotKeys final : public HotKeys {
 public:
     X11HotKeys(X11Desktop& desktop, X11CallbackQueue& callbacks);
@@ -40,6 +42,9 @@ private:
     // Grabs every lock variant; the X error of the first that failed.
     std::optional<X11Failure> grab(const Grab& grab);
     void readModifierMapping();
+    // Asks for an XInput 2 passive grab of every lock variant and gives it back: the server answers with
+    // the modifiers another client holds instead of failing.
+    bool heldThroughXInput(const Grab& grab);
 
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
@@ -48,6 +53,7 @@ private:
     std::map<std::uint64_t, Grab> grabs_;
     std::uint64_t nextRef_ = 1;
     X11HandlerList<HotKeyID> handlers_;
+    bool xinput_ = false;
 };
 
 } // namespace brivola

@@ -86,9 +86,7 @@ std::optional<std::vector<WindowListEntry>> X11WindowList::read(bool& complete) 
             if (client.hasType(ewmh._NET_WM_WINDOW_TYPE_DESKTOP)) {
                 continue; // desktop elements stay out of the list
             }
-            entry.layer = client.hasType(ewmh._NET_WM_WINDOW_TYPE_DOCK) ? 20.0
-                          : client.hasState(ewmh._NET_WM_STATE_ABOVE)   ? 3.0
-                                                                        : 0.0;
+            entry.layer = client.isPanel(ewmh) ? 20.0 : client.hasState(ewmh._NET_WM_STATE_ABOVE) ? 3.0 : 0.0;
             if (client.opacity) {
                 entry.alpha = *client.opacity;
             }

@@ -75,7 +75,8 @@ std::optional<std::string> executable(std::int32_t pid) {
 } // namespace
 
 X11Workspace::X11Workspace(X11Desktop& desktop, X11CallbackQueue& callbacks)
-    : desktop_(desktop), callbacks_(callbacks) {}
+    : desktop_(desktop), callbacks_(callbacks), manager_(desktop.connection(), callbacks),
+      managerChanges_(manager_.observeChanges([this] { notify(WorkspaceEvent::windowManagerChanged); })) {}
 
 RunningApp X11Workspace::describe(std::int32_t pid) const {
     const auto& ewmh = desktop_.connection().ewmh();
@@ -90,7 +91,8 @@ RunningApp X11Workspace::describe(std::int32_t pid) const {
             app.bundleIdentifier = w.client.className;
             app.localizedName = w.client.className;
         }
-        bool plain = w.client.types.empty() || w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_NORMAL) ||
+        bool plain = (w.client.types.empty() && !w.client.isPanel(ewmh)) ||
+                     w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_NORMAL) ||
                      w.client.hasType(ewmh._NET_WM_WINDOW_TYPE_DIALOG);
         if (plain) {
             app.activationPolicy = ActivationPolicy::regular;

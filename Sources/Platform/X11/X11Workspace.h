@@ -3,6 +3,7 @@
 #include "Platform/Workspace.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Handlers.h"
+#include "Platform/X11/X11WindowManagerWatch.h"
 
 #include <map>
 #include <optional>
@@ -27,6 +28,7 @@ public:
     // The window manager's desktops.
     std::optional<SpaceId> currentSpace() const override;
     std::optional<SpaceId> spaceOf(const AXElement& window) const override;
+    std::optional<std::string> windowManagerName() const override { return manager_.name(); }
 
     void appsChanged(const std::vector<std::int32_t>& launched, const std::vector<std::int32_t>& gone);
     void desktopSwitched();
@@ -46,6 +48,8 @@ private:
     X11CallbackQueue& callbacks_;
     std::map<WorkspaceEvent, X11HandlerList<>> handlers_;
     mutable std::map<std::int32_t, Facts> facts_;
+    X11WindowManagerWatch manager_;
+    Registration managerChanges_;
 };
 
 } // namespace brivola

@@ -89,6 +89,9 @@ void TilerController::start() {
                                  WorkspaceEvent::activeSpaceChanged, WorkspaceEvent::didWake}) {
         observers_.push_back(platform_.workspace.observe(event, [this, event] { workspaceChanged(event); }));
     }
+    observers_.push_back(platform_.workspace.observe(WorkspaceEvent::windowManagerChanged,
+                                                     [this] { windowManagerChanged(); }));
+    followWindowManager();
     observers_.push_back(platform_.screens.observeParameters([this] { screenParametersChanged(); }));
 
     timer_ = platform_.runLoop.every(passTimerInterval, [this] { timerTick(); });

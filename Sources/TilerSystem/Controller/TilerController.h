@@ -191,6 +191,10 @@ private:
     // Forgets the watcher's observers of processes that are no longer running.
     void dropQuitProcesses();
     void screenParametersChanged();
+    // A new window manager (or none) took the frames over: every screen is laid out again, unless the
+    // new one tiles the windows itself, when the controller stands aside until the manager changes.
+    void windowManagerChanged();
+    void followWindowManager();
     void timerTick();
 
     // ---- Settings
@@ -392,6 +396,9 @@ private:
     // The settings before `adoptSettings` replaced them, until `followSettingsWork_` has followed them.
     std::optional<TilerSettings> adoptedFrom_;
     Registration followSettingsWork_;
+    Registration managerRetileWork_;
+    // The tiling window manager the controller leaves the windows to.
+    std::optional<std::string> standingAsideFor_;
     // The managed applications as the running pass read them, for everything that pass looks up.
     std::optional<std::vector<RunningApp>> passApps_;
 };

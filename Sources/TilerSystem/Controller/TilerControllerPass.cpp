@@ -44,6 +44,9 @@ void TilerController::runPass() {
         floatSeeded_ = false;
         return;
     }
+    if (standingAsideFor_) {
+        return;
+    }
     if (platform_.input.pressedMouseButtons() != 0) {
         lastPointerDown_ = now();
         scheduleReconcile(heldButtonDelay);

@@ -137,6 +137,10 @@ std::int64_t TilerController::displayCount() const {
 }
 
 std::vector<DisplayOverlay> TilerController::displayOverlays() const {
+    // The tiles are the other tiler's: nothing of ours is drawn over them.
+    if (standingAsideFor_) {
+        return {};
+    }
     std::optional<std::string> activeKey;
     if (lastFocusedID_) {
         for (const auto& [key, board] : boards_) {

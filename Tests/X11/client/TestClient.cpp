@@ -1,6 +1,7 @@
 // A plain X client for the backend's tests: one window (or a main window and a transient one) with the
 // properties named on the command line. It lives until its window is closed or the server goes away; with
-// --exec-on-usr1 PROGRAM, SIGUSR1 makes the process run PROGRAM in its place.
+// --exec-on-usr1 PROGRAM, SIGUSR1 makes the process run PROGRAM in its place; --xi-grab KEYSYM MASK holds a
+// key through an XInput 2 passive grab, as GNOME's window managers hold theirs.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xinput.h>
 
 namespace {
 
@@ -34,6 +37,8 @@ struct Options {
     int incWidth = 0, incHeight = 0;
     double opacity = -1;
     int strutBottom = 0; // reserved at the bottom edge, across the window's own width
+    uint32_t xiGrabKeysym = 0, xiGrabMask = 0;
+    std::vector<std::string> states; // _NET_WM_STATE_ names without the prefix, set before mapping
 };
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
@@ -100,6 +105,30 @@ void pair(const char* text, int& a, int& b, char separator) {
     b = rest != nullptr ? number(rest + 1) : a;
 }
 
+// Holds the key with the mask on every master keyboard, before the window maps: a test that sees the window
+// knows the grab is in place.
+bool grabThroughXInput(xcb_connection_t* c, xcb_window_t root, uint32_t keysym, uint32_t mask) {
+    xcb_input_xi_query_version_reply_t* version =
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
+    std::free(version);
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
+    std::free(codes);
+    xcb_key_symbols_free(symbols);
+    const uint32_t events = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
+    xcb_input_xi_passive_grab_device_reply_t* reply = xcb_input_xi_passive_grab_device_reply(
+        c,
+        xcb_input_xi_passive_grab_device(c, XCB_CURRENT_TIME, root, XCB_NONE, code,
+                                         XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                         XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_GRAB_MODE_ASYNC, 0, &events,
+                                         &mask),
+        nullptr);
+    const bool held = code != 0 && reply != nullptr && reply->num_modifiers == 0;
+    std::free(reply);
+    return held;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +159,17 @@ int main(int argc, char** argv) {
             o.strutBottom = number(value), ++i;
         } else if (arg == "--exec-on-usr1") {
             replacement = argv[++i];
+        } else if (arg == "--xi-grab" && i + 2 < argc) {
+            o.xiGrabKeysym = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 0));
+            o.xiGrabMask = static_cast<uint32_t>(std::strtoul(argv[i + 2], nullptr, 0));
+            i += 2;
+        } else if (arg == "--states") {
+            for (std::string rest = value; !rest.empty();) {
+                const auto comma = rest.find(',');
+                o.states.push_back(rest.substr(0, comma));
+                rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+            }
+            ++i;
         } else if (arg == "--opacity") {
             o.opacity = std::atof(value), ++i;
         } else {
@@ -145,6 +185,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (o.xiGrabKeysym != 0 && !grabThroughXInput(c, screen->root, o.xiGrabKeysym, o.xiGrabMask)) {
+        return 4;
+    }
     xcb_window_t main = makeWindow(c, screen, o, o.title);
     xcb_window_t shown = main;
     if (o.transient) {
@@ -174,7 +217,14 @@ int main(int argc, char** argv) {
                             XCB_ATOM_CARDINAL, 32, 12, strut);
     }
     if (o.modal) {
-        setAtoms(c, shown, "_NET_WM_STATE", {atom(c, "_NET_WM_STATE_MODAL")});
+        o.states.push_back("MODAL");
+    }
+    if (!o.states.empty()) {
+        std::vector<xcb_atom_t> states;
+        for (const std::string& state : o.states) {
+            states.push_back(atom(c, ("_NET_WM_STATE_" + state).c_str()));
+        }
+        setAtoms(c, shown, "_NET_WM_STATE", states);
     }
     xcb_map_window(c, shown);
     xcb_flush(c);
