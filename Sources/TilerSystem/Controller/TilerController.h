@@ -239,6 +239,8 @@ private:
     // ---- Drags
 
     void detectDrags(const DisplayInfo& display);
+    // Whether a mouse button was down a moment ago, so that a change of size is the user's.
+    bool isHandAtWork(Duration current) const;
 
     // ---- Actions
 
@@ -359,6 +361,8 @@ private:
     std::map<std::string, std::vector<double>> fitWeights_;
     std::map<std::string, double> fitSplits_;
     std::optional<Duration> lastPointerDown_;
+    // When a mouse button last went down, however briefly: a drag may begin and end between two passes.
+    std::optional<Duration> lastButtonPress_;
     std::map<std::string, Duration> lastHandLine_;
     NoticeMemory noticeMemory_;
     std::optional<std::string> lastNoticeText_;
