@@ -103,6 +103,29 @@ X11Rect visibleFrame(const X11Rect& monitor, std::span<const X11Strut> struts, s
     const auto roomToTile = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
         return 2 * (r - l) >= monitor.width && 2 * (b - t) >= monitor.height;
     };
+    if (!onlyMonitor && workArea && workArea->width > 0 && workArea->height > 0) {
+        // One rectangle over every monitor. Where the docks' struts explain its sides they are the
+        // struts', which cut only the monitors they touch (below); a side cut deeper than any strut goes
+        // is the manager's own panel, which it publishes nowhere else, and cuts each monitor it reaches.
+        std::int64_t strutLeft = 0, strutTop = 0, strutRight = rootWidth, strutBottom = rootHeight;
+        for (const X11Strut& strut : struts) {
+            strutLeft = std::max<std::int64_t>(strutLeft, strut.left);
+            strutTop = std::max<std::int64_t>(strutTop, strut.top);
+            strutRight = std::min<std::int64_t>(strutRight, std::int64_t{rootWidth} - strut.right);
+            strutBottom = std::min<std::int64_t>(strutBottom, std::int64_t{rootHeight} - strut.bottom);
+        }
+        const std::int64_t areaRight = std::int64_t{workArea->x} + workArea->width;
+        const std::int64_t areaBottom = std::int64_t{workArea->y} + workArea->height;
+        const std::int32_t l = workArea->x > strutLeft ? std::max(left, workArea->x) : left;
+        const std::int32_t t = workArea->y > strutTop ? std::max(top, workArea->y) : top;
+        const auto r = static_cast<std::int32_t>(
+            areaRight < strutRight ? std::min<std::int64_t>(right, areaRight) : right);
+        const auto b = static_cast<std::int32_t>(
+            areaBottom < strutBottom ? std::min<std::int64_t>(bottom, areaBottom) : bottom);
+        if (l < r && t < b && roomToTile(l, t, r, b)) {
+            left = l, top = t, right = r, bottom = b;
+        }
+    }
     if (onlyMonitor && workArea && workArea->width > 0 && workArea->height > 0) {
         // The manager that publishes a work area has weighed the docks itself. The root's work area is
         // anybody's to write, though: its far edges may lie past what 32 bits hold.

@@ -48,9 +48,10 @@ std::vector<X11Monitor> read(X11Connection& connection);
 std::string keyFor(std::span<const std::uint8_t> edid, const std::string& name);
 
 // What of the monitor is left to tile in. When one monitor is all there is and the window manager publishes
-// a work area, its part of the work area; else the monitor's frame less the struts that touch it. Neither
-// may leave less than half the monitor's width or height: a work area that would is passed over, and so
-// is a strut, which then goes into `ignored`.
+// a work area, its part of the work area; else the monitor's frame cut by the sides of the work area that
+// no strut explains, and less the struts that touch it. Neither may leave less than half the monitor's
+// width or height: a work area that would is passed over, and so is a strut, which then goes into
+// `ignored`.
 X11Rect visibleFrame(const X11Rect& monitor, std::span<const X11Strut> struts, std::int32_t rootWidth,
                      std::int32_t rootHeight, const std::optional<X11Rect>& workArea, bool onlyMonitor,
                      std::vector<X11Strut>* ignored = nullptr);

@@ -15,7 +15,8 @@ namespace brivola {
 // Screens from the RandR monitors, the primary first. Frames are turned into bottom-left coordinates with
 // the first screen's height, so that flipping them back with that height gives root coordinates again.
 // The screen number is the server's atom for the monitor's name, and the display UUID comes from the
-// output's EDID or else the monitor's name, so a monitor that goes and comes back keeps both.
+// output's EDID or else the monitor's name, so a monitor that goes and comes back keeps both. Without any
+// monitor the whole root is one screen, with a number no atom has and a key of its own.
 // Frames are in points: each screen scales by the factor the interface's toolkit gives it, else by the
 // desktop's own scale as the X resources had it when the backend opened (Qt reads them once, at its start).
 class X11Screens final : public Screens {
@@ -47,6 +48,8 @@ private:
     std::string subsystem_;
     // Passed over and told of already, so that each is told once.
     mutable std::vector<std::pair<std::string, X11Strut>> passedOver_;
+    // The whole root stands in for missing monitors, and the log has said so.
+    mutable bool wholeRootTold_ = false;
 };
 
 } // namespace brivola
