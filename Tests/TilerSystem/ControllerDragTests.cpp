@@ -89,6 +89,7 @@ TEST(ControllerDragHandTest, AResizeIsSavedOnlyWhenAMouseButtonWasDown) {
          [](auto& t) {
              t.desk().setMouseButtons(1);
              t.pullDivider();
+             t.advance(0.01); // the windows' notifications come in
              t.desk().setMouseButtons(0);
          },
          true},

@@ -68,6 +68,7 @@ TEST_F(ControllerLayoutTest, ADividerDraggedIntoAWindowThatWillNotShrinkStopsWit
     desk().setMouseButtons(1);
     desk().moveWindow(narrowest, {8, 33, 500, 859});
     desk().moveWindow(other, {516, 33, 916, 859});
+    advance(0.01);
     desk().setMouseButtons(0);
     advance(2);
     ASSERT_EQ(notices().size(), 1u);

@@ -82,8 +82,6 @@ void TilerController::start() {
         observers_.push_back(platform_.workspace.observe(event, [this, event] { workspaceChanged(event); }));
     }
     observers_.push_back(platform_.screens.observeParameters([this] { screenParametersChanged(); }));
-    observers_.push_back(
-        platform_.input.observeButtonPresses([this](std::uint64_t) { lastButtonPress_ = now(); }));
 
     timer_ = platform_.runLoop.every(passTimerInterval, [this] { timerTick(); });
     hoverTicksFrom_ = platform_.runLoop.now();

@@ -23,6 +23,7 @@ constexpr std::int64_t snapBacksBeforeGivingIn = 3;
 // release comes 0.3 s after the last one that found the button held. Any other change of size is the
 // window manager's own (a restart, a window that came and went) and is undone.
 constexpr Duration handMoment = std::chrono::seconds(1);
+constexpr Duration buttonLookInterval = std::chrono::milliseconds(50);
 
 } // namespace
 
@@ -30,7 +31,19 @@ bool TilerController::isHandAtWork(Duration current) const {
     const auto within = [current](const std::optional<Duration>& at) {
         return at && current - *at <= handMoment;
     };
-    return within(lastPointerDown_) || within(lastButtonPress_);
+    return within(lastPointerDown_) || within(lastHeldAtChange_);
+}
+
+void TilerController::noteHeldButton() {
+    const Duration current = now();
+    // A storm of notifications asks the pointer once in a while, not once each.
+    if (lastButtonLook_ && current - *lastButtonLook_ < buttonLookInterval) {
+        return;
+    }
+    lastButtonLook_ = current;
+    if (platform_.input.pressedMouseButtons() != 0) {
+        lastHeldAtChange_ = current;
+    }
 }
 
 void TilerController::detectDrags(const DisplayInfo& display) {
