@@ -197,6 +197,69 @@ TEST(X11Screens, TwoMonitorsUnderIcewmLeaveItsTaskbarOutOfBoth) {
     x.server.stop(icewm);
 }
 
+// The test plays the manager: it names a check window and writes the work area itself, a dock's cut a
+// moment after the dock comes and its own panel's later.
+TEST(X11Screens, AWorkAreaTheManagerHasNotYetCaughtUpWithKeepsItsSidesWithTheStruts) {
+    X11Harness x{{.twoMonitors = true}};
+    X11Connection& connection = x.server.connection();
+    xcb_connection_t* c = connection.xcb();
+    const xcb_window_t check = xcb_generate_id(c);
+    xcb_create_window(c, 0, check, connection.root(), -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    for (const xcb_window_t on : {connection.root(), check}) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, on, connection.ewmh()._NET_SUPPORTING_WM_CHECK,
+                            XCB_ATOM_WINDOW, 32, 1, &check);
+    }
+    const auto publish = [&](std::uint32_t height) {
+        const std::uint32_t area[] = {0, 0, 1920, height};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, connection.root(), connection.ewmh()._NET_WORKAREA,
+                            XCB_ATOM_CARDINAL, 32, 4, area);
+        xcb_flush(c);
+    };
+    publish(1080);
+    const auto visible = [&] {
+        std::vector<PlatformRect> frames;
+        for (const ScreenRecord& record : x.backend->screens().screens()) {
+            frames.push_back(record.visibleFrame);
+        }
+        return frames;
+    };
+    const PlatformRect left{0, 0, 960, 1080};
+    const PlatformRect right{960, 0, 960, 1080};
+
+    const auto list = [&](std::vector<xcb_window_t> clients) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, connection.root(), connection.ewmh()._NET_CLIENT_LIST,
+                            XCB_ATOM_WINDOW, 32, static_cast<std::uint32_t>(clients.size()), clients.data());
+        xcb_flush(c);
+    };
+    const pid_t dock = x.server.spawn({BRIVOLA_TEST_CLIENT, "--class", "TestDock", "--type", "DOCK",
+                                       "--geometry", "960x40+0+1040", "--strut-bottom", "40"});
+    ASSERT_TRUE(x.waitUntil([&] { return x.server.findClient("TestDock") != XCB_WINDOW_NONE; }));
+    // Taken on, as a manager does it.
+    const xcb_window_t taken = x.server.findClient("TestDock");
+    const std::uint32_t normal[] = {1, XCB_WINDOW_NONE};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, taken, connection.atoms().wmState,
+                        connection.atoms().wmState, 32, 2, normal);
+    list({taken});
+    EXPECT_TRUE(x.waitUntil([&] {
+        return visible() == std::vector<PlatformRect>{{0, 40, 960, 1040}, right};
+    }));
+    publish(1040);
+    EXPECT_TRUE(x.waitUntil([&] {
+        return rootWorkArea(x.server) == PlatformRect{0, 40, 1920, 1040} &&
+               visible() == std::vector<PlatformRect>{{0, 40, 960, 1040}, right};
+    }));
+    // The dock is gone; the work area still has its cut.
+    x.server.stop(dock);
+    list({});
+    EXPECT_TRUE(x.waitUntil([&] { return visible() == std::vector<PlatformRect>{left, right}; }));
+    // A panel of the manager's own, which no strut tells of.
+    publish(1054);
+    EXPECT_TRUE(x.waitUntil([&] {
+        return visible() == std::vector<PlatformRect>{{0, 26, 960, 1054}, {960, 26, 960, 1054}};
+    }));
+}
+
 TEST(X11Screens, WithEveryOutputOffTheWholeRootIsOneScreenWithAKeyAndTheLogSaysSo) {
     X11Harness x{{}};
     SimClock clock(WallTime{});

@@ -71,6 +71,19 @@ std::vector<ScreenRecord> X11Screens::screens() const {
     const X11Rect root = desktop_.rootFrame();
     const X11Scale scale = scaleOf(all);
     const double height = scale.screenFrame(all.front().frame).height;
+    // A side the struts accounted for stays theirs until the manager publishes another work area: it
+    // answers a dock that left a moment after the dock is gone.
+    std::optional<X11WorkAreaSides> explained;
+    if (workArea) {
+        explained = X11Monitors::strutSides(*workArea, struts, root.width, root.height);
+        if (strutSides_ && strutSides_->first == *workArea) {
+            const X11WorkAreaSides& before = strutSides_->second;
+            explained =
+                X11WorkAreaSides{explained->left || before.left, explained->top || before.top,
+                                 explained->right || before.right, explained->bottom || before.bottom};
+        }
+        strutSides_ = std::pair{*workArea, *explained};
+    }
     std::vector<ScreenRecord> records;
     std::vector<std::pair<std::string, X11Strut>> passedOver;
     for (const X11Monitor& monitor : all) {
@@ -78,7 +91,7 @@ std::vector<ScreenRecord> X11Screens::screens() const {
         record.frame = flipped(scale.screenFrame(monitor.frame), height);
         std::vector<X11Strut> ignored;
         const X11Rect visible = X11Monitors::visibleFrame(monitor.frame, struts, root.width, root.height,
-                                                          workArea, all.size() == 1, &ignored);
+                                                          workArea, all.size() == 1, &ignored, explained);
         record.visibleFrame = flipped(scale.visibleFrame(visible, monitor.frame), height);
         for (const X11Strut& strut : ignored) {
             passedOver.emplace_back(monitor.name, strut);

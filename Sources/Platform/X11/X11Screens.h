@@ -6,6 +6,7 @@
 #include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11Scale.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,8 @@ private:
     std::string subsystem_;
     // Passed over and told of already, so that each is told once.
     mutable std::vector<std::pair<std::string, X11Strut>> passedOver_;
+    // The last work area, with the sides the struts have accounted for since it was published.
+    mutable std::optional<std::pair<X11Rect, X11WorkAreaSides>> strutSides_;
     // The whole root stands in for missing monitors, and the log has said so.
     mutable bool wholeRootTold_ = false;
 };
