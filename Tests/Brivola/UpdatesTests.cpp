@@ -215,6 +215,17 @@ TEST(FeedUpdater, JudgesWhatTheFeedSays) {
     EXPECT_EQ(FeedUpdater::judge("garbage", "", {}, "1", true).kind, UpdateNews::Kind::failed);
 }
 
+TEST(FeedUpdater, ALinkTooLongToBeAnAddressIsDroppedAndALongTitleCut) {
+    const std::string xml = "<rss><channel><item><version>30</version><title>" + std::string(1'000'000, 't') +
+                            "</title><link>https://brivola.app/" + std::string(5000, 'a') +
+                            "</link></item></channel></rss>";
+    const auto news = FeedUpdater::judge(xml, "", {}, "9", true);
+    ASSERT_EQ(news.kind, UpdateNews::Kind::newer);
+    EXPECT_EQ(news.item->link, "");
+    EXPECT_EQ(news.item->title, std::string(199, 't') + "\u2026");
+    EXPECT_EQ(news.item->shortVersion, "30");
+}
+
 } // namespace
 } // namespace brivola
 
