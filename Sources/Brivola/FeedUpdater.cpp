@@ -2,11 +2,8 @@
 
 #include "Platform/RunLoop.h"
 #include "Platform/UserDefaults.h"
+#include "TilerCore/Text.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <QUrl>
 #include <memory>
 #include <utility>
 
@@ -17,14 +14,20 @@ namespace {
 constexpr std::string_view automaticKey = "SUEnableAutomaticChecks";
 constexpr auto firstCheckDelay = std::chrono::seconds(30);
 constexpr auto checkInterval = std::chrono::hours(24);
-// What the network layer may hold for us unread: it stops reading from the server beyond that.
-constexpr qint64 readBuffer = 64 * 1024;
+// Longer texts from the server are no version or reason a person reads, and would stall a dialog.
+constexpr std::size_t shownVersionLength = 40;
+constexpr std::size_t shownDetailLength = 200;
+// A link longer than this is dropped rather than cut into another address.
+constexpr std::size_t shownLinkLength = 2048;
 
-// One check under way: the body as it arrives, and why it was cut short.
-struct Transfer {
-    QByteArray body;
-    std::string failure;
-};
+std::string shown(std::string_view text, std::size_t limit) {
+    // Cut the bytes first: counting characters of megabytes is itself slow.
+    const std::string_view head = text.substr(0, limit * 8);
+    if (head.size() == text.size() && text::characterCount(head) <= limit) {
+        return std::string(text);
+    }
+    return text::firstCharacters(text::validUtf8(head), limit - 1) + "\u2026";
+}
 
 } // namespace
 
@@ -40,7 +43,6 @@ void FeedUpdater::startUpdater() {
         return;
     }
     started_ = true;
-    network_ = std::make_unique<QNetworkAccessManager>();
     scheduleAutomatic();
 }
 
@@ -81,7 +83,7 @@ UpdateNews FeedUpdater::judge(const std::string& body, const std::string& error,
     news.userInitiated = userInitiated;
     if (!error.empty()) {
         news.kind = UpdateNews::Kind::failed;
-        news.detail = error;
+        news.detail = shown(error, shownDetailLength);
         return news;
     }
     const auto items = Appcast::parse(body);
@@ -91,12 +93,19 @@ UpdateNews FeedUpdater::judge(const std::string& body, const std::string& error,
         return news;
     }
     news.item = Appcast::newer(*items, channels, currentVersion);
+    if (news.item) {
+        news.item->shortVersion = shown(news.item->shortVersion, shownVersionLength);
+        news.item->title = shown(news.item->title, shownDetailLength);
+        if (news.item->link.size() > shownLinkLength) {
+            news.item->link.clear();
+        }
+    }
     news.kind = news.item ? UpdateNews::Kind::newer : UpdateNews::Kind::upToDate;
     return news;
 }
 
 void FeedUpdater::check(bool userInitiated) {
-    if (!network_) {
+    if (!started_) {
         return;
     }
     if (checking_) {
@@ -106,56 +115,19 @@ void FeedUpdater::check(bool userInitiated) {
     }
     checking_ = true;
     userWaiting_ = userInitiated;
-    QNetworkRequest request(QUrl(QString::fromStdString(feed_)));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network_->get(request);
-    // The body is taken as it arrives, and the network layer reads no further ahead than this: the size
-    // cap stops the transfer before more than a little past it has come in.
-    reply->setReadBufferSize(readBuffer);
-    auto transfer = std::make_shared<Transfer>();
-    const qint64 maxBytes = limits_.maxBytes;
-    const auto cut = [reply, transfer](std::string failure) {
-        if (transfer->failure.empty()) {
-            transfer->failure = std::move(failure);
-        }
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, cut] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes) {
-            cut("the update feed is too large");
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, maxBytes, cut] {
-        transfer->body += reply->read(maxBytes + 1 - transfer->body.size());
-        if (transfer->body.size() > maxBytes) {
-            cut("the update feed is too large");
-        }
-    });
-    // The network's own timeout only counts silence: a server that sends a byte now and then would hold
-    // the check, and every check asked for meanwhile, for as long as it liked.
-    QTimer::singleShot(limits_.deadline, reply, [cut] { cut("the update server took too long to answer"); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, transfer, maxBytes] {
-        reply->deleteLater();
-        checking_ = false;
-        const bool userInitiated = std::exchange(userWaiting_, false);
-        if (transfer->failure.empty() && reply->error() == QNetworkReply::NoError) {
-            transfer->body += reply->read(maxBytes + 1 - transfer->body.size());
-            if (transfer->body.size() > maxBytes) {
-                transfer->failure = "the update feed is too large";
+    // The fetch before this one is done with: it may only now be left.
+    fetch_.reset();
+    fetch_ = std::make_unique<FeedFetch>(
+        feed_, limits_.deadline, static_cast<std::size_t>(limits_.maxBytes),
+        [this](const std::string& body, const std::string& error) {
+            checking_ = false;
+            const bool userInitiated = std::exchange(userWaiting_, false);
+            const UpdateNews news =
+                judge(body, error, delegate_.allowedChannels(), currentVersion_, userInitiated);
+            if (tell_ && (userInitiated || news.kind == UpdateNews::Kind::newer)) {
+                tell_(news);
             }
-        }
-        const std::string error = !transfer->failure.empty() ? transfer->failure
-                                  : reply->error() != QNetworkReply::NoError
-                                      ? reply->errorString().toStdString()
-                                      : "";
-        const std::string body = error.empty() ? transfer->body.toStdString() : "";
-        const UpdateNews news =
-            judge(body, error, delegate_.allowedChannels(), currentVersion_, userInitiated);
-        if (tell_ && (userInitiated || news.kind == UpdateNews::Kind::newer)) {
-            tell_(news);
-        }
-    });
+        });
 }
 
 } // namespace brivola

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Brivola/Appcast.h"
+#include "Brivola/FeedFetch.h"
 #include "Brivola/Updater.h"
 #include "Platform/Registration.h"
 
-#include <QNetworkAccessManager>
+#include <QtGlobal>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -55,7 +56,8 @@ public:
     void setAutomaticallyChecksForUpdates(bool on) override;
     void checkForUpdates() override;
 
-    // Works out what a fetched feed means; `error` is the network's failure, empty when it answered.
+    // Works out what a fetched feed means; `error` is the network's failure, empty when it answered. The
+    // texts meant for the person are cut to a length a dialog can show.
     static UpdateNews judge(const std::string& body, const std::string& error,
                             const std::set<std::string>& channels, const std::string& currentVersion,
                             bool userInitiated);
@@ -75,7 +77,7 @@ private:
     bool checking_ = false;
     // The person asked for the check under way, or for one while it ran.
     bool userWaiting_ = false;
-    std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<FeedFetch> fetch_;
     Registration firstCheck_;
     Registration dailyCheck_;
 };

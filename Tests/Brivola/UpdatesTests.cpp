@@ -1,14 +1,18 @@
 #include "Brivola/Appcast.h"
 #include "Brivola/FeedUpdater.h"
+#include "Brivola/HttpResponseReader.h"
 #include "Brivola/Updates.h"
 #include "Platform/QtLoop/QtRunLoop.h"
 #include "Platform/Sim/SimClock.h"
 #include "Platform/Sim/SimSystem.h"
+#include "TilerCore/Text.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -211,6 +215,17 @@ TEST(FeedUpdater, JudgesWhatTheFeedSays) {
     EXPECT_EQ(FeedUpdater::judge("garbage", "", {}, "1", true).kind, UpdateNews::Kind::failed);
 }
 
+TEST(FeedUpdater, ALinkTooLongToBeAnAddressIsDroppedAndALongTitleCut) {
+    const std::string xml = "<rss><channel><item><version>30</version><title>" + std::string(1'000'000, 't') +
+                            "</title><link>https://brivola.app/" + std::string(5000, 'a') +
+                            "</link></item></channel></rss>";
+    const auto news = FeedUpdater::judge(xml, "", {}, "9", true);
+    ASSERT_EQ(news.kind, UpdateNews::Kind::newer);
+    EXPECT_EQ(news.item->link, "");
+    EXPECT_EQ(news.item->title, std::string(199, 't') + "\u2026");
+    EXPECT_EQ(news.item->shortVersion, "30");
+}
+
 } // namespace
 } // namespace brivola
 
@@ -221,6 +236,14 @@ namespace {
 class FeedServer {
 public:
     explicit FeedServer(std::string body, bool held = false) : body_(std::move(body)), held_(held) {
+        listen();
+    }
+    // Answers the requests in turn with these whole answers, status line and headers included; the last
+    // one answers any further request.
+    explicit FeedServer(std::vector<std::string> answers) : held_(false), answers_(std::move(answers)) {
+        listen();
+    }
+    void listen() {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             QTcpSocket* peer = server_.nextPendingConnection();
@@ -242,7 +265,9 @@ public:
             "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
             std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
         for (QTcpSocket* peer : std::exchange(waiting_, {})) {
-            peer->write(answer.data(), static_cast<qint64>(answer.size()));
+            const std::string& given =
+                answers_.empty() ? answer : answers_[std::min(served_++, answers_.size() - 1)];
+            peer->write(given.data(), static_cast<qint64>(given.size()));
             peer->disconnectFromHost();
         }
     }
@@ -257,6 +282,8 @@ private:
     bool held_;
     std::string request_;
     std::vector<QTcpSocket*> waiting_;
+    std::vector<std::string> answers_;
+    std::size_t served_ = 0;
     QTcpServer server_;
 };
 
@@ -319,6 +346,128 @@ TEST(FeedUpdater, ACheckReadsTheFeedAndTellsWhatItFound) {
 namespace brivola {
 namespace {
 
+// What one check the person asked for tells, against a server that answers as given.
+std::vector<UpdateNews> checkAgainst(FeedServer& server) {
+    QtRunLoop loop;
+    SimClock clock(WallTime{});
+    SimSystem defaults(clock);
+    BetaChannel channels;
+    std::vector<UpdateNews> told;
+    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
+                        [&](const UpdateNews& news) { told.push_back(news); });
+    updater.startUpdater();
+    updater.checkForUpdates();
+    const MonoTime deadline = loop.now() + std::chrono::seconds(20);
+    while (told.empty() && loop.now() < deadline) {
+        loop.runFor(std::chrono::milliseconds(5));
+    }
+    return told;
+}
+
+std::string chunked(std::string_view body) {
+    std::string encoded = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t at = 0; at < body.size(); at += 100) {
+        const std::string_view piece = body.substr(at, 100);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", piece.size());
+        encoded += std::string(size) + ";x=y\r\n" + std::string(piece) + "\r\n";
+    }
+    return encoded + "0\r\nX-Trailer: 1\r\n\r\n";
+}
+
+TEST(FeedUpdater, AnswersOfEveryShapeAreReadAndTheTextsShownAreCut) {
+    const std::string huge(3'000'000, '7');
+    const std::string hugeVersion =
+        "<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">"
+        "<channel><item><sparkle:version>30</sparkle:version>"
+        "<sparkle:shortVersionString>3." +
+        huge + "</sparkle:shortVersionString></item></channel></rss>";
+    struct Case {
+        std::string name;
+        std::vector<std::string> answers;
+        UpdateNews::Kind kind;
+        std::string shown; // the version or the failure, as far as it is shown whole
+        bool cut = false;  // the text goes on beyond `shown` and is cut
+    };
+    const std::vector<Case> cases = {
+        {"chunked", {chunked(feed)}, UpdateNews::Kind::newer, "20"},
+        {"up to the end of the connection",
+         {std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n") + feed},
+         UpdateNews::Kind::newer,
+         "20"},
+        {"moved, then found",
+         {"HTTP/1.1 302 Found\r\nLocation: /moved.xml\r\nContent-Length: 0\r\n\r\n", chunked(feed)},
+         UpdateNews::Kind::newer,
+         "20"},
+        {"moved without end",
+         {"HTTP/1.1 301 Moved\r\nLocation: /again.xml\r\nContent-Length: 0\r\n\r\n"},
+         UpdateNews::Kind::failed,
+         "the update feed was moved too often"},
+        {"not found",
+         {"HTTP/1.1 404 Not Found\r\n\r\n"},
+         UpdateNews::Kind::failed,
+         "the update server answered 404 Not Found"},
+        {"a reason of 4 MB",
+         {"HTTP/1.1 500 " + std::string(4'000'000, 'r') + "\r\nContent-Length: 0\r\n\r\n"},
+         UpdateNews::Kind::failed,
+         "the update server answered 500 rrr",
+         true},
+        {"a version of 3 MB", {chunked(hugeVersion)}, UpdateNews::Kind::newer, "3.777", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeedServer server(c.answers);
+        const std::vector<UpdateNews> told = checkAgainst(server);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, c.kind) << told[0].detail;
+        const std::string& text =
+            told[0].kind == UpdateNews::Kind::newer ? told[0].item->shortVersion : told[0].detail;
+        if (!c.cut) {
+            EXPECT_EQ(text, c.shown);
+        } else {
+            EXPECT_TRUE(text.starts_with(c.shown)) << text.substr(0, 100);
+            EXPECT_TRUE(text.ends_with("\u2026"));
+            EXPECT_LE(text::characterCount(text), 200u);
+        }
+    }
+}
+
+TEST(HttpResponseReader, ReadsTheSameAnswerWhetherItComesWholeOrAByteAtATime) {
+    struct Case {
+        std::string answer;
+        HttpResponseReader::Progress progress; // after the last byte, before the connection closes
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello and more", HttpResponseReader::Progress::done,
+         "hello"},
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\nTransfer-Encoding: Chunked\n\n3\nabc\n0\n\n",
+         HttpResponseReader::Progress::done, "abc"},
+        {"HTTP/1.0 200\r\n\r\nuntil the end", HttpResponseReader::Progress::more, "until the end"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2x\r\n\r\n", HttpResponseReader::Progress::failed, ""},
+        {"SSH-2.0-OpenSSH\r\n", HttpResponseReader::Progress::failed, ""},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", HttpResponseReader::Progress::failed,
+         ""},
+        // The header lines count against the cap of 128 bytes as the body does.
+        {"HTTP/1.1 200 OK\r\nX-Padding: " + std::string(120, 'a') + "\r\n",
+         HttpResponseReader::Progress::failed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.substr(0, 40));
+        HttpResponseReader whole(128);
+        EXPECT_EQ(whole.take(c.answer), c.progress);
+        HttpResponseReader bytes(128);
+        HttpResponseReader::Progress last = HttpResponseReader::Progress::more;
+        for (char byte : c.answer) {
+            last = bytes.take(std::string_view(&byte, 1));
+        }
+        EXPECT_EQ(last, c.progress);
+        EXPECT_EQ(whole.body(), c.body);
+        EXPECT_EQ(bytes.body(), c.body);
+        EXPECT_EQ(whole.failure(), bytes.failure());
+    }
+}
+
 TEST(FeedUpdater, ACheckAskedForDuringAnAutomaticOneIsAnswered) {
     FeedServer server(feed, true);
     HurriedLoop loop;
@@ -353,10 +502,11 @@ namespace brivola {
 namespace {
 
 // A server on a thread of its own whose answer never ends: a byte every tenth of a second, or as fast as
-// the socket takes it. It counts what it handed to the socket.
+// the socket takes it, in the body or in header lines that never stop. It counts what it handed to the
+// socket.
 class EndlessServer {
 public:
-    enum class Pace { trickle, flood };
+    enum class Pace { trickle, flood, headerFlood };
 
     explicit EndlessServer(Pace pace) : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in address{};
@@ -392,9 +542,16 @@ private:
             return;
         }
         peer_ = peer;
-        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\n"
-                                 "Connection: close\r\n\r\n<rss><channel>";
-        const std::string chunk(pace == Pace::flood ? 65536 : 1, ' ');
+        const std::string head = pace == Pace::headerFlood
+                                     ? "HTTP/1.1 200 OK\r\n"
+                                     : "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\n"
+                                       "Connection: close\r\n\r\n<rss><channel>";
+        std::string chunk(pace == Pace::trickle ? 1 : 65536, ' ');
+        if (pace == Pace::headerFlood) {
+            for (std::size_t line = 0; line + 64 <= chunk.size(); line += 64) {
+                chunk.replace(line, 64, "X-Padding: " + std::string(51, 'a') + "\r\n");
+            }
+        }
         bool open = ::send(peer, head.data(), head.size(), MSG_NOSIGNAL) > 0;
         while (open && !stop_) {
             if (pace == Pace::trickle) {
@@ -444,6 +601,29 @@ TEST(FeedUpdater, AFeedWithoutEndIsCutOffAtTheSizeCapAsItArrives) {
     EXPECT_EQ(told[0].detail, "the update feed is too large");
     ASSERT_TRUE(server.sentBeforeTheClientLeft());
     // The cap is 4 MiB; the sockets on both sides may hold a few more.
+    EXPECT_LT(*server.sentBeforeTheClientLeft(), 20u << 20);
+}
+
+TEST(FeedUpdater, HeaderLinesWithoutEndAreCutOff) {
+    EndlessServer server(EndlessServer::Pace::headerFlood);
+    QtRunLoop loop;
+    SimClock clock(WallTime{});
+    SimSystem defaults(clock);
+    BetaChannel channels;
+    std::vector<UpdateNews> told;
+    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
+                        [&](const UpdateNews& news) { told.push_back(news); });
+    updater.startUpdater();
+    updater.checkForUpdates();
+    const MonoTime deadline = loop.now() + std::chrono::seconds(20);
+    while ((told.empty() || !server.sentBeforeTheClientLeft()) && loop.now() < deadline) {
+        loop.runFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, UpdateNews::Kind::failed);
+    ASSERT_TRUE(server.sentBeforeTheClientLeft());
+    EXPECT_EQ(told[0].detail, "the update feed is too large");
+    // The cap is 4 MiB, header lines included; the sockets on both sides may hold a few more.
     EXPECT_LT(*server.sentBeforeTheClientLeft(), 20u << 20);
 }
 

@@ -2,15 +2,18 @@
 #include "TileFrames.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace brivola {
 namespace {
 
 // Two windows side by side; every test starts at 2.5 s, when both sit in their tiles and have settled.
-class ControllerDragTest : public ControllerTest {
-protected:
-    void SetUp() override {
+class DragDesk : public ControllerHarness {
+public:
+    DragDesk() {
         TilerSettings settings;
         settings.memory.defaults.style = LayoutStyle::columns;
         settings.memory.defaults.count = 2;
@@ -22,8 +25,6 @@ protected:
         left_ = openWindow(notes);
         start();
         advance(2.5);
-        ASSERT_EQ(frame(left_), tiles()[0]);
-        ASSERT_EQ(frame(right_), tiles()[1]);
     }
 
     static std::vector<PlatformRect> tiles() { return tileFrames(LayoutStyle::columns, 2); }
@@ -36,14 +37,30 @@ protected:
         desk().moveWindow(window, moved);
     }
 
+    // Both windows follow the divider between them, from 716 to 916.
+    void pullDivider() {
+        desk().moveWindow(left_, {8, 33, 908, 859});
+        desk().moveWindow(right_, {924, 33, 508, 859});
+    }
+
     SimWindowId left_ = 0;
     SimWindowId right_ = 0;
 };
 
+class ControllerDragTest : public ::testing::Test, public DragDesk {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(frame(left_), tiles()[0]);
+        ASSERT_EQ(frame(right_), tiles()[1]);
+    }
+};
+
 TEST_F(ControllerDragTest, ADraggedDividerBecomesWeightsThatStay) {
-    desk().moveWindow(left_, {8, 33, 908, 859});
-    desk().moveWindow(right_, {924, 33, 508, 859});
-    advance(0.15);
+    desk().setMouseButtons(1);
+    pullDivider();
+    advance(0.15); // a pass finds the button held
+    desk().setMouseButtons(0);
+    advance(0.3);
 
     const std::string key = Displays::all(desk().platform()).front().key;
     const auto weights = savedSettings().memory.prefs(key).weights;
@@ -57,6 +74,50 @@ TEST_F(ControllerDragTest, ADraggedDividerBecomesWeightsThatStay) {
     advance(10);
     EXPECT_EQ(frame(left_), settledLeft);
     EXPECT_EQ(savedSettings().memory.prefs(key).weights, weights);
+}
+
+// Only the user's hand resizes: the window manager also changes frames by itself (when it starts again,
+// or for a window that comes and goes at once), and those changes are undone, not saved.
+TEST(ControllerDragHandTest, AResizeIsSavedOnlyWhenAMouseButtonWasDown) {
+    struct Case {
+        std::string name;
+        std::function<void(DragDesk&)> resize;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"a quick drag between two passes",
+         [](auto& t) {
+             t.desk().setMouseButtons(1);
+             t.pullDivider();
+             t.advance(0.01); // the windows' notifications come in
+             t.desk().setMouseButtons(0);
+         },
+         true},
+        {"the window manager's own resize, no button down", [](auto& t) { t.pullDivider(); }, false},
+        {"a resize two seconds after a click",
+         [](auto& t) {
+             t.desk().setMouseButtons(1);
+             t.desk().setMouseButtons(0);
+             t.advance(2);
+             t.pullDivider();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragDesk t;
+        c.resize(t);
+        t.advance(0.15);
+        const std::string key = Displays::all(t.desk().platform()).front().key;
+        const auto weights = t.savedSettings().memory.prefs(key).weights;
+        EXPECT_EQ(weights.has_value(), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(t.frame(t.left_), DragDesk::tiles()[0]);
+            EXPECT_EQ(t.frame(t.right_), DragDesk::tiles()[1]);
+        } else if (weights) {
+            EXPECT_NEAR(t.frame(t.left_).width, 908, 2);
+        }
+    }
 }
 
 TEST_F(ControllerDragTest, AWindowDroppedOnAnotherTileChangesPlaces) {

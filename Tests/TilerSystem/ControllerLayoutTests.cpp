@@ -65,8 +65,11 @@ TEST_F(ControllerLayoutTest, ADividerDraggedIntoAWindowThatWillNotShrinkStopsWit
     ASSERT_EQ(frame(narrowest), tileFrames(LayoutStyle::columns, 2)[0]);
 
     // The user pulls the divider to 500; the left window stops at 650.
+    desk().setMouseButtons(1);
     desk().moveWindow(narrowest, {8, 33, 500, 859});
     desk().moveWindow(other, {516, 33, 916, 859});
+    advance(0.01);
+    desk().setMouseButtons(0);
     advance(2);
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(notices()[0],

@@ -135,6 +135,18 @@ TEST_P(X11Controller, AShortcutChangesTheLayoutOfTheScreen) {
     controller_->stop();
 }
 
+TEST_P(X11Controller, AScreenWithoutAnyMonitorIsTiled) {
+    int changes = 0;
+    Registration watch = platform_.screens.observeParameters([&] { ++changes; });
+    // xrandr reports an error as it cannot shrink the root to nothing; the output is off all the same.
+    x.server.run({"xrandr", "--output", "screen", "--off"});
+    ASSERT_TRUE(x.waitUntil([&] { return changes > 0; }));
+    const auto windows = startClients(2);
+    controller_->start();
+    EXPECT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    controller_->stop();
+}
+
 TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
     const auto windows = startClients(2);
     controller_->start();

@@ -37,15 +37,72 @@ TEST(X11Monitors, VisibleFrameLeavesOutStrutsThatTouchTheMonitor) {
               (X11Rect{0, 25, 960, 1025}));
     EXPECT_EQ(X11Monitors::visibleFrame(right, struts, 1920, 1080, std::nullopt, false),
               (X11Rect{960, 25, 960, 1055}));
-    // A lone monitor also honours the work area; several monitors do not, as it spans them all.
+    // A lone monitor honours the work area; several monitors are cut by it too, where no strut explains it.
     const X11Rect workArea{0, 0, 1920, 1040};
     EXPECT_EQ(X11Monitors::visibleFrame({0, 0, 1920, 1080}, {}, 1920, 1080, workArea, true),
               (X11Rect{0, 0, 1920, 1040}));
-    EXPECT_EQ(X11Monitors::visibleFrame(right, {}, 1920, 1080, workArea, false), right);
+    EXPECT_EQ(X11Monitors::visibleFrame(right, {}, 1920, 1080, workArea, false),
+              (X11Rect{960, 0, 960, 1040}));
     // Any client may write the root's work area: one past the end of the numbers leaves the monitor whole.
     const X11Rect farOff{2147480000, 2147480000, 2147480000, 2147480000};
     EXPECT_EQ(X11Monitors::visibleFrame({0, 0, 1920, 1080}, {}, 1920, 1080, farOff, true),
               (X11Rect{0, 0, 1920, 1080}));
+}
+
+// Some managers (icewm, fluxbox, jwm) publish their own panel only in the one work area over all monitors.
+TEST(X11Monitors, SeveralMonitorsAreCutByTheSidesOfTheWorkAreaThatNoStrutExplains) {
+    const X11Rect left{0, 0, 960, 1080};
+    const X11Rect right{960, 0, 960, 1080};
+    X11Strut dockOnLeft;
+    dockOnLeft.bottom = 40;
+    dockOnLeft.bottomEndX = 959;
+    struct Case {
+        const char* name;
+        std::vector<X11Rect> monitors;
+        std::vector<X11Strut> struts;
+        X11Rect workArea;
+        std::vector<X11Rect> visible;
+    };
+    const std::vector<Case> cases = {
+        {"the manager's panel along the bottom",
+         {left, right},
+         {},
+         {0, 0, 1920, 1054},
+         {{0, 0, 960, 1054}, {960, 0, 960, 1054}}},
+        {"a dock's strut, which touches one monitor",
+         {left, right},
+         {dockOnLeft},
+         {0, 0, 1920, 1040},
+         {{0, 0, 960, 1040}, right}},
+        {"the manager's bar at the top and a dock below",
+         {left, right},
+         {dockOnLeft},
+         {0, 25, 1920, 1015},
+         {{0, 25, 960, 1015}, {960, 25, 960, 1055}}},
+        {"three monitors",
+         {{0, 0, 640, 1080}, {640, 0, 640, 1080}, {1280, 0, 640, 1080}},
+         {},
+         {0, 0, 1920, 1050},
+         {{0, 0, 640, 1050}, {640, 0, 640, 1050}, {1280, 0, 640, 1050}}},
+        {"one above the other",
+         {{0, 0, 1920, 540}, {0, 540, 1920, 540}},
+         {},
+         {0, 0, 1920, 1050},
+         {{0, 0, 1920, 540}, {0, 540, 1920, 510}}},
+        {"less than half of a monitor left", {left, right}, {}, {0, 0, 1920, 400}, {left, right}},
+        {"past the end of the numbers",
+         {left, right},
+         {},
+         {2147480000, 2147480000, 2147480000, 2147480000},
+         {left, right}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < c.monitors.size(); ++i) {
+            EXPECT_EQ(X11Monitors::visibleFrame(c.monitors[i], c.struts, 1920, 1080, c.workArea, false),
+                      c.visible[i])
+                << c.name << ", monitor " << i;
+        }
+    }
 }
 
 TEST(X11Monitors, NoStrutOrWorkAreaLeavesLessThanHalfTheMonitor) {

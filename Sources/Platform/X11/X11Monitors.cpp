@@ -92,9 +92,22 @@ std::vector<X11Monitor> read(X11Connection& connection) {
     return monitors;
 }
 
+X11WorkAreaSides strutSides(const X11Rect& workArea, std::span<const X11Strut> struts, std::int32_t rootWidth,
+                            std::int32_t rootHeight) {
+    std::int64_t left = 0, top = 0, right = rootWidth, bottom = rootHeight;
+    for (const X11Strut& strut : struts) {
+        left = std::max<std::int64_t>(left, strut.left);
+        top = std::max<std::int64_t>(top, strut.top);
+        right = std::min<std::int64_t>(right, std::int64_t{rootWidth} - strut.right);
+        bottom = std::min<std::int64_t>(bottom, std::int64_t{rootHeight} - strut.bottom);
+    }
+    return {workArea.x <= left, workArea.y <= top, std::int64_t{workArea.x} + workArea.width >= right,
+            std::int64_t{workArea.y} + workArea.height >= bottom};
+}
+
 X11Rect visibleFrame(const X11Rect& monitor, std::span<const X11Strut> struts, std::int32_t rootWidth,
                      std::int32_t rootHeight, const std::optional<X11Rect>& workArea, bool onlyMonitor,
-                     std::vector<X11Strut>* ignored) {
+                     std::vector<X11Strut>* ignored, const std::optional<X11WorkAreaSides>& explained) {
     std::int32_t left = monitor.x;
     std::int32_t top = monitor.y;
     std::int32_t right = monitor.x + monitor.width;
@@ -103,6 +116,24 @@ X11Rect visibleFrame(const X11Rect& monitor, std::span<const X11Strut> struts, s
     const auto roomToTile = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
         return 2 * (r - l) >= monitor.width && 2 * (b - t) >= monitor.height;
     };
+    if (!onlyMonitor && workArea && workArea->width > 0 && workArea->height > 0) {
+        // One rectangle over every monitor. Where the docks' struts explain its sides they are the
+        // struts', which cut only the monitors they touch (below); a side cut deeper than any strut goes
+        // is the manager's own panel, which it publishes nowhere else, and cuts each monitor it reaches.
+        const X11WorkAreaSides strutted =
+            explained.value_or(strutSides(*workArea, struts, rootWidth, rootHeight));
+        const std::int64_t areaRight = std::int64_t{workArea->x} + workArea->width;
+        const std::int64_t areaBottom = std::int64_t{workArea->y} + workArea->height;
+        const std::int32_t l = strutted.left ? left : std::max(left, workArea->x);
+        const std::int32_t t = strutted.top ? top : std::max(top, workArea->y);
+        const auto r =
+            static_cast<std::int32_t>(strutted.right ? right : std::min<std::int64_t>(right, areaRight));
+        const auto b =
+            static_cast<std::int32_t>(strutted.bottom ? bottom : std::min<std::int64_t>(bottom, areaBottom));
+        if (l < r && t < b && roomToTile(l, t, r, b)) {
+            left = l, top = t, right = r, bottom = b;
+        }
+    }
     if (onlyMonitor && workArea && workArea->width > 0 && workArea->height > 0) {
         // The manager that publishes a work area has weighed the docks itself. The root's work area is
         // anybody's to write, though: its far edges may lie past what 32 bits hold.

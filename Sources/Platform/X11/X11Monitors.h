@@ -37,6 +37,12 @@ struct X11Monitor {
     bool operator==(const X11Monitor&) const = default;
 };
 
+// Which sides of the work area the struts account for: those cut no deeper than some strut is.
+struct X11WorkAreaSides {
+    bool left = false, top = false, right = false, bottom = false;
+    bool operator==(const X11WorkAreaSides&) const = default;
+};
+
 namespace X11Monitors {
 
 // The active RandR monitors, the primary first and the others in the server's order. Empty when RandR is
@@ -48,12 +54,19 @@ std::vector<X11Monitor> read(X11Connection& connection);
 std::string keyFor(std::span<const std::uint8_t> edid, const std::string& name);
 
 // What of the monitor is left to tile in. When one monitor is all there is and the window manager publishes
-// a work area, its part of the work area; else the monitor's frame less the struts that touch it. Neither
-// may leave less than half the monitor's width or height: a work area that would is passed over, and so
-// is a strut, which then goes into `ignored`.
+// a work area, its part of the work area; else the monitor's frame cut by the sides of the work area that
+// no strut explains, and less the struts that touch it. Neither may leave less than half the monitor's
+// width or height: a work area that would is passed over, and so is a strut, which then goes into
+// `ignored`.
+// `explained` overrides which sides of the work area the struts account for, for a manager that has yet
+// to publish the work area that follows a change of the struts.
 X11Rect visibleFrame(const X11Rect& monitor, std::span<const X11Strut> struts, std::int32_t rootWidth,
                      std::int32_t rootHeight, const std::optional<X11Rect>& workArea, bool onlyMonitor,
-                     std::vector<X11Strut>* ignored = nullptr);
+                     std::vector<X11Strut>* ignored = nullptr,
+                     const std::optional<X11WorkAreaSides>& explained = std::nullopt);
+
+X11WorkAreaSides strutSides(const X11Rect& workArea, std::span<const X11Strut> struts, std::int32_t rootWidth,
+                            std::int32_t rootHeight);
 
 } // namespace X11Monitors
 } // namespace brivola

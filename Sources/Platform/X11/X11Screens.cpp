@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace brivola {
 namespace {
+
+// No atom has its top three bits set, so no monitor's number is this.
+constexpr std::uint32_t wholeRootScreenNumber = 0xffffffff;
 
 PlatformRect flipped(const PlatformRect& r, double height) {
     return {r.x, height - (r.y + r.height), r.width, r.height};
@@ -18,14 +22,26 @@ X11Screens::X11Screens(X11Desktop& desktop, X11CallbackQueue& callbacks, X11Scal
 
 std::vector<X11Monitor> X11Screens::monitors() const {
     auto monitors = desktop_.monitors();
-    if (monitors.empty()) {
-        // A server without RandR monitors still has its one screen.
+    const bool none = monitors.empty();
+    if (none) {
+        // A server without RandR monitors (or with every output off) still has its one screen, and it
+        // needs a number and a key as a monitor has them to be tiled.
         X11Monitor whole;
         whole.name = "screen";
         whole.key = X11Monitors::keyFor({}, whole.name);
+        whole.nameAtom = wholeRootScreenNumber;
         whole.frame = desktop_.rootFrame();
         whole.primary = true;
         monitors.push_back(whole);
+    }
+    if (!none) {
+        wholeRootTold_ = false;
+    } else if (!wholeRootTold_ && log_) {
+        wholeRootTold_ = true;
+        const X11Rect& root = monitors.front().frame;
+        log_->write(subsystem_, "screens", LogLevel::notice,
+                    "no RandR monitor is active: the whole root window, " + std::to_string(root.width) + "x" +
+                        std::to_string(root.height) + ", is tiled as one screen");
     }
     return monitors;
 }
@@ -55,6 +71,19 @@ std::vector<ScreenRecord> X11Screens::screens() const {
     const X11Rect root = desktop_.rootFrame();
     const X11Scale scale = scaleOf(all);
     const double height = scale.screenFrame(all.front().frame).height;
+    // A side the struts accounted for stays theirs until the manager publishes another work area: it
+    // answers a dock that left a moment after the dock is gone.
+    std::optional<X11WorkAreaSides> explained;
+    if (workArea) {
+        explained = X11Monitors::strutSides(*workArea, struts, root.width, root.height);
+        if (strutSides_ && strutSides_->first == *workArea) {
+            const X11WorkAreaSides& before = strutSides_->second;
+            explained =
+                X11WorkAreaSides{explained->left || before.left, explained->top || before.top,
+                                 explained->right || before.right, explained->bottom || before.bottom};
+        }
+        strutSides_ = std::pair{*workArea, *explained};
+    }
     std::vector<ScreenRecord> records;
     std::vector<std::pair<std::string, X11Strut>> passedOver;
     for (const X11Monitor& monitor : all) {
@@ -62,7 +91,7 @@ std::vector<ScreenRecord> X11Screens::screens() const {
         record.frame = flipped(scale.screenFrame(monitor.frame), height);
         std::vector<X11Strut> ignored;
         const X11Rect visible = X11Monitors::visibleFrame(monitor.frame, struts, root.width, root.height,
-                                                          workArea, all.size() == 1, &ignored);
+                                                          workArea, all.size() == 1, &ignored, explained);
         record.visibleFrame = flipped(scale.visibleFrame(visible, monitor.frame), height);
         for (const X11Strut& strut : ignored) {
             passedOver.emplace_back(monitor.name, strut);

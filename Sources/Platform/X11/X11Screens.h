@@ -6,6 +6,7 @@
 #include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11Scale.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,8 @@ namespace brivola {
 // Screens from the RandR monitors, the primary first. Frames are turned into bottom-left coordinates with
 // the first screen's height, so that flipping them back with that height gives root coordinates again.
 // The screen number is the server's atom for the monitor's name, and the display UUID comes from the
-// output's EDID or else the monitor's name, so a monitor that goes and comes back keeps both.
+// output's EDID or else the monitor's name, so a monitor that goes and comes back keeps both. Without any
+// monitor the whole root is one screen, with a number no atom has and a key of its own.
 // Frames are in points: each screen scales by the factor the interface's toolkit gives it, else by the
 // desktop's own scale as the X resources had it when the backend opened (Qt reads them once, at its start).
 class X11Screens final : public Screens {
@@ -47,6 +49,10 @@ private:
     std::string subsystem_;
     // Passed over and told of already, so that each is told once.
     mutable std::vector<std::pair<std::string, X11Strut>> passedOver_;
+    // The last work area, with the sides the struts have accounted for since it was published.
+    mutable std::optional<std::pair<X11Rect, X11WorkAreaSides>> strutSides_;
+    // The whole root stands in for missing monitors, and the log has said so.
+    mutable bool wholeRootTold_ = false;
 };
 
 } // namespace brivola

@@ -253,6 +253,10 @@ private:
     // ---- Drags
 
     void detectDrags(const DisplayInfo& display);
+    // Whether a mouse button was down a moment ago, so that a change of size is the user's.
+    bool isHandAtWork(Duration current) const;
+    // A window changes while a button is held: a drag, which may end before any pass sees the button.
+    void noteHeldButton();
 
     // ---- Actions
 
@@ -375,6 +379,9 @@ private:
     std::map<std::string, std::vector<double>> fitWeights_;
     std::map<std::string, double> fitSplits_;
     std::optional<Duration> lastPointerDown_;
+    // When a window's notification last had the mouse buttons looked at, and last found one held.
+    std::optional<Duration> lastButtonLook_;
+    std::optional<Duration> lastHeldAtChange_;
     std::map<std::string, Duration> lastHandLine_;
     NoticeMemory noticeMemory_;
     std::optional<std::string> lastNoticeText_;

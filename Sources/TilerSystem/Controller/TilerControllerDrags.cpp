@@ -19,8 +19,32 @@ constexpr double movedSlack = 24;
 constexpr Duration snapBackWindow = std::chrono::seconds(10);
 // After this many snap-backs in a row the user clearly wants the window where it is.
 constexpr std::int64_t snapBacksBeforeGivingIn = 3;
+// A resize is the user's only while a mouse button is down or this soon after: the pass after a
+// release comes 0.3 s after the last one that found the button held. Any other change of size is the
+// window manager's own (a restart, a window that came and went) and is undone.
+constexpr Duration handMoment = std::chrono::seconds(1);
+constexpr Duration buttonLookInterval = std::chrono::milliseconds(50);
 
 } // namespace
+
+bool TilerController::isHandAtWork(Duration current) const {
+    const auto within = [current](const std::optional<Duration>& at) {
+        return at && current - *at <= handMoment;
+    };
+    return within(lastPointerDown_) || within(lastHeldAtChange_);
+}
+
+void TilerController::noteHeldButton() {
+    const Duration current = now();
+    // A storm of notifications asks the pointer once in a while, not once each.
+    if (lastButtonLook_ && current - *lastButtonLook_ < buttonLookInterval) {
+        return;
+    }
+    lastButtonLook_ = current;
+    if (platform_.input.pressedMouseButtons() != 0) {
+        lastHeldAtChange_ = current;
+    }
+}
 
 void TilerController::detectDrags(const DisplayInfo& display) {
     const auto found = boards_.find(display.key);
@@ -81,27 +105,32 @@ void TilerController::detectDrags(const DisplayInfo& display) {
         } else {
             const TileRect& usable = display.usable;
             const bool tall = usable.width * 1.1 < usable.height;
-            bool stored = false;
-            if (const auto weights =
-                    SplitResize::weights(prefs.style, tall, tiles, actual, previous, settings_.gap)) {
-                settings_.memory.setWeights(weights, key);
-                stored = true;
-            } else {
+            std::optional<std::vector<double>> weights =
+                SplitResize::weights(prefs.style, tall, tiles, actual, previous, settings_.gap);
+            std::optional<double> share;
+            if (!weights) {
                 const bool ultrawide = usable.width / (usable.height <= 1 ? 1.0 : usable.height) >= 2;
-                if (const auto share = SplitResize::mainShare(prefs.style, tall, ultrawide, tiles, actual,
-                                                              previous, settings_.gap)) {
-                    settings_.memory.setMainSplit(share, key);
-                    stored = true;
-                }
+                share = SplitResize::mainShare(prefs.style, tall, ultrawide, tiles, actual, previous,
+                                               settings_.gap);
             }
-            if (stored) {
-                lastHandLine_[key] = current;
+            if (weights || share) {
+                const bool byHand = isHandAtWork(current);
+                if (byHand) {
+                    if (weights) {
+                        settings_.memory.setWeights(weights, key);
+                    } else {
+                        settings_.memory.setMainSplit(share, key);
+                    }
+                    lastHandLine_[key] = current;
+                }
                 for (const auto& front : fronts) {
                     if (front) {
                         settledFrames_.erase(*front);
                     }
                 }
-                persist();
+                if (byHand) {
+                    persist();
+                }
                 pending_.insert(key);
                 return;
             }

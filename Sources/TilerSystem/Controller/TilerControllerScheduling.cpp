@@ -40,6 +40,7 @@ void TilerController::scheduleSettleLook() {
 }
 
 void TilerController::watcherChanged() {
+    noteHeldButton();
     scheduleReconcile(watcherDelay);
 }
 
