@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <unicode/datefmt.h>
 #include <unicode/unistr.h>
+#include <utility>
 
 namespace brivola {
 
@@ -113,6 +114,10 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // A quit signal that came while the program started has ended it already.
+    if (terminated_) {
+        return;
+    }
     // Nothing here quits on its own when no window is open: the process entry saw to that.
     log_.notice("started");
     if (stepAsideForEarlierCopy() || adoptNewFileName()) {
@@ -205,6 +210,14 @@ void AppDelegate::terminateNow(QuitCause cause) {
     if (services_.exitLoop) {
         services_.exitLoop();
     }
+}
+
+void AppDelegate::recordQuitOnly(std::string_view reason) {
+    if (std::exchange(terminated_, true)) {
+        return;
+    }
+    quit_.reason = reason;
+    applicationShouldTerminate({});
 }
 
 void AppDelegate::togglePanel() {

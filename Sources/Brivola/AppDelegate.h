@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace brivola {
 
@@ -62,6 +63,8 @@ public:
     // Records the quit and stops the controller, once, then leaves the loop; for a loop that is ending
     // anyway.
     void terminateNow(QuitCause cause);
+    // Records a quit that nothing can clean up after any more (the display is gone), once.
+    void recordQuitOnly(std::string_view reason);
     void togglePanel();
 
     // What the menu panel's callbacks do: its Quit, "allow the permission", "show the shortcuts" and "open

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 using namespace brivola;
@@ -32,6 +33,8 @@ namespace {
 
 // The write end of the quit signals' pipe: a signal handler can reach nothing but a process-wide value.
 int quitSignalPipe = -1;
+// The same for `exit`, which the toolkit calls when the X server goes away.
+AppDelegate* exitingDelegate = nullptr;
 
 void onQuitSignal(int signal) {
     const int saved = errno;
@@ -40,9 +43,49 @@ void onQuitSignal(int signal) {
     errno = saved;
 }
 
+// Catches the quit signals from the first moment on; the main loop reads them once it runs. Caught, not
+// blocked, because a blocked signal stays blocked in every program this one starts (the relaunch, a
+// browser for a link). Answers the pipe's read end, -1 when none could be made.
+int catchQuitSignals() {
+    int quitPipe[2] = {-1, -1};
+    if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return -1;
+    }
+    quitSignalPipe = quitPipe[1];
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+    return quitPipe[0];
+}
+
+std::string_view reasonOf(unsigned char signal) {
+    switch (signal) {
+    case SIGINT:
+        return Quit::interruptSignal;
+    case SIGHUP:
+        return Quit::hangUpSignal;
+    default:
+        return Quit::terminationSignal;
+    }
+}
+
+// Only the toolkit ends the process with `exit` while the loop runs, when its display connection broke:
+// nothing can be put back on that display, but the quit is still recorded.
+void onExitDuringLoop() {
+    if (exitingDelegate != nullptr) {
+        exitingDelegate->recordQuitOnly(Quit::displayClosed);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a quit signal that comes while the program starts must not kill it.
+    const int signalFd = catchQuitSignals();
     // On Wayland Qt would draw there, where no window of ours can be placed or stacked among the X11 windows
     // it tiles: the interface stays on X11 with them.
     std::map<std::string, std::string> session;
@@ -140,29 +183,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // From here on the two quit signals take the normal way out, which puts parked windows back: their
-    // handler hands them to the main loop through a pipe. They are caught, not blocked, because a blocked
-    // signal stays blocked in every program this one starts (the relaunch, a browser for a link).
+    // The quit signals, those that came while starting too, take the normal way out, which puts parked
+    // windows back.
     Registration signalWatch;
-    int quitPipe[2] = {-1, -1};
-    if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        const int signalFd = quitPipe[0];
-        quitSignalPipe = quitPipe[1];
-        struct sigaction action {};
-        action.sa_handler = onQuitSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, nullptr);
-        ::sigaction(SIGINT, &action, nullptr);
-        // The descriptor by value: the watch outlives this block.
+    if (signalFd >= 0) {
         signalWatch = loop.watchReadable(signalFd, [signalFd, &quit, &delegate] {
             unsigned char signal = 0;
             while (::read(signalFd, &signal, 1) == 1) {
-                quit.reason = signal == SIGTERM ? Quit::terminationSignal : Quit::interruptSignal;
+                quit.reason = reasonOf(signal);
                 delegate->requestTerminate();
             }
         });
     }
+    exitingDelegate = delegate.get();
+    std::atexit(onExitDuringLoop);
     // A quit that took another road (the session ending) is still recorded and cleaned up.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] {
         delegate->terminateNow({QuitCause::Kind::quitRequest, {}});
@@ -170,6 +204,7 @@ int main(int argc, char** argv) {
 
     Registration launch = loop.after(Duration{0}, [&] { delegate->applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
+    exitingDelegate = nullptr;
     signalWatch.cancel();
     delegate.reset();
     mainMenu.reset();

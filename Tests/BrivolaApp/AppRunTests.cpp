@@ -689,21 +689,39 @@ TEST_F(AppRun, AQuitSignalAtAnyMomentEndsCleanly) {
         const auto status = readJson(data() / "status.json");
         return status && status->value("windows", 0) == count;
     };
+    // The server held still, the program waits for its answer to the connection, before anything else.
+    const auto holdServer = [&] { ::kill(server.serverPid(), SIGSTOP); };
+    const auto releaseServer = [&] { ::kill(server.serverPid(), SIGCONT); };
     struct Moment {
         const char* name;
+        std::function<void()> beforeStart;
         std::function<bool(pid_t)> reached;
+        std::function<void()> afterSignal;
+        int signal = SIGTERM;
+        std::string reason = "termination signal (SIGTERM)";
     };
     const Moment moments[] = {
-        {"as soon as it catches the signal", catchesQuitSignals},
+        {"while it connects to the display", holdServer, catchesQuitSignals, releaseServer},
+        {"as soon as it catches the signal", {}, catchesQuitSignals, {}},
         {"once both windows are tiled",
-         [&](pid_t) { return server.waitUntil([&] { return tiledWindows(2); }, 20s); }},
+         {},
+         [&](pid_t) { return server.waitUntil([&] { return tiledWindows(2); }, 20s); },
+         {}},
         {"after a third window came and went",
+         {},
          [&](pid_t) {
              const pid_t clock = server.spawn({"xclock"});
              const bool seen = server.waitUntil([&] { return tiledWindows(3); });
              server.stop(clock);
              return seen && server.waitUntil([&] { return tiledWindows(2); });
-         }},
+         },
+         {}},
+        {"when the terminal that started it closes",
+         {},
+         [&](pid_t) { return server.waitUntil([&] { return tiledWindows(2); }, 20s); },
+         {},
+         SIGHUP,
+         "hang-up signal (SIGHUP)"},
     };
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.name);
@@ -711,20 +729,45 @@ TEST_F(AppRun, AQuitSignalAtAnyMomentEndsCleanly) {
         fs::remove_all(folder_ / "config");
         writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
         const fs::path log = folder_ / (std::string(moment.name) + ".log");
+        if (moment.beforeStart) {
+            moment.beforeStart();
+        }
         const pid_t app = startApp(server, log);
-        ASSERT_TRUE(server.waitUntil([&] { return catchesQuitSignals(app); }, 20s)) << readFile(log);
-        ASSERT_TRUE(moment.reached(app)) << readFile(log) << readFile(data() / "status.json");
+        const bool caught = server.waitUntil([&] { return catchesQuitSignals(app); }, 20s);
+        const bool reached = caught && moment.reached(app);
+        if (reached) {
+            ::kill(app, moment.signal);
+        }
+        if (moment.afterSignal) {
+            moment.afterSignal();
+        }
+        ASSERT_TRUE(reached) << readFile(log) << readFile(data() / "status.json");
 
-        ::kill(app, SIGTERM);
         EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
         EXPECT_FALSE(logHas(log, "Sanitizer")) << readFile(log);
         EXPECT_FALSE(logHas(log, "runtime error")) << readFile(log);
-        EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)")) << readFile(log);
+        EXPECT_TRUE(logHas(log, "quitting: " + moment.reason)) << readFile(log);
         const auto defaults =
             readJson(folder_ / "config" / "brivola" / "defaults" / "app.brivola.Brivola.json");
         ASSERT_TRUE(defaults) << readFile(log);
-        EXPECT_TRUE(defaults->value("BrivolaLastQuit", "").starts_with("termination signal (SIGTERM), "));
+        EXPECT_TRUE(defaults->value("BrivolaLastQuit", "").starts_with(moment.reason + ", "));
     }
+}
+
+// The toolkit ends the program when its display goes away; why is still recorded.
+TEST_F(AppRun, TheEndOfTheXServerIsRecordedAsTheQuitReason) {
+    XServer server({});
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "app.log";
+    const pid_t app = startApp(server, log);
+    ASSERT_TRUE(server.waitUntil([&] { return fs::exists(data() / "status.json"); }, 20s)) << readFile(log);
+
+    server.stopServer();
+    EXPECT_TRUE(waitExit(server, app).has_value()) << readFile(log);
+    EXPECT_TRUE(logHas(log, "quitting: the X server closed the connection")) << readFile(log);
+    const auto defaults = readJson(folder_ / "config" / "brivola" / "defaults" / "app.brivola.Brivola.json");
+    ASSERT_TRUE(defaults) << readFile(log);
+    EXPECT_TRUE(defaults->value("BrivolaLastQuit", "").starts_with("the X server closed the connection, "));
 }
 
 TEST_F(AppRun, RefusesARelativeDataFolder) {
