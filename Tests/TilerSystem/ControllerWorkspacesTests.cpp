@@ -138,6 +138,73 @@ TEST_F(ControllerWorkspacesTest,
     EXPECT_EQ(frame(windows[0]), before[0]);
 }
 
+// Whatever ends a copy while windows are parked, the next one puts them back as it starts.
+TEST(ControllerParkMarks, WindowsACopyLeftParkedComeBackWhenTheNextOneStarts) {
+    struct Case {
+        const char* name;
+        std::optional<PlatformSize> keptCorner;
+    };
+    const Case cases[] = {
+        {"windows may go anywhere", std::nullopt},
+        {"the manager keeps a corner on screen, so parked windows are minimised", PlatformSize{30, 22}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ControllerHarness h;
+        h.addScreen({0, 0, 1440, 900});
+        h.desk().keepWindowsOnScreen(test.keptCorner);
+        const std::int32_t app = h.launch("com.example.notes", "Notes");
+        const SimWindowId parked = h.openWindow(app, {100, 100, 800, 600});
+        const SimWindowId shown = h.openWindow(app, {120, 120, 800, 600});
+        h.start();
+        h.advance(0.2);
+        h.desk().focusWindow(parked);
+        h.advance(0.2);
+        const PlatformRect before = h.frame(parked);
+        h.controller().addWorkspace("Away");
+        h.controller().switchWorkspace(0);
+        h.controller().sendFocusedToWorkspace(1);
+        ASSERT_NE(h.frame(parked), before);
+        ASSERT_TRUE(h.desk().window(parked).parkMark);
+        EXPECT_EQ(h.desk().window(parked).parkMark->frame, before);
+        EXPECT_EQ(h.desk().window(parked).parkMark->minimized, test.keptCorner.has_value());
+        EXPECT_FALSE(h.desk().window(shown).parkMark) << "only parked windows are marked";
+
+        // Killed: nothing is put back, and the marks stay.
+        h.destroy();
+        h.desk().endCopy();
+        EXPECT_NE(h.frame(parked), before);
+
+        h.start();
+        EXPECT_EQ(h.frame(parked), before);
+        EXPECT_FALSE(h.desk().window(parked).isMinimized);
+        EXPECT_FALSE(h.desk().window(parked).parkMark);
+        h.advance(0.2);
+        EXPECT_EQ(ControllerProbe::boards(h.controller()).begin()->second.windows().size(), 2U)
+            << "it is tiled again";
+    }
+}
+
+TEST_F(ControllerWorkspacesTest, AWindowPutBackLosesItsMark) {
+    addScreen({0, 0, 1440, 900});
+    desk().keepWindowsOnScreen(PlatformSize{30, 22});
+    const auto windows = tileWindows(2);
+    const auto marked = [&] {
+        return std::count_if(windows.begin(), windows.end(),
+                             [&](SimWindowId window) { return desk().window(window).parkMark.has_value(); });
+    };
+    controller().addWorkspace("Away");
+    ASSERT_EQ(marked(), 2);
+    controller().switchWorkspace(0);
+    EXPECT_EQ(marked(), 0) << "shown again";
+
+    controller().switchWorkspace(1);
+    ASSERT_EQ(marked(), 2);
+    controller().stop();
+    EXPECT_EQ(marked(), 0) << "put back at quit";
+    EXPECT_TRUE(desk().orphanedParkMarks().empty());
+}
+
 TEST_F(ControllerWorkspacesTest, AtMostFourWorkspacesAndEveryChangeButRenameRunsAPass) {
     tileWindows(1);
     for (int added = 0; added < 3; ++added) {

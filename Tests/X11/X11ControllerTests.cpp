@@ -166,6 +166,53 @@ TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
     EXPECT_TRUE(x.waitUntil(shown));
 }
 
+// Killed while windows are parked, a copy leaves them marked; the next copy, on a connection of its own,
+// puts them back as it starts, also when the window manager restarted in between.
+TEST_P(X11Controller, WindowsParkedByAKilledCopyComeBackWhenTheNextOneStarts) {
+    const auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    std::vector<PlatformRect> before;
+    for (const AXElement& window : windows) {
+        before.push_back(x.frameOf(window).value_or(PlatformRect{}));
+    }
+    controller_->addWorkspace("Away");
+    const auto shows = [&](bool shown) {
+        return std::all_of(windows.begin(), windows.end(),
+                           [&](const AXElement& window) { return x.showsOnScreen(window) == shown; });
+    };
+    ASSERT_TRUE(x.waitUntil([&] { return shows(false); }));
+    if (GetParam()) {
+        x.server.stopWindowManager();
+        x.server.startWindowManager();
+    }
+
+    // What a kill leaves: the connection ends, nothing is put back.
+    x.server.clearPumps();
+    controller_.reset();
+    x.backend.reset();
+    x.server.connection().sync();
+    x.backend = X11Backend::open(x.loop, x.server.display());
+    ASSERT_NE(x.backend, nullptr);
+    x.server.addPump(x.backend->fd(), [this] { x.loop.runOnce(std::chrono::milliseconds(0)); });
+    ASSERT_TRUE(x.waitUntil([&] { return !shows(true); })) << "still parked before the next start";
+
+    Platform next = x.backend->platform(stores_, stores_, stores_, stores_);
+    controller_ = std::make_unique<TilerController>(next, SettingsStore(folder_ / "settings.json"));
+    controller_->start();
+    EXPECT_TRUE(x.waitUntil([&] {
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const auto frame = x.frameOf(windows[i]);
+            if (!frame || !near(*frame, before[i], 2)) {
+                return false;
+            }
+        }
+        return shows(true);
+    }));
+    EXPECT_TRUE(x.backend->parkMarks().orphanedParkMarks().empty());
+    controller_->stop();
+}
+
 // Steps, blank-separated: "add" a workspace, "open" a window, "desk0"/"desk1" show a desktop of the window
 // manager's, "ws N" switch to, "del N" delete a workspace. Then, back on the first desktop with the
 // workspaces merged into one, every window must show again.

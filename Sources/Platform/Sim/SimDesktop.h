@@ -88,6 +88,10 @@ struct SimWindow : SimWindowSpec {
     std::map<std::string, AXStatus, std::less<>> failingAttributes{};
     // Writes of these attributes answer this status; reads still work.
     std::map<std::string, AXStatus, std::less<>> failingWrites{};
+
+    // The park mark on the window, and the copy of the program that set it.
+    std::optional<ParkMark> parkMark{};
+    std::uint64_t parkMarkCopy = 0;
 };
 
 struct SimScreenSpec {
@@ -126,7 +130,8 @@ class SimDesktop final : public Accessibility,
                          public InputState,
                          public WindowStacking,
                          public Compositing,
-                         public DesktopLook {
+                         public DesktopLook,
+                         public ParkMarks {
 public:
     SimDesktop();
     ~SimDesktop() override;
@@ -197,6 +202,8 @@ public:
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
     // A compositing manager starts or stops; a change is announced.
     void setCompositing(bool active);
+    // The program's copy ends without a word, as a kill ends it: its park marks stay, held by nobody.
+    void endCopy() { ++copy_; }
     // A window manager that pulls a window moved off every screen back until a corner this large shows
     // (openbox does); none lets windows go anywhere.
     void keepWindowsOnScreen(std::optional<PlatformSize> corner) { keptCorner_ = corner; }
@@ -258,6 +265,11 @@ public:
     Registration observeAppearance(std::function<void()> changed) override;
     // As the desktop's settings would change it; observers hear of it on the loop.
     void setAppearance(DesktopAppearance appearance);
+
+    // ParkMarks
+    bool setParkMark(const AXElement& window, const ParkMark& mark) override;
+    void clearParkMark(const AXElement& window) override;
+    std::vector<MarkedWindow> orphanedParkMarks() override;
 
 private:
     class Observer;
@@ -347,6 +359,9 @@ private:
     std::map<std::uint64_t, std::function<void()>> appearanceHandlers_{};
     std::map<std::uint64_t, std::function<void(std::uint64_t)>> pressHandlers_{};
     DesktopAppearance appearance_{};
+
+    // The running copy of the program, whose park marks are held.
+    std::uint64_t copy_ = 1;
 
     PlatformPoint pointer_{};
     std::uint32_t buttons_ = 0;

@@ -281,6 +281,11 @@ private:
     void unpark(WindowId window, const TileRect& frame, const std::vector<DisplayInfo>& displays);
     void syncParking();
     void unparkAll();
+    // The mark on a parked window that lets a later copy put it back, as its records stand now.
+    void markParked(WindowId window);
+    void unmarkParked(WindowId window);
+    // Puts back the windows an earlier copy parked and left so.
+    void putBackOrphans();
 
     // ---- Status file
 

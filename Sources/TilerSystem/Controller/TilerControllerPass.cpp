@@ -100,6 +100,7 @@ void TilerController::runPass() {
             // Listed, so its desktop shows again.
             if (unminimizeOnReturn_.erase(id) != 0) {
                 ax.setBoolean(platform_, axname::minimized, false);
+                platform_.parkMarks.clearParkMark(element);
             }
             if (focusedElement && *focusedElement == element) {
                 pass.focused = id;
