@@ -1,6 +1,7 @@
 #include "TiledControllerTest.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -182,6 +183,54 @@ TEST(ControllerParkMarks, WindowsACopyLeftParkedComeBackWhenTheNextOneStarts) {
         h.advance(0.2);
         EXPECT_EQ(ControllerProbe::boards(h.controller()).begin()->second.windows().size(), 2U)
             << "it is tiled again";
+    }
+}
+
+// The desktop shows a parked window again while its workspace is away: the workspace shows with it, and
+// the window is back in its tile rather than left where it was parked.
+TEST(ControllerBroughtBack, AParkedWindowTheDesktopShowsAgainShowsItsWorkspace) {
+    struct Case {
+        const char* name;
+        std::optional<PlatformSize> keptCorner;
+        std::function<void(SimDesktop&, SimWindowId)> bringBack;
+    };
+    const Case cases[] = {
+        {"a taskbar restores it from its minimising", PlatformSize{30, 22},
+         [](SimDesktop& desk, SimWindowId window) { desk.setMinimized(window, false); }},
+        {"a window switcher restores and focuses it", PlatformSize{30, 22},
+         [](SimDesktop& desk, SimWindowId window) {
+             desk.setMinimized(window, false);
+             desk.focusWindow(window);
+         }},
+        {"another program activates it where windows may go anywhere", std::nullopt,
+         [](SimDesktop& desk, SimWindowId window) { desk.focusWindow(window); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ControllerHarness h;
+        h.addScreen({0, 0, 1440, 900});
+        h.desk().keepWindowsOnScreen(test.keptCorner);
+        const std::int32_t app = h.launch("com.example.notes", "Notes");
+        const SimWindowId parked = h.openWindow(app, {100, 100, 800, 600});
+        const SimWindowId other = h.openWindow(app, {120, 120, 800, 600});
+        h.start();
+        h.advance(0.2);
+        const PlatformRect tile = h.frame(parked);
+        h.controller().addWorkspace("Away");
+        const std::int32_t away = h.launch("com.example.mail", "Mail");
+        const SimWindowId mail = h.openWindow(away, {200, 200, 600, 400});
+        h.desk().focusWindow(mail);
+        h.advance(0.5);
+        ASSERT_NE(h.frame(parked), tile);
+
+        test.bringBack(h.desk(), parked);
+        h.advance(0.5);
+        EXPECT_EQ(h.controller().currentWorkspace(), 0);
+        EXPECT_EQ(h.frame(parked), tile);
+        EXPECT_FALSE(h.desk().window(parked).isMinimized);
+        EXPECT_FALSE(h.desk().window(other).parkMark) << "its workspace's other windows are back too";
+        EXPECT_TRUE(h.desk().window(mail).parkMark) << "the away workspace's window is parked";
+        h.controller().stop();
     }
 }
 

@@ -213,6 +213,54 @@ TEST_P(X11Controller, WindowsParkedByAKilledCopyComeBackWhenTheNextOneStarts) {
     controller_->stop();
 }
 
+// Another program asks the window manager to activate a window parked for the workspace that is away: the
+// manager restores it from its minimising, and its workspace shows, the window in its tile.
+TEST_P(X11Controller, AParkedWindowAnotherProgramActivatesShowsItsWorkspace) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "activation requests are the window manager's";
+    }
+    const auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    std::vector<PlatformRect> before;
+    for (const AXElement& window : windows) {
+        before.push_back(x.frameOf(window).value_or(PlatformRect{}));
+    }
+    controller_->addWorkspace("Away");
+    ASSERT_TRUE(x.waitUntil([&] {
+        return std::none_of(windows.begin(), windows.end(),
+                            [&](const AXElement& window) { return x.showsOnScreen(window); });
+    }));
+
+    X11Connection& c = x.server.connection();
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(windows[1].token);
+    message.type = c.ewmh()._NET_ACTIVE_WINDOW;
+    message.data.data32[0] = 2; // from a pager or taskbar
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c.xcb(), 0, c.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    c.sync();
+
+    EXPECT_TRUE(x.waitUntil([&] {
+        if (controller_->currentWorkspace() != 0) {
+            return false;
+        }
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const auto frame = x.frameOf(windows[i]);
+            if (!frame || !near(*frame, before[i], 2) || !x.showsOnScreen(windows[i])) {
+                return false;
+            }
+        }
+        return true;
+    })) << "workspace "
+        << controller_->currentWorkspace();
+    controller_->stop();
+}
+
 // Steps, blank-separated: "add" a workspace, "open" a window, "desk0"/"desk1" show a desktop of the window
 // manager's, "ws N" switch to, "del N" delete a workspace. Then, back on the first desktop with the
 // workspaces merged into one, every window must show again.

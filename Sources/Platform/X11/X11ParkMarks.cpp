@@ -17,10 +17,15 @@ constexpr std::uint32_t minimizedFlag = 1;
 } // namespace
 
 X11ParkMarks::X11ParkMarks(X11Desktop& desktop, const X11Screens& screens)
-    : desktop_(desktop), screens_(screens) {
-    X11Connection& c = desktop_.connection();
-    markAtom_ = c.intern("_BRIVOLA_PARKED");
-    holderAtom_ = c.intern("_BRIVOLA_PARK_HOLDER");
+    : desktop_(desktop), screens_(screens) {}
+
+bool X11ParkMarks::internAtoms() {
+    if (markAtom_ == XCB_ATOM_NONE || holderAtom_ == XCB_ATOM_NONE) {
+        X11Connection& c = desktop_.connection();
+        markAtom_ = c.intern("_BRIVOLA_PARKED");
+        holderAtom_ = c.intern("_BRIVOLA_PARK_HOLDER");
+    }
+    return markAtom_ != XCB_ATOM_NONE && holderAtom_ != XCB_ATOM_NONE;
 }
 
 X11ParkMarks::~X11ParkMarks() {
@@ -37,7 +42,7 @@ bool X11ParkMarks::holdMarks() {
     if (holder_ != XCB_WINDOW_NONE) {
         return true;
     }
-    if (markAtom_ == XCB_ATOM_NONE || holderAtom_ == XCB_ATOM_NONE || c.isBroken()) {
+    if (c.isBroken() || !internAtoms()) {
         return false;
     }
     std::random_device entropy;
@@ -75,7 +80,7 @@ bool X11ParkMarks::setParkMark(const AXElement& window, const ParkMark& mark) {
 }
 
 void X11ParkMarks::clearParkMark(const AXElement& window) {
-    if (X11Elements::kindOf(window) != X11Elements::Kind::window || markAtom_ == XCB_ATOM_NONE) {
+    if (X11Elements::kindOf(window) != X11Elements::Kind::window || !internAtoms()) {
         return;
     }
     X11Connection& c = desktop_.connection();
@@ -96,7 +101,7 @@ bool X11ParkMarks::isHeld(xcb_window_t holder, std::uint32_t nonce) {
 
 std::vector<MarkedWindow> X11ParkMarks::orphanedParkMarks() {
     std::vector<MarkedWindow> orphans;
-    if (markAtom_ == XCB_ATOM_NONE) {
+    if (!internAtoms()) {
         return orphans;
     }
     X11Connection& c = desktop_.connection();

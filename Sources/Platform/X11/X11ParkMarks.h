@@ -25,6 +25,8 @@ public:
     std::vector<MarkedWindow> orphanedParkMarks() override;
 
 private:
+    // Interned at the first use: a copy that parks nothing asks the server nothing.
+    bool internAtoms();
     // Made at the first mark, so that a copy that parks nothing leaves nothing on the server.
     bool holdMarks();
     bool isHeld(xcb_window_t holder, std::uint32_t nonce);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace brivola {
 
@@ -37,6 +38,9 @@ void TilerController::reconcile() {
     // Every exit of the pass, the guards' included, leaves a fresh snapshot behind.
     writeStatus();
     passApps_.reset();
+    if (const std::optional<WindowId> window = std::exchange(broughtBack_, std::nullopt)) {
+        showWorkspaceOf(*window);
+    }
 }
 
 void TilerController::runPass() {
@@ -106,6 +110,9 @@ void TilerController::runPass() {
                 pass.focused = id;
             }
             if (elsewhere.contains(id)) {
+                if (!broughtBack_ && wasBroughtBack(id, ax, pass.focused == id)) {
+                    broughtBack_ = id;
+                }
                 continue;
             }
 

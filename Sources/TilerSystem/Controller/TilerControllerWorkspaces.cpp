@@ -245,6 +245,24 @@ void TilerController::unpark(WindowId window, const TileRect& frame,
     }
 }
 
+bool TilerController::wasBroughtBack(WindowId window, const AXWindow& ax, bool focused) const {
+    if (!parked_.contains(window)) {
+        return false;
+    }
+    // Focused where it was not before: a window parked with the focus may keep it where no manager moves it.
+    return (focused && lastFocusedID_ != window) ||
+           (parkedMinimized_.contains(window) && !ax.isMinimized(platform_));
+}
+
+void TilerController::showWorkspaceOf(WindowId window) {
+    const std::optional<std::int64_t> owner = workspaces_.owner(window);
+    if (!owner || *owner == workspaces_.current() || !parked_.contains(window)) {
+        return;
+    }
+    log_.log(LogLevel::info, "a parked window was brought back: its workspace shows");
+    switchWorkspace(*owner);
+}
+
 void TilerController::syncParking() {
     WorkspaceSet::Switch change;
     const auto& all = workspaces_.workspaces();
