@@ -140,6 +140,10 @@ void AppDelegate::applicationDidFinishLaunching() {
         log_.notice("no status item: the desktop has no status area; the shortcuts work all the same");
     }
     welcome_->setHasStatusItem(statusItem_ != nullptr);
+    // A tray often starts after the programs of the session.
+    if (services_.watchStatusArea) {
+        services_.watchStatusArea([this] { followStatusArea(); });
+    }
 
     controller_->onStateChange = [this] { stateChanged(); };
     controller_->onUIRequest = [this](const UIRequest& request) { handle(request); };
@@ -218,6 +222,22 @@ void AppDelegate::recordQuitOnly(std::string_view reason) {
     }
     quit_.reason = reason;
     applicationShouldTerminate({});
+}
+
+void AppDelegate::followStatusArea() {
+    if (terminated_) {
+        return;
+    }
+    if (statusItem_ && !statusItem_->hasStatusArea()) {
+        statusItem_.reset();
+        log_.notice("the status area went away: no status item until one is there again");
+    } else if (!statusItem_ && services_.makeStatusItem && (statusItem_ = services_.makeStatusItem())) {
+        statusItem_->onPress = [this] { togglePanel(); };
+        log_.notice("a status area appeared: the status item is in it");
+    } else {
+        return;
+    }
+    welcome_->setHasStatusItem(statusItem_ != nullptr);
 }
 
 void AppDelegate::togglePanel() {

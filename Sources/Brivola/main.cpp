@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
             [version](const UpdateNews& news) { QtDialogs::tellUpdate(news, version); });
     };
     std::unique_ptr<MainMenu> mainMenu;
+    std::unique_ptr<StatusAreaWatch> statusAreaWatch;
     ShellServices services{platform,
                            instance ? &*instance : nullptr,
                            dialogs,
@@ -172,7 +173,10 @@ int main(int argc, char** argv) {
                            [&](std::function<void()> quitShortcut) {
                                mainMenu = std::make_unique<MainMenu>(std::move(quitShortcut));
                            },
-                           [] { QCoreApplication::quit(); }};
+                           [] { QCoreApplication::quit(); },
+                           [&](std::function<void()> changed) {
+                               statusAreaWatch = std::make_unique<StatusAreaWatch>(std::move(changed));
+                           }};
 
     Quit quit;
     std::unique_ptr<AppDelegate> delegate;
@@ -206,6 +210,7 @@ int main(int argc, char** argv) {
     const int status = QApplication::exec();
     exitingDelegate = nullptr;
     signalWatch.cancel();
+    statusAreaWatch.reset();
     delegate.reset();
     mainMenu.reset();
     return status;

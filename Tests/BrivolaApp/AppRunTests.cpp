@@ -495,6 +495,43 @@ TEST_F(AppRun, TheStatusItemShowsInARealTrayAndOpensThePanelAtIt) {
     EXPECT_TRUE(server.waitUntil([&] { return !shownWindow(server, 360); }, 10s)) << readFile(log);
 }
 
+// The usual login race: the tray starts after the program. The item docks into it once it is there, and
+// when it quits the program goes on without a word of the toolkit's, ready for the next tray.
+TEST_F(AppRun, ATrayThatStartsLaterGetsTheStatusItemAndOneThatQuitsLetsItGo) {
+    XServer server({.windowManager = true});
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "app.log";
+    const pid_t app = startApp(server, log);
+    ASSERT_TRUE(server.waitUntil([&] { return logHas(log, "no status item"); }, 20s)) << readFile(log);
+
+    const auto iconShows = [&] {
+        for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+            const auto frame = found.viewable ? frameOf(server, found.window) : std::nullopt;
+            if (frame && frame->width > 8 && frame->width < 100 && frame->height < 100) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<std::string> trayer{"trayer", "--edge",        "top",     "--align",
+                                          "right",  "--widthtype",   "request", "--height",
+                                          "24",     "--SetDockType", "true"};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("tray " + std::to_string(round));
+        const pid_t tray = server.spawn(trayer);
+        EXPECT_TRUE(server.waitUntil(iconShows, 20s)) << readFile(log);
+        server.stop(tray);
+        EXPECT_TRUE(server.waitUntil([&] { return !iconShows(); }, 10s)) << readFile(log);
+    }
+    EXPECT_TRUE(logHas(log, "a status area appeared: the status item is in it")) << readFile(log);
+    EXPECT_TRUE(logHas(log, "the status area went away")) << readFile(log);
+    EXPECT_FALSE(waitExit(server, app, 10ms)) << readFile(log);
+
+    ::kill(app, SIGTERM);
+    EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
+    EXPECT_FALSE(logHas(log, "Sanitizer")) << readFile(log);
+}
+
 // The README's install lays out the program, its menu entry and its icon; the entry starts the installed
 // program, whose "open at login" entry names it too, and starting it from the menu while it runs opens its
 // panel. The prefix holds the characters the Exec quoting must carry (CMake takes a backslash in it for a
