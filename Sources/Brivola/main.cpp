@@ -12,6 +12,7 @@
 #include "Platform/QtLoop/QtRunLoop.h"
 #include "Platform/X11/X11Backend.h"
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11Desktop.h"
 #include "TilerSystem/Adapters/InstallLocation.h"
 
 #include <QApplication>
@@ -34,7 +35,11 @@ namespace {
 // The write end of the quit signals' pipe: a signal handler can reach nothing but a process-wide value.
 int quitSignalPipe = -1;
 // The same for `exit`, which the toolkit calls when the X server goes away.
-AppDelegate* exitingDelegate = nullptr;
+struct ExitWatch {
+    AppDelegate* delegate = nullptr;
+    X11Connection* display = nullptr;
+};
+ExitWatch exitWatch;
 
 void onQuitSignal(int signal) {
     const int saved = errno;
@@ -73,11 +78,11 @@ std::string_view reasonOf(unsigned char signal) {
     }
 }
 
-// Only the toolkit ends the process with `exit` while the loop runs, when its display connection broke:
-// nothing can be put back on that display, but the quit is still recorded.
+// The toolkit ends the process with `exit` while the loop runs when its display connection broke: nothing
+// can be put back on that display, but the quit is still recorded.
 void onExitDuringLoop() {
-    if (exitingDelegate != nullptr) {
-        exitingDelegate->recordQuitOnly(Quit::displayClosed);
+    if (exitWatch.delegate != nullptr) {
+        exitWatch.delegate->recordQuitOnly(exitWatch.display->sync() ? Quit::unknown : Quit::displayClosed);
     }
 }
 
@@ -199,7 +204,7 @@ int main(int argc, char** argv) {
             }
         });
     }
-    exitingDelegate = delegate.get();
+    exitWatch = {delegate.get(), &x11->desktop().connection()};
     std::atexit(onExitDuringLoop);
     // A quit that took another road (the session ending) is still recorded and cleaned up.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] {
@@ -208,7 +213,7 @@ int main(int argc, char** argv) {
 
     Registration launch = loop.after(Duration{0}, [&] { delegate->applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
-    exitingDelegate = nullptr;
+    exitWatch = {};
     signalWatch.cancel();
     statusAreaWatch.reset();
     delegate.reset();
