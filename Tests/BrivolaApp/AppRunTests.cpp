@@ -791,6 +791,37 @@ TEST_F(AppRun, AQuitSignalAtAnyMomentEndsCleanly) {
     }
 }
 
+// Started with nohup, the program keeps running when its terminal closes.
+TEST_F(AppRun, AHangUpThatWasIgnoredAtTheStartIsIgnoredStill) {
+    XServer server({});
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "app.log";
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ::sigaction(SIGHUP, &ignore, &before);
+    const pid_t app = startApp(server, log);
+    ::sigaction(SIGHUP, &before, nullptr);
+    ASSERT_TRUE(server.waitUntil([&] { return fs::exists(data() / "status.json"); }, 20s)) << readFile(log);
+
+    const auto mask = [&](const std::string& field) {
+        std::istringstream status(readFile("/proc/" + std::to_string(app) + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with(field + ":")) {
+                return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+            }
+        }
+        return 0ull;
+    };
+    const unsigned long long hangUp = 1ull << (SIGHUP - 1);
+    EXPECT_NE(mask("SigIgn") & hangUp, 0u);
+    EXPECT_EQ(mask("SigCgt") & hangUp, 0u);
+    ::kill(app, SIGHUP);
+    ::kill(app, SIGTERM);
+    EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
+    EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)")) << readFile(log);
+}
+
 // The toolkit ends the program when its display goes away; why is still recorded.
 TEST_F(AppRun, TheEndOfTheXServerIsRecordedAsTheQuitReason) {
     XServer server({});
