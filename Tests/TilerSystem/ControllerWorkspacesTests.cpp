@@ -234,6 +234,20 @@ TEST(ControllerBroughtBack, AParkedWindowTheDesktopShowsAgainShowsItsWorkspace) 
     }
 }
 
+// A manager that takes the request to minimise and keeps the window as it was: the window never read as
+// minimised, so reading it so later is no restore, and the workspace that shows stays.
+TEST_F(ControllerWorkspacesTest, AMinimiseTheManagerIgnoredIsNoRestore) {
+    addScreen({0, 0, 1440, 900});
+    desk().keepWindowsOnScreen(PlatformSize{30, 22});
+    const auto windows = tileWindows(2);
+    for (const SimWindowId window : windows) {
+        desk().window(window).takesMinimize = false;
+    }
+    controller().addWorkspace("Away");
+    advance(3);
+    EXPECT_EQ(controller().currentWorkspace(), 1);
+}
+
 TEST_F(ControllerWorkspacesTest, AWindowPutBackLosesItsMark) {
     addScreen({0, 0, 1440, 900});
     desk().keepWindowsOnScreen(PlatformSize{30, 22});

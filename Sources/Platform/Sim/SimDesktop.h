@@ -82,6 +82,8 @@ struct SimWindow : SimWindowSpec {
     Duration sizeDelay{0};
     // False: size writes are accepted and then ignored.
     bool takesSize = true;
+    // False: minimise writes are accepted and then ignored, as by a manager that keeps no icons.
+    bool takesMinimize = true;
     // The window answers this many more attribute reads, then closes.
     std::optional<int> readsBeforeDeath{};
     // Calls on these attributes answer this status.

@@ -143,6 +143,7 @@ void TilerController::forget(const std::set<WindowId>& keep) {
         std::erase(recency_, id);
         parked_.erase(id);
         parkedMinimized_.erase(id);
+        seenMinimized_.erase(id);
         unminimizeOnReturn_.erase(id);
         otherSpace_.erase(id);
         for (auto& [space, shelf] : shelves_) {

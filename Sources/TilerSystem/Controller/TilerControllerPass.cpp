@@ -110,7 +110,7 @@ void TilerController::runPass() {
                 pass.focused = id;
             }
             if (elsewhere.contains(id)) {
-                if (!broughtBack_ && wasBroughtBack(id, ax, pass.focused == id)) {
+                if (wasBroughtBack(id, ax, pass.focused == id) && !broughtBack_) {
                     broughtBack_ = id;
                 }
                 continue;

@@ -230,6 +230,7 @@ void TilerController::repark() {
 void TilerController::unpark(WindowId window, const TileRect& frame,
                              const std::vector<DisplayInfo>& displays) {
     const bool minimized = parkedMinimized_.erase(window) != 0;
+    seenMinimized_.erase(window);
     if (const auto entry = entries_.find(window); entry != entries_.end()) {
         // One left minimised till its desktop shows keeps its mark till then.
         const bool waits = minimized && livesElsewhere(entry->second);
@@ -245,13 +246,21 @@ void TilerController::unpark(WindowId window, const TileRect& frame,
     }
 }
 
-bool TilerController::wasBroughtBack(WindowId window, const AXWindow& ax, bool focused) const {
+bool TilerController::wasBroughtBack(WindowId window, const AXWindow& ax, bool focused) {
     if (!parked_.contains(window)) {
         return false;
     }
+    // Restored only once it was seen minimised: a manager may take the request and minimise nothing.
+    bool restored = false;
+    if (parkedMinimized_.contains(window)) {
+        if (ax.isMinimized(platform_)) {
+            seenMinimized_.insert(window);
+        } else {
+            restored = seenMinimized_.contains(window);
+        }
+    }
     // Focused where it was not before: a window parked with the focus may keep it where no manager moves it.
-    return (focused && lastFocusedID_ != window) ||
-           (parkedMinimized_.contains(window) && !ax.isMinimized(platform_));
+    return restored || (focused && lastFocusedID_ != window);
 }
 
 void TilerController::showWorkspaceOf(WindowId window) {
