@@ -107,6 +107,15 @@ protected:
 
     void expectNoWindowLost(const std::string& steps);
 
+    // Whether the window carries the mark of a parked window, as any client reads it.
+    bool carriesParkMark(const AXElement& window) {
+        X11Connection& c = x.server.connection();
+        auto reply = c.reply(xcb_get_property_reply,
+                             xcb_get_property(c.xcb(), 0, static_cast<xcb_window_t>(window.token),
+                                              c.intern("_BRIVOLA_PARKED"), XCB_ATOM_ANY, 0, 16));
+        return reply != nullptr && reply->type != XCB_ATOM_NONE;
+    }
+
     X11Harness x{{.windowManager = GetParam()}};
     SimSystem stores_{x.loop};
     Platform platform_ = x.backend->platform(stores_, stores_, stores_, stores_);
@@ -162,8 +171,10 @@ TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
     // Stopping with another workspace shown puts its windows back on the screen.
     controller_->addWorkspace("Away again");
     ASSERT_TRUE(x.waitUntil(parked));
+    EXPECT_TRUE(carriesParkMark(windows[0]));
     controller_->stop();
     EXPECT_TRUE(x.waitUntil(shown));
+    EXPECT_FALSE(carriesParkMark(windows[0]) || carriesParkMark(windows[1])) << "no mark is left behind";
 }
 
 // Killed while windows are parked, a copy leaves them marked; the next copy, on a connection of its own,
