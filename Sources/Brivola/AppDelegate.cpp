@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <unicode/datefmt.h>
 #include <unicode/unistr.h>
+#include <utility>
 
 namespace brivola {
 
@@ -114,6 +115,10 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // A quit signal that came while the program started has ended it already.
+    if (terminated_) {
+        return;
+    }
     // Nothing here quits on its own when no window is open: the process entry saw to that.
     log_.notice("started");
     if (stepAsideForEarlierCopy() || adoptNewFileName()) {
@@ -136,6 +141,10 @@ void AppDelegate::applicationDidFinishLaunching() {
         log_.notice("no status item: the desktop has no status area; the shortcuts work all the same");
     }
     welcome_->setHasStatusItem(statusItem_ != nullptr);
+    // A tray often starts after the programs of the session.
+    if (services_.watchStatusArea) {
+        services_.watchStatusArea([this] { followStatusArea(); });
+    }
 
     controller_->onStateChange = [this] { stateChanged(); };
     controller_->onUIRequest = [this](const UIRequest& request) { handle(request); };
@@ -206,6 +215,30 @@ void AppDelegate::terminateNow(QuitCause cause) {
     if (services_.exitLoop) {
         services_.exitLoop();
     }
+}
+
+void AppDelegate::recordQuitOnly(std::string_view reason) {
+    if (std::exchange(terminated_, true)) {
+        return;
+    }
+    quit_.reason = reason;
+    applicationShouldTerminate({});
+}
+
+void AppDelegate::followStatusArea() {
+    if (terminated_) {
+        return;
+    }
+    if (statusItem_ && !statusItem_->hasStatusArea()) {
+        statusItem_.reset();
+        log_.notice("the status area went away: no status item until one is there again");
+    } else if (!statusItem_ && services_.makeStatusItem && (statusItem_ = services_.makeStatusItem())) {
+        statusItem_->onPress = [this] { togglePanel(); };
+        log_.notice("a status area appeared: the status item is in it");
+    } else {
+        return;
+    }
+    welcome_->setHasStatusItem(statusItem_ != nullptr);
 }
 
 void AppDelegate::togglePanel() {

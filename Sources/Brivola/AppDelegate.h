@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace brivola {
 
@@ -38,6 +39,9 @@ struct ShellServices {
     std::function<void(std::function<void()> quitShortcut)> installMainMenu;
     // Leaves the application's loop; the process then ends.
     std::function<void()> exitLoop;
+    // Calls its argument whenever a status area appears or goes away (a tray that starts after the program
+    // or quits before it); none where nothing tells.
+    std::function<void(std::function<void()> changed)> watchStatusArea;
 };
 
 // The composition root: creates the controller and the interface, runs the launch steps, routes the
@@ -62,6 +66,8 @@ public:
     // Records the quit and stops the controller, once, then leaves the loop; for a loop that is ending
     // anyway.
     void terminateNow(QuitCause cause);
+    // Records a quit that nothing can clean up after any more (the display is gone), once.
+    void recordQuitOnly(std::string_view reason);
     void togglePanel();
 
     // What the menu panel's callbacks do: its Quit, "allow the permission", "show the shortcuts" and "open
@@ -78,6 +84,8 @@ public:
     bool hasStatusItem() const { return statusItem_ != nullptr; }
 
 private:
+    // Puts the status item into a status area that is there, and takes it away from one that is gone.
+    void followStatusArea();
     void handle(const UIRequest& request);
     void stateChanged();
     void renameWorkspace();

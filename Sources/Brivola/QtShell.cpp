@@ -162,6 +162,22 @@ std::optional<QRect> TrayStatusItem::anchor() const {
     return frame;
 }
 
+bool TrayStatusItem::hasStatusArea() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+StatusAreaWatch::StatusAreaWatch(std::function<void()> changed) {
+    relay_.setSingleShot(true);
+    relay_.setInterval(0);
+    QObject::connect(&relay_, &QTimer::timeout, [changed = std::move(changed)] { changed(); });
+    // Asking once starts Qt's watch of the tray.
+    QSystemTrayIcon::isSystemTrayAvailable();
+    auto* native = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface());
+    if (native != nullptr && native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0) {
+        QObject::connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), &relay_, SLOT(start()));
+    }
+}
+
 MainMenu::MainMenu(std::function<void()> quitShortcut) : quitShortcut_(std::move(quitShortcut)) {
     QMenu* application = bar_.addMenu(QString());
     QAction* quit = application->addAction("Quit Brivola");

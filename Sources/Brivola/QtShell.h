@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -40,10 +41,23 @@ class TrayStatusItem final : public StatusItem {
 public:
     static std::unique_ptr<StatusItem> make();
     std::optional<QRect> anchor() const override;
+    bool hasStatusArea() const override;
 
 private:
     TrayStatusItem();
     QSystemTrayIcon icon_;
+};
+
+// Tells when a status area appears or goes away. Qt's X11 integration follows the owner of the tray's
+// selection for its own icons and says so through its native interface, which has no public header: the
+// signal is reached by its name.
+class StatusAreaWatch final {
+public:
+    explicit StatusAreaWatch(std::function<void()> changed);
+
+private:
+    // Runs `changed` from the loop, once for a burst of changes (a tray that replaces another).
+    QTimer relay_;
 };
 
 // The application's menus with the standard editing keys, and the quit shortcut in every window of the

@@ -11,6 +11,8 @@ struct Quit {
     static constexpr std::string_view unknown = "unknown";
     static constexpr std::string_view terminationSignal = "termination signal (SIGTERM)";
     static constexpr std::string_view interruptSignal = "interrupt signal (SIGINT)";
+    static constexpr std::string_view hangUpSignal = "hang-up signal (SIGHUP)";
+    static constexpr std::string_view displayClosed = "the X server closed the connection";
     static constexpr std::string_view menuPanel = "Quit in the Brivola panel";
     static constexpr std::string_view anotherCopy = "another copy was already running";
     static constexpr std::string_view newFileName = "reopening under the new file name";

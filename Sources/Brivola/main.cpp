@@ -13,6 +13,7 @@
 #include "Platform/QtLoop/QtRunLoop.h"
 #include "Platform/X11/X11Backend.h"
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11Desktop.h"
 #include "TilerSystem/Adapters/InstallLocation.h"
 #include "TilerUI/Look/LookTips.h"
 
@@ -26,6 +27,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 using namespace brivola;
@@ -34,6 +36,12 @@ namespace {
 
 // The write end of the quit signals' pipe: a signal handler can reach nothing but a process-wide value.
 int quitSignalPipe = -1;
+// The same for `exit`, which the toolkit calls when the X server goes away.
+struct ExitWatch {
+    AppDelegate* delegate = nullptr;
+    X11Connection* display = nullptr;
+};
+ExitWatch exitWatch;
 
 void onQuitSignal(int signal) {
     const int saved = errno;
@@ -42,9 +50,55 @@ void onQuitSignal(int signal) {
     errno = saved;
 }
 
+// Catches the quit signals from the first moment on; the main loop reads them once it runs. Caught, not
+// blocked, because a blocked signal stays blocked in every program this one starts (the relaunch, a
+// browser for a link). Answers the pipe's read end, -1 when none could be made.
+int catchQuitSignals() {
+    int quitPipe[2] = {-1, -1};
+    if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return -1;
+    }
+    quitSignalPipe = quitPipe[1];
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction inherited {};
+        // Started with nohup, the program outlives its terminal.
+        if (signal == SIGHUP && ::sigaction(signal, nullptr, &inherited) == 0 &&
+            inherited.sa_handler == SIG_IGN) {
+            continue;
+        }
+        ::sigaction(signal, &action, nullptr);
+    }
+    return quitPipe[0];
+}
+
+std::string_view reasonOf(unsigned char signal) {
+    switch (signal) {
+    case SIGINT:
+        return Quit::interruptSignal;
+    case SIGHUP:
+        return Quit::hangUpSignal;
+    default:
+        return Quit::terminationSignal;
+    }
+}
+
+// The toolkit ends the process with `exit` while the loop runs when its display connection broke: nothing
+// can be put back on that display, but the quit is still recorded.
+void onExitDuringLoop() {
+    if (exitWatch.delegate != nullptr) {
+        exitWatch.delegate->recordQuitOnly(exitWatch.display->sync() ? Quit::unknown : Quit::displayClosed);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a quit signal that comes while the program starts must not kill it.
+    const int signalFd = catchQuitSignals();
     // On Wayland Qt would draw there, where no window of ours can be placed or stacked among the X11 windows
     // it tiles: the interface stays on X11 with them.
     std::map<std::string, std::string> session;
@@ -124,6 +178,7 @@ int main(int argc, char** argv) {
             [version](const UpdateNews& news) { QtDialogs::tellUpdate(news, version); });
     };
     std::unique_ptr<MainMenu> mainMenu;
+    std::unique_ptr<StatusAreaWatch> statusAreaWatch;
     ShellServices services{platform,
                            instance ? &*instance : nullptr,
                            dialogs,
@@ -133,7 +188,10 @@ int main(int argc, char** argv) {
                            [&](std::function<void()> quitShortcut) {
                                mainMenu = std::make_unique<MainMenu>(std::move(quitShortcut));
                            },
-                           [] { QCoreApplication::quit(); }};
+                           [] { QCoreApplication::quit(); },
+                           [&](std::function<void()> changed) {
+                               statusAreaWatch = std::make_unique<StatusAreaWatch>(std::move(changed));
+                           }};
 
     Quit quit;
     std::unique_ptr<AppDelegate> delegate;
@@ -144,29 +202,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // From here on the two quit signals take the normal way out, which puts parked windows back: their
-    // handler hands them to the main loop through a pipe. They are caught, not blocked, because a blocked
-    // signal stays blocked in every program this one starts (the relaunch, a browser for a link).
+    // The quit signals, those that came while starting too, take the normal way out, which puts parked
+    // windows back.
     Registration signalWatch;
-    int quitPipe[2] = {-1, -1};
-    if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        const int signalFd = quitPipe[0];
-        quitSignalPipe = quitPipe[1];
-        struct sigaction action {};
-        action.sa_handler = onQuitSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, nullptr);
-        ::sigaction(SIGINT, &action, nullptr);
-        // The descriptor by value: the watch outlives this block.
+    if (signalFd >= 0) {
         signalWatch = loop.watchReadable(signalFd, [signalFd, &quit, &delegate] {
             unsigned char signal = 0;
             while (::read(signalFd, &signal, 1) == 1) {
-                quit.reason = signal == SIGTERM ? Quit::terminationSignal : Quit::interruptSignal;
+                quit.reason = reasonOf(signal);
                 delegate->requestTerminate();
             }
         });
     }
+    exitWatch = {delegate.get(), &x11->desktop().connection()};
+    std::atexit(onExitDuringLoop);
     // A quit that took another road (the session ending) is still recorded and cleaned up.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] {
         delegate->terminateNow({QuitCause::Kind::quitRequest, {}});
@@ -174,7 +223,9 @@ int main(int argc, char** argv) {
 
     Registration launch = loop.after(Duration{0}, [&] { delegate->applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
+    exitWatch = {};
     signalWatch.cancel();
+    statusAreaWatch.reset();
     delegate.reset();
     mainMenu.reset();
     return status;

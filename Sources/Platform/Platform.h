@@ -48,6 +48,8 @@
 // - Stacking: `desk.stacking()` is every window front to back with this process's own windows where
 //   `WindowStacking::orderAbove` put them; a window raised or opened later goes above them.
 // - Compositing: on from the start; `setCompositing` switches it and announces the change.
+// - Park marks stay on their windows; `endCopy` ends the copy that set them without taking them away, as a
+//   kill does, so that they are orphaned.
 
 #include "Platform/AXNames.h"
 #include "Platform/Accessibility.h"
@@ -57,6 +59,7 @@
 #include "Platform/InputState.h"
 #include "Platform/LogStore.h"
 #include "Platform/LoginItem.h"
+#include "Platform/ParkMarks.h"
 #include "Platform/ProcessFacts.h"
 #include "Platform/RunLoop.h"
 #include "Platform/Screens.h"
@@ -83,6 +86,7 @@ struct Platform {
     WindowStacking& stacking;
     Compositing& compositing;
     DesktopLook& desktopLook;
+    ParkMarks& parkMarks;
 };
 
 } // namespace brivola

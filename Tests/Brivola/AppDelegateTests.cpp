@@ -74,7 +74,11 @@ struct FakeDialogs final : Dialogs {
     }
 };
 
-struct CountingStatusItem final : StatusItem {};
+struct CountingStatusItem final : StatusItem {
+    explicit CountingStatusItem(const bool& noStatusArea) : noStatusArea(noStatusArea) {}
+    bool hasStatusArea() const override { return !noStatusArea; }
+    const bool& noStatusArea;
+};
 
 class AppDelegateTest : public ::testing::Test {
 protected:
@@ -114,10 +118,12 @@ protected:
             [](UpdaterDelegate&) { return std::unique_ptr<Updater>(new NoUpdater); },
             [this] {
                 ++statusItems_;
-                return std::unique_ptr<StatusItem>(noStatusArea_ ? nullptr : new CountingStatusItem);
+                return std::unique_ptr<StatusItem>(noStatusArea_ ? nullptr
+                                                                 : new CountingStatusItem(noStatusArea_));
             },
             [this](std::function<void()> quitShortcut) { quitShortcut_ = std::move(quitShortcut); },
-            [this] { ++exits_; }};
+            [this] { ++exits_; },
+            [this](std::function<void()> changed) { statusAreaChanged_ = std::move(changed); }};
         delegate_ = std::make_unique<AppDelegate>(std::move(services), quit_,
                                                   Logger(desk_.system(), "app.brivola.Brivola", "lifecycle"));
         return *delegate_;
@@ -173,8 +179,35 @@ protected:
     bool noStatusArea_ = false;
     int exits_ = 0;
     std::function<void()> quitShortcut_;
+    std::function<void()> statusAreaChanged_;
     std::unique_ptr<AppDelegate> delegate_;
 };
+
+// A tray that starts after the program gets the item, and one that quits takes it away; each change once.
+TEST_F(AppDelegateTest, TheStatusItemFollowsTheStatusAreaAsItComesAndGoes) {
+    writeSettings(true);
+    noStatusArea_ = true;
+    AppDelegate& app = launch();
+    ASSERT_TRUE(statusAreaChanged_);
+    EXPECT_FALSE(app.hasStatusItem());
+    markLog();
+
+    noStatusArea_ = false;
+    statusAreaChanged_();
+    EXPECT_TRUE(app.hasStatusItem());
+    EXPECT_TRUE(logged("a status area appeared: the status item is in it"));
+    statusAreaChanged_(); // a tray that replaced another: still the one item
+    EXPECT_EQ(statusItems_, 2);
+
+    noStatusArea_ = true;
+    statusAreaChanged_();
+    EXPECT_FALSE(app.hasStatusItem());
+    EXPECT_TRUE(logged("the status area went away: no status item until one is there again"));
+    app.togglePanel(); // the panel opens at the screen's corner instead
+    app.terminateNow({});
+    statusAreaChanged_(); // nothing after the quit
+    EXPECT_EQ(statusItems_, 2);
+}
 
 TEST_F(AppDelegateTest, FirstRunSwitchesTilingOffAndOpensTheWelcome) {
     AppDelegate& app = launch();

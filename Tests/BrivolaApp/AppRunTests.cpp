@@ -582,6 +582,43 @@ TEST_F(AppRun, TheStatusItemShowsInARealTrayAndOpensThePanelAtIt) {
     EXPECT_TRUE(server.waitUntil([&] { return !shownWindow(server, 360); }, 10s)) << readFile(log);
 }
 
+// The usual login race: the tray starts after the program. The item docks into it once it is there, and
+// when it quits the program goes on without a word of the toolkit's, ready for the next tray.
+TEST_F(AppRun, ATrayThatStartsLaterGetsTheStatusItemAndOneThatQuitsLetsItGo) {
+    XServer server({.windowManager = true});
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "app.log";
+    const pid_t app = startApp(server, log);
+    ASSERT_TRUE(server.waitUntil([&] { return logHas(log, "no status item"); }, 20s)) << readFile(log);
+
+    const auto iconShows = [&] {
+        for (const ClassWindow& found : windowsOf(server, "Brivola")) {
+            const auto frame = found.viewable ? frameOf(server, found.window) : std::nullopt;
+            if (frame && frame->width > 8 && frame->width < 100 && frame->height < 100) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<std::string> trayer{"trayer", "--edge",        "top",     "--align",
+                                          "right",  "--widthtype",   "request", "--height",
+                                          "24",     "--SetDockType", "true"};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("tray " + std::to_string(round));
+        const pid_t tray = server.spawn(trayer);
+        EXPECT_TRUE(server.waitUntil(iconShows, 20s)) << readFile(log);
+        server.stop(tray);
+        EXPECT_TRUE(server.waitUntil([&] { return !iconShows(); }, 10s)) << readFile(log);
+    }
+    EXPECT_TRUE(logHas(log, "a status area appeared: the status item is in it")) << readFile(log);
+    EXPECT_TRUE(logHas(log, "the status area went away")) << readFile(log);
+    EXPECT_FALSE(waitExit(server, app, 10ms)) << readFile(log);
+
+    ::kill(app, SIGTERM);
+    EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
+    EXPECT_FALSE(logHas(log, "Sanitizer")) << readFile(log);
+}
+
 // The README's install lays out the program, its menu entry and its icon; the entry starts the installed
 // program, whose "open at login" entry names it too, and starting it from the menu while it runs opens its
 // panel. The prefix holds the characters the Exec quoting must carry (CMake takes a backslash in it for a
@@ -776,21 +813,39 @@ TEST_F(AppRun, AQuitSignalAtAnyMomentEndsCleanly) {
         const auto status = readJson(data() / "status.json");
         return status && status->value("windows", 0) == count;
     };
+    // The server held still, the program waits for its answer to the connection, before anything else.
+    const auto holdServer = [&] { ::kill(server.serverPid(), SIGSTOP); };
+    const auto releaseServer = [&] { ::kill(server.serverPid(), SIGCONT); };
     struct Moment {
         const char* name;
+        std::function<void()> beforeStart;
         std::function<bool(pid_t)> reached;
+        std::function<void()> afterSignal;
+        int signal = SIGTERM;
+        std::string reason = "termination signal (SIGTERM)";
     };
     const Moment moments[] = {
-        {"as soon as it catches the signal", catchesQuitSignals},
+        {"while it connects to the display", holdServer, catchesQuitSignals, releaseServer},
+        {"as soon as it catches the signal", {}, catchesQuitSignals, {}},
         {"once both windows are tiled",
-         [&](pid_t) { return server.waitUntil([&] { return tiledWindows(2); }, 20s); }},
+         {},
+         [&](pid_t) { return server.waitUntil([&] { return tiledWindows(2); }, 20s); },
+         {}},
         {"after a third window came and went",
+         {},
          [&](pid_t) {
              const pid_t clock = server.spawn({"xclock"});
              const bool seen = server.waitUntil([&] { return tiledWindows(3); });
              server.stop(clock);
              return seen && server.waitUntil([&] { return tiledWindows(2); });
-         }},
+         },
+         {}},
+        {"when the terminal that started it closes",
+         {},
+         [&](pid_t) { return server.waitUntil([&] { return tiledWindows(2); }, 20s); },
+         {},
+         SIGHUP,
+         "hang-up signal (SIGHUP)"},
     };
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.name);
@@ -798,20 +853,76 @@ TEST_F(AppRun, AQuitSignalAtAnyMomentEndsCleanly) {
         fs::remove_all(folder_ / "config");
         writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
         const fs::path log = folder_ / (std::string(moment.name) + ".log");
+        if (moment.beforeStart) {
+            moment.beforeStart();
+        }
         const pid_t app = startApp(server, log);
-        ASSERT_TRUE(server.waitUntil([&] { return catchesQuitSignals(app); }, 20s)) << readFile(log);
-        ASSERT_TRUE(moment.reached(app)) << readFile(log) << readFile(data() / "status.json");
+        const bool caught = server.waitUntil([&] { return catchesQuitSignals(app); }, 20s);
+        const bool reached = caught && moment.reached(app);
+        if (reached) {
+            ::kill(app, moment.signal);
+        }
+        if (moment.afterSignal) {
+            moment.afterSignal();
+        }
+        ASSERT_TRUE(reached) << readFile(log) << readFile(data() / "status.json");
 
-        ::kill(app, SIGTERM);
         EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
         EXPECT_FALSE(logHas(log, "Sanitizer")) << readFile(log);
         EXPECT_FALSE(logHas(log, "runtime error")) << readFile(log);
-        EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)")) << readFile(log);
+        EXPECT_TRUE(logHas(log, "quitting: " + moment.reason)) << readFile(log);
         const auto defaults =
             readJson(folder_ / "config" / "brivola" / "defaults" / "app.brivola.Brivola.json");
         ASSERT_TRUE(defaults) << readFile(log);
-        EXPECT_TRUE(defaults->value("BrivolaLastQuit", "").starts_with("termination signal (SIGTERM), "));
+        EXPECT_TRUE(defaults->value("BrivolaLastQuit", "").starts_with(moment.reason + ", "));
     }
+}
+
+// Started with nohup, the program keeps running when its terminal closes.
+TEST_F(AppRun, AHangUpThatWasIgnoredAtTheStartIsIgnoredStill) {
+    XServer server({});
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "app.log";
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ::sigaction(SIGHUP, &ignore, &before);
+    const pid_t app = startApp(server, log);
+    ::sigaction(SIGHUP, &before, nullptr);
+    ASSERT_TRUE(server.waitUntil([&] { return fs::exists(data() / "status.json"); }, 20s)) << readFile(log);
+
+    const auto mask = [&](const std::string& field) {
+        std::istringstream status(readFile("/proc/" + std::to_string(app) + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with(field + ":")) {
+                return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+            }
+        }
+        return 0ull;
+    };
+    const unsigned long long hangUp = 1ull << (SIGHUP - 1);
+    EXPECT_NE(mask("SigIgn") & hangUp, 0u);
+    EXPECT_EQ(mask("SigCgt") & hangUp, 0u);
+    ::kill(app, SIGHUP);
+    ::kill(app, SIGTERM);
+    EXPECT_EQ(waitExit(server, app), 0) << readFile(log);
+    EXPECT_TRUE(logHas(log, "quitting: termination signal (SIGTERM)")) << readFile(log);
+}
+
+// The toolkit ends the program when its display goes away; why is still recorded.
+TEST_F(AppRun, TheEndOfTheXServerIsRecordedAsTheQuitReason) {
+    XServer server({});
+    writeSettings(R"({"isEnabled": true, "hasCompletedWelcome": true})");
+    const fs::path log = folder_ / "app.log";
+    const pid_t app = startApp(server, log);
+    ASSERT_TRUE(server.waitUntil([&] { return fs::exists(data() / "status.json"); }, 20s)) << readFile(log);
+
+    server.stopServer();
+    EXPECT_TRUE(waitExit(server, app).has_value()) << readFile(log);
+    EXPECT_TRUE(logHas(log, "quitting: the X server closed the connection")) << readFile(log);
+    const auto defaults = readJson(folder_ / "config" / "brivola" / "defaults" / "app.brivola.Brivola.json");
+    ASSERT_TRUE(defaults) << readFile(log);
+    EXPECT_TRUE(defaults->value("BrivolaLastQuit", "").starts_with("the X server closed the connection, "));
 }
 
 TEST_F(AppRun, RefusesARelativeDataFolder) {

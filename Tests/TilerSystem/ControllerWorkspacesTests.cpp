@@ -1,6 +1,7 @@
 #include "TiledControllerTest.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -136,6 +137,135 @@ TEST_F(ControllerWorkspacesTest,
     controller().stop();
     EXPECT_FALSE(desk().window(windows[0]).isMinimized);
     EXPECT_EQ(frame(windows[0]), before[0]);
+}
+
+// Whatever ends a copy while windows are parked, the next one puts them back as it starts.
+TEST(ControllerParkMarks, WindowsACopyLeftParkedComeBackWhenTheNextOneStarts) {
+    struct Case {
+        const char* name;
+        std::optional<PlatformSize> keptCorner;
+    };
+    const Case cases[] = {
+        {"windows may go anywhere", std::nullopt},
+        {"the manager keeps a corner on screen, so parked windows are minimised", PlatformSize{30, 22}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ControllerHarness h;
+        h.addScreen({0, 0, 1440, 900});
+        h.desk().keepWindowsOnScreen(test.keptCorner);
+        const std::int32_t app = h.launch("com.example.notes", "Notes");
+        const SimWindowId parked = h.openWindow(app, {100, 100, 800, 600});
+        const SimWindowId shown = h.openWindow(app, {120, 120, 800, 600});
+        h.start();
+        h.advance(0.2);
+        h.desk().focusWindow(parked);
+        h.advance(0.2);
+        const PlatformRect before = h.frame(parked);
+        h.controller().addWorkspace("Away");
+        h.controller().switchWorkspace(0);
+        h.controller().sendFocusedToWorkspace(1);
+        ASSERT_NE(h.frame(parked), before);
+        ASSERT_TRUE(h.desk().window(parked).parkMark);
+        EXPECT_EQ(h.desk().window(parked).parkMark->frame, before);
+        EXPECT_EQ(h.desk().window(parked).parkMark->minimized, test.keptCorner.has_value());
+        EXPECT_FALSE(h.desk().window(shown).parkMark) << "only parked windows are marked";
+
+        // Killed: nothing is put back, and the marks stay.
+        h.destroy();
+        h.desk().endCopy();
+        EXPECT_NE(h.frame(parked), before);
+
+        h.start();
+        EXPECT_EQ(h.frame(parked), before);
+        EXPECT_FALSE(h.desk().window(parked).isMinimized);
+        EXPECT_FALSE(h.desk().window(parked).parkMark);
+        h.advance(0.2);
+        EXPECT_EQ(ControllerProbe::boards(h.controller()).begin()->second.windows().size(), 2U)
+            << "it is tiled again";
+    }
+}
+
+// The desktop shows a parked window again while its workspace is away: the workspace shows with it, and
+// the window is back in its tile rather than left where it was parked.
+TEST(ControllerBroughtBack, AParkedWindowTheDesktopShowsAgainShowsItsWorkspace) {
+    struct Case {
+        const char* name;
+        std::optional<PlatformSize> keptCorner;
+        std::function<void(SimDesktop&, SimWindowId)> bringBack;
+    };
+    const Case cases[] = {
+        {"a taskbar restores it from its minimising", PlatformSize{30, 22},
+         [](SimDesktop& desk, SimWindowId window) { desk.setMinimized(window, false); }},
+        {"a window switcher restores and focuses it", PlatformSize{30, 22},
+         [](SimDesktop& desk, SimWindowId window) {
+             desk.setMinimized(window, false);
+             desk.focusWindow(window);
+         }},
+        {"another program activates it where windows may go anywhere", std::nullopt,
+         [](SimDesktop& desk, SimWindowId window) { desk.focusWindow(window); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ControllerHarness h;
+        h.addScreen({0, 0, 1440, 900});
+        h.desk().keepWindowsOnScreen(test.keptCorner);
+        const std::int32_t app = h.launch("com.example.notes", "Notes");
+        const SimWindowId parked = h.openWindow(app, {100, 100, 800, 600});
+        const SimWindowId other = h.openWindow(app, {120, 120, 800, 600});
+        h.start();
+        h.advance(0.2);
+        const PlatformRect tile = h.frame(parked);
+        h.controller().addWorkspace("Away");
+        const std::int32_t away = h.launch("com.example.mail", "Mail");
+        const SimWindowId mail = h.openWindow(away, {200, 200, 600, 400});
+        h.desk().focusWindow(mail);
+        h.advance(0.5);
+        ASSERT_NE(h.frame(parked), tile);
+
+        test.bringBack(h.desk(), parked);
+        h.advance(0.5);
+        EXPECT_EQ(h.controller().currentWorkspace(), 0);
+        EXPECT_EQ(h.frame(parked), tile);
+        EXPECT_FALSE(h.desk().window(parked).isMinimized);
+        EXPECT_FALSE(h.desk().window(other).parkMark) << "its workspace's other windows are back too";
+        EXPECT_TRUE(h.desk().window(mail).parkMark) << "the away workspace's window is parked";
+        h.controller().stop();
+    }
+}
+
+// A manager that takes the request to minimise and keeps the window as it was: the window never read as
+// minimised, so reading it so later is no restore, and the workspace that shows stays.
+TEST_F(ControllerWorkspacesTest, AMinimiseTheManagerIgnoredIsNoRestore) {
+    addScreen({0, 0, 1440, 900});
+    desk().keepWindowsOnScreen(PlatformSize{30, 22});
+    const auto windows = tileWindows(2);
+    for (const SimWindowId window : windows) {
+        desk().window(window).takesMinimize = false;
+    }
+    controller().addWorkspace("Away");
+    advance(3);
+    EXPECT_EQ(controller().currentWorkspace(), 1);
+}
+
+TEST_F(ControllerWorkspacesTest, AWindowPutBackLosesItsMark) {
+    addScreen({0, 0, 1440, 900});
+    desk().keepWindowsOnScreen(PlatformSize{30, 22});
+    const auto windows = tileWindows(2);
+    const auto marked = [&] {
+        return std::count_if(windows.begin(), windows.end(),
+                             [&](SimWindowId window) { return desk().window(window).parkMark.has_value(); });
+    };
+    controller().addWorkspace("Away");
+    ASSERT_EQ(marked(), 2);
+    controller().switchWorkspace(0);
+    EXPECT_EQ(marked(), 0) << "shown again";
+
+    controller().switchWorkspace(1);
+    ASSERT_EQ(marked(), 2);
+    controller().stop();
+    EXPECT_EQ(marked(), 0) << "put back at quit";
+    EXPECT_TRUE(desk().orphanedParkMarks().empty());
 }
 
 TEST_F(ControllerWorkspacesTest, AtMostFourWorkspacesAndEveryChangeButRenameRunsAPass) {

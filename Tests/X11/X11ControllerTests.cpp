@@ -107,6 +107,15 @@ protected:
 
     void expectNoWindowLost(const std::string& steps);
 
+    // Whether the window carries the mark of a parked window, as any client reads it.
+    bool carriesParkMark(const AXElement& window) {
+        X11Connection& c = x.server.connection();
+        auto reply = c.reply(xcb_get_property_reply,
+                             xcb_get_property(c.xcb(), 0, static_cast<xcb_window_t>(window.token),
+                                              c.intern("_BRIVOLA_PARKED"), XCB_ATOM_ANY, 0, 16));
+        return reply != nullptr && reply->type != XCB_ATOM_NONE;
+    }
+
     X11Harness x{{.windowManager = GetParam()}};
     SimSystem stores_{x.loop};
     Platform platform_ = x.backend->platform(stores_, stores_, stores_, stores_);
@@ -174,8 +183,105 @@ TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
     // Stopping with another workspace shown puts its windows back on the screen.
     controller_->addWorkspace("Away again");
     ASSERT_TRUE(x.waitUntil(parked));
+    EXPECT_TRUE(carriesParkMark(windows[0]));
     controller_->stop();
     EXPECT_TRUE(x.waitUntil(shown));
+    EXPECT_FALSE(carriesParkMark(windows[0]) || carriesParkMark(windows[1])) << "no mark is left behind";
+}
+
+// Killed while windows are parked, a copy leaves them marked; the next copy, on a connection of its own,
+// puts them back as it starts, also when the window manager restarted in between.
+TEST_P(X11Controller, WindowsParkedByAKilledCopyComeBackWhenTheNextOneStarts) {
+    const auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    std::vector<PlatformRect> before;
+    for (const AXElement& window : windows) {
+        before.push_back(x.frameOf(window).value_or(PlatformRect{}));
+    }
+    controller_->addWorkspace("Away");
+    const auto shows = [&](bool shown) {
+        return std::all_of(windows.begin(), windows.end(),
+                           [&](const AXElement& window) { return x.showsOnScreen(window) == shown; });
+    };
+    ASSERT_TRUE(x.waitUntil([&] { return shows(false); }));
+    if (GetParam()) {
+        x.server.stopWindowManager();
+        x.server.startWindowManager();
+    }
+
+    // What a kill leaves: the connection ends, nothing is put back.
+    x.server.clearPumps();
+    controller_.reset();
+    x.backend.reset();
+    x.server.connection().sync();
+    x.backend = X11Backend::open(x.loop, x.server.display());
+    ASSERT_NE(x.backend, nullptr);
+    x.server.addPump(x.backend->fd(), [this] { x.loop.runOnce(std::chrono::milliseconds(0)); });
+    ASSERT_TRUE(x.waitUntil([&] { return !shows(true); })) << "still parked before the next start";
+
+    Platform next = x.backend->platform(stores_, stores_, stores_, stores_);
+    controller_ = std::make_unique<TilerController>(next, SettingsStore(folder_ / "settings.json"));
+    controller_->start();
+    EXPECT_TRUE(x.waitUntil([&] {
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const auto frame = x.frameOf(windows[i]);
+            if (!frame || !near(*frame, before[i], 2)) {
+                return false;
+            }
+        }
+        return shows(true);
+    }));
+    EXPECT_TRUE(x.backend->parkMarks().orphanedParkMarks().empty());
+    controller_->stop();
+}
+
+// Another program asks the window manager to activate a window parked for the workspace that is away: the
+// manager restores it from its minimising, and its workspace shows, the window in its tile.
+TEST_P(X11Controller, AParkedWindowAnotherProgramActivatesShowsItsWorkspace) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "activation requests are the window manager's";
+    }
+    const auto windows = startClients(2);
+    controller_->start();
+    ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
+    std::vector<PlatformRect> before;
+    for (const AXElement& window : windows) {
+        before.push_back(x.frameOf(window).value_or(PlatformRect{}));
+    }
+    controller_->addWorkspace("Away");
+    ASSERT_TRUE(x.waitUntil([&] {
+        return std::none_of(windows.begin(), windows.end(),
+                            [&](const AXElement& window) { return x.showsOnScreen(window); });
+    }));
+
+    X11Connection& c = x.server.connection();
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(windows[1].token);
+    message.type = c.ewmh()._NET_ACTIVE_WINDOW;
+    message.data.data32[0] = 2; // from a pager or taskbar
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c.xcb(), 0, c.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    c.sync();
+
+    EXPECT_TRUE(x.waitUntil([&] {
+        if (controller_->currentWorkspace() != 0) {
+            return false;
+        }
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const auto frame = x.frameOf(windows[i]);
+            if (!frame || !near(*frame, before[i], 2) || !x.showsOnScreen(windows[i])) {
+                return false;
+            }
+        }
+        return true;
+    })) << "workspace "
+        << controller_->currentWorkspace();
+    controller_->stop();
 }
 
 // Steps, blank-separated: "add" a workspace, "open" a window, "desk0"/"desk1" show a desktop of the window

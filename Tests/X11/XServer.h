@@ -32,6 +32,7 @@ public:
     const std::string& display() const { return display_; }
     X11Connection& connection() { return *connection_; }
     pid_t openboxPid() const { return openbox_; }
+    pid_t serverPid() const { return xvfb_; }
 
     // Starts a program on this display (stdout and stderr discarded); returns its pid.
     pid_t spawn(const std::vector<std::string>& argv);

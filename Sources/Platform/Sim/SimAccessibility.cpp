@@ -302,7 +302,9 @@ AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const
             return AXStatus::illegalArgument;
         }
         if (attribute == axname::minimized) {
-            setMinimized(id, *flag);
+            if (w.takesMinimize) {
+                setMinimized(id, *flag);
+            }
         } else if (attribute == axname::fullScreen) {
             setFullScreen(id, *flag);
         } else if (*flag) {

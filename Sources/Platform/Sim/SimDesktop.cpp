@@ -31,8 +31,8 @@ SimDesktop::~SimDesktop() {
 }
 
 Platform SimDesktop::platform() {
-    return Platform{clock_,  *this,   *this,   *this,   *this, *this, *this,
-                    system_, system_, system_, system_, *this, *this, *this};
+    return Platform{clock_,  *this,   *this,   *this, *this, *this, *this, system_,
+                    system_, system_, system_, *this, *this, *this, *this};
 }
 
 // Apps

@@ -82,12 +82,18 @@ struct SimWindow : SimWindowSpec {
     Duration sizeDelay{0};
     // False: size writes are accepted and then ignored.
     bool takesSize = true;
+    // False: minimise writes are accepted and then ignored, as by a manager that keeps no icons.
+    bool takesMinimize = true;
     // The window answers this many more attribute reads, then closes.
     std::optional<int> readsBeforeDeath{};
     // Calls on these attributes answer this status.
     std::map<std::string, AXStatus, std::less<>> failingAttributes{};
     // Writes of these attributes answer this status; reads still work.
     std::map<std::string, AXStatus, std::less<>> failingWrites{};
+
+    // The park mark on the window, and the copy of the program that set it.
+    std::optional<ParkMark> parkMark{};
+    std::uint64_t parkMarkCopy = 0;
 };
 
 struct SimScreenSpec {
@@ -126,7 +132,8 @@ class SimDesktop final : public Accessibility,
                          public InputState,
                          public WindowStacking,
                          public Compositing,
-                         public DesktopLook {
+                         public DesktopLook,
+                         public ParkMarks {
 public:
     SimDesktop();
     ~SimDesktop() override;
@@ -202,6 +209,8 @@ public:
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
     // A compositing manager starts or stops; a change is announced.
     void setCompositing(bool active);
+    // The program's copy ends without a word, as a kill ends it: its park marks stay, held by nobody.
+    void endCopy() { ++copy_; }
     // A window manager that pulls a window moved off every screen back until a corner this large shows
     // (openbox does); none lets windows go anywhere.
     void keepWindowsOnScreen(std::optional<PlatformSize> corner) { keptCorner_ = corner; }
@@ -264,6 +273,11 @@ public:
     Registration observeAppearance(std::function<void()> changed) override;
     // As the desktop's settings would change it; observers hear of it on the loop.
     void setAppearance(DesktopAppearance appearance);
+
+    // ParkMarks
+    bool setParkMark(const AXElement& window, const ParkMark& mark) override;
+    void clearParkMark(const AXElement& window) override;
+    std::vector<MarkedWindow> orphanedParkMarks() override;
 
 private:
     class Observer;
@@ -354,6 +368,9 @@ private:
     std::map<std::uint64_t, std::function<void()>> appearanceHandlers_{};
     std::map<std::uint64_t, std::function<void(std::uint64_t)>> pressHandlers_{};
     DesktopAppearance appearance_{};
+
+    // The running copy of the program, whose park marks are held.
+    std::uint64_t copy_ = 1;
 
     PlatformPoint pointer_{};
     std::uint32_t buttons_ = 0;

@@ -6,6 +6,7 @@
 #include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11InputState.h"
+#include "Platform/X11/X11ParkMarks.h"
 #include "Platform/X11/X11Screens.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Platform/X11/X11WindowStacking.h"
@@ -21,7 +22,7 @@ struct X11Backend::Parts {
           screens(*desktop, callbacks, std::move(factors)), accessibility(*desktop, screens, callbacks),
           windowList(*desktop, screens), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
           input(*desktop, screens, callbacks, [this] { return hotKeys.masks(); }), stacking(*desktop),
-          compositing(desktop->connection(), callbacks) {}
+          compositing(desktop->connection(), callbacks), parkMarks(*desktop, screens) {}
 
     RunLoop& loop;
     std::unique_ptr<X11Desktop> desktop;
@@ -34,6 +35,7 @@ struct X11Backend::Parts {
     X11InputState input;
     X11WindowStacking stacking;
     X11Compositing compositing;
+    X11ParkMarks parkMarks;
     Registration readable;
     bool pumpPosted = false;
     bool closing = false;
@@ -108,13 +110,17 @@ WindowStacking& X11Backend::stacking() {
 Compositing& X11Backend::compositing() {
     return parts_->compositing;
 }
+ParkMarks& X11Backend::parkMarks() {
+    return parts_->parkMarks;
+}
 
 Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore,
                               ProcessFacts& process, DesktopLook& desktopLook) {
     auto& p = *parts_;
     p.screens.setLog(logStore, process.bundleIdentifier().value_or("Brivola"));
-    return Platform{p.loop,   p.accessibility, p.windowList, p.hotKeys, p.workspace,   p.screens,  p.input,
-                    defaults, loginItem,       logStore,     process,   p.stacking,  p.compositing, desktopLook};
+    return Platform{p.loop,    p.accessibility, p.windowList,  p.hotKeys,   p.workspace,
+                    p.screens, p.input,         defaults,      loginItem,   logStore,
+                    process,   p.stacking,      p.compositing, desktopLook, p.parkMarks};
 }
 
 int X11Backend::fd() const {

@@ -30,6 +30,7 @@ public:
     InputState& input();
     WindowStacking& stacking();
     Compositing& compositing();
+    ParkMarks& parkMarks();
     // The whole platform: this backend's desktop services on its run loop, with the given stores, facts
     // and appearance source (by default a desktop that states nothing).
     Platform platform(UserDefaults& defaults, LoginItem& loginItem, LogStore& logStore, ProcessFacts& process,

@@ -98,6 +98,7 @@ void TilerController::start() {
     hoverTicksFrom_ = platform_.runLoop.now();
     followHoverSetting();
 
+    putBackOrphans();
     scheduleReconcile(firstPassDelay);
 }
 

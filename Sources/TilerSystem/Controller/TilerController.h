@@ -301,6 +301,16 @@ private:
     void unpark(WindowId window, const TileRect& frame, const std::vector<DisplayInfo>& displays);
     void syncParking();
     void unparkAll();
+    // The mark on a parked window that lets a later copy put it back, as its records stand now.
+    void markParked(WindowId window);
+    void unmarkParked(WindowId window);
+    // Puts back the windows an earlier copy parked and left so.
+    void putBackOrphans();
+    // Whether the desktop showed a parked window again (a manager's window switcher, a taskbar, another
+    // program's activation): restored from our minimising, or newly focused.
+    bool wasBroughtBack(WindowId window, const AXWindow& ax, bool focused);
+    // Shows the workspace of a parked window, which brings the window back to its place with the others.
+    void showWorkspaceOf(WindowId window);
 
     // ---- Status file
 
@@ -364,6 +374,10 @@ private:
     // Of those, windows that came back while their desktop was not showing: a window manager keeps a window
     // of another desktop minimised when asked to restore it, so they are restored once it shows.
     std::set<WindowId> unminimizeOnReturn_;
+    // Of the windows minimised as they were parked, those a pass has seen minimised.
+    std::set<WindowId> seenMinimized_;
+    // A parked window the last pass found shown again: its workspace shows after the pass.
+    std::optional<WindowId> broughtBack_;
     std::vector<WindowId> recency_;
     std::optional<WindowId> lastFocusedID_;
     std::map<std::string, WindowId> focusMode_;

@@ -130,6 +130,10 @@ void TilerController::forget(const std::set<WindowId>& keep) {
     for (const auto& [id, key] : leaving) {
         appendBounded(forgotten_, std::to_string(id) + "@" + at + "s", forgottenLength);
         registry_.erase(key);
+        // A window forgotten while parked may live on: nothing would put it back.
+        if (parked_.contains(id) || unminimizeOnReturn_.contains(id)) {
+            unmarkParked(id);
+        }
         entries_.erase(id);
         firstSeen_.erase(id);
         snapBacks_.erase(id);
@@ -139,6 +143,7 @@ void TilerController::forget(const std::set<WindowId>& keep) {
         std::erase(recency_, id);
         parked_.erase(id);
         parkedMinimized_.erase(id);
+        seenMinimized_.erase(id);
         unminimizeOnReturn_.erase(id);
         otherSpace_.erase(id);
         for (auto& [space, shelf] : shelves_) {

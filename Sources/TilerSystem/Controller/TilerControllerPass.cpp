@@ -7,6 +7,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace brivola {
 
@@ -37,6 +38,9 @@ void TilerController::reconcile() {
     // Every exit of the pass, the guards' included, leaves a fresh snapshot behind.
     writeStatus();
     passApps_.reset();
+    if (const std::optional<WindowId> window = std::exchange(broughtBack_, std::nullopt)) {
+        showWorkspaceOf(*window);
+    }
 }
 
 void TilerController::runPass() {
@@ -103,11 +107,15 @@ void TilerController::runPass() {
             // Listed, so its desktop shows again.
             if (unminimizeOnReturn_.erase(id) != 0) {
                 ax.setBoolean(platform_, axname::minimized, false);
+                platform_.parkMarks.clearParkMark(element);
             }
             if (focusedElement && *focusedElement == element) {
                 pass.focused = id;
             }
             if (elsewhere.contains(id)) {
+                if (wasBroughtBack(id, ax, pass.focused == id) && !broughtBack_) {
+                    broughtBack_ = id;
+                }
                 continue;
             }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace brivola {
@@ -141,6 +142,8 @@ void TilerController::park(WindowId window, const std::function<const std::vecto
     if (unminimizeOnReturn_.erase(window) != 0) {
         parkedMinimized_.insert(window);
     }
+    // Marked before it moves: however this copy ends from here on, the next one brings the window back.
+    markParked(window);
     for (auto& [key, board] : boards_) {
         board.close(window);
     }
@@ -165,7 +168,44 @@ void TilerController::hideIfStillShown(WindowId window, const std::vector<Displa
     if (!entry->second.ax.isMinimized(platform_) &&
         entry->second.ax.setBoolean(platform_, axname::minimized, true)) {
         parkedMinimized_.insert(window);
+        markParked(window);
     }
+}
+
+void TilerController::markParked(WindowId window) {
+    const auto entry = entries_.find(window);
+    const auto frame = parked_.find(window);
+    if (entry == entries_.end() || frame == parked_.end()) {
+        return;
+    }
+    const TileRect& was = frame->second;
+    platform_.parkMarks.setParkMark(
+        entry->second.ax.element, {{was.x, was.y, was.width, was.height}, parkedMinimized_.contains(window)});
+}
+
+void TilerController::unmarkParked(WindowId window) {
+    if (const auto entry = entries_.find(window); entry != entries_.end()) {
+        platform_.parkMarks.clearParkMark(entry->second.ax.element);
+    }
+}
+
+void TilerController::putBackOrphans() {
+    const std::vector<MarkedWindow> orphans = platform_.parkMarks.orphanedParkMarks();
+    if (orphans.empty()) {
+        return;
+    }
+    const std::vector<DisplayInfo> displays = Displays::all(platform_);
+    for (const MarkedWindow& orphan : orphans) {
+        const AXWindow ax{orphan.window};
+        if (orphan.mark.minimized) {
+            ax.setBoolean(platform_, axname::minimized, false);
+        }
+        const PlatformRect& frame = orphan.mark.frame;
+        ax.setFrame(platform_, onSomeScreen({frame.x, frame.y, frame.width, frame.height}, displays));
+        platform_.parkMarks.clearParkMark(orphan.window);
+    }
+    log_.notice(std::to_string(orphans.size()) + (orphans.size() == 1 ? " window" : " windows") +
+                " parked by a copy that ended without putting them back: put back");
 }
 
 void TilerController::repark() {
@@ -190,14 +230,46 @@ void TilerController::repark() {
 void TilerController::unpark(WindowId window, const TileRect& frame,
                              const std::vector<DisplayInfo>& displays) {
     const bool minimized = parkedMinimized_.erase(window) != 0;
+    seenMinimized_.erase(window);
     if (const auto entry = entries_.find(window); entry != entries_.end()) {
-        if (minimized && livesElsewhere(entry->second)) {
+        // One left minimised till its desktop shows keeps its mark till then.
+        const bool waits = minimized && livesElsewhere(entry->second);
+        if (waits) {
             unminimizeOnReturn_.insert(window);
         } else if (minimized) {
             entry->second.ax.setBoolean(platform_, axname::minimized, false);
         }
         entry->second.ax.setFrame(platform_, onSomeScreen(frame, displays));
+        if (!waits) {
+            unmarkParked(window);
+        }
     }
+}
+
+bool TilerController::wasBroughtBack(WindowId window, const AXWindow& ax, bool focused) {
+    if (!parked_.contains(window)) {
+        return false;
+    }
+    // Restored only once it was seen minimised: a manager may take the request and minimise nothing.
+    bool restored = false;
+    if (parkedMinimized_.contains(window)) {
+        if (ax.isMinimized(platform_)) {
+            seenMinimized_.insert(window);
+        } else {
+            restored = seenMinimized_.contains(window);
+        }
+    }
+    // Focused where it was not before: a window parked with the focus may keep it where no manager moves it.
+    return restored || (focused && lastFocusedID_ != window);
+}
+
+void TilerController::showWorkspaceOf(WindowId window) {
+    const std::optional<std::int64_t> owner = workspaces_.owner(window);
+    if (!owner || *owner == workspaces_.current() || !parked_.contains(window)) {
+        return;
+    }
+    log_.log(LogLevel::info, "a parked window was brought back: its workspace shows");
+    switchWorkspace(*owner);
 }
 
 void TilerController::syncParking() {
@@ -231,6 +303,7 @@ void TilerController::unparkAll() {
         if (const auto entry = entries_.find(id); entry != entries_.end()) {
             entry->second.ax.setBoolean(platform_, axname::minimized, false);
         }
+        unmarkParked(id);
     }
 }
 
