@@ -239,11 +239,12 @@ TEST_P(X11Controller, ShortcutsStockOpenboxHoldsAreNamedAndMarkedAndTheRestWork)
     if (GetParam()) {
         GTEST_SKIP() << "the fixture's openbox has no key bindings; this test starts a stock one";
     }
-    // Openbox with the configuration Debian ships, which binds keys of its own.
-    x.server.spawn({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
+    // Openbox with the configuration Debian ships, which binds keys of its own: once it answers, every
+    // one of its grabs is in place.
+    x.server.startWindowManager("/etc/xdg/openbox/rc.xml");
     HotKeys& keys = x.backend->hotKeys();
     const std::uint32_t prefix = modifierFlag::control | modifierFlag::option;
-    ASSERT_TRUE(x.waitUntil([&] { return keys.isHeldElsewhere(123, prefix); })) << "openbox took its keys";
+    ASSERT_TRUE(keys.isHeldElsewhere(123, prefix)) << "openbox took its keys";
 
     const auto windows = startClients(2);
     controller_->start();

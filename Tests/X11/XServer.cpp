@@ -227,7 +227,11 @@ void XServer::startWindowManager() {
     std::filesystem::create_directories(home_ + "/config");
     const std::string path = home_ + "/config/rc.xml";
     std::ofstream(path) << openboxConfig;
-    openbox_ = launch({"openbox", "--sm-disable", "--config-file", path}, -1);
+    startWindowManager(path);
+}
+
+void XServer::startWindowManager(const std::string& configFile) {
+    openbox_ = launch({"openbox", "--sm-disable", "--config-file", configFile}, -1);
     auto& c = *connection_;
     bool ready = waitUntil([&] {
         auto cookie = xcb_ewmh_get_supporting_wm_check(&c.ewmh(), c.root());

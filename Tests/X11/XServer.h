@@ -39,6 +39,9 @@ public:
     int run(const std::vector<std::string>& argv);
     void stop(pid_t pid);
     void startWindowManager();
+    // Openbox with this configuration file instead of the fixture's own; returns once it answers requests,
+    // so that its key grabs and its hold on the clients are in place.
+    void startWindowManager(const std::string& configFile);
     void stopWindowManager();
     // Ends the server itself, as when the session goes away under its clients.
     void stopServer();
