@@ -97,6 +97,9 @@ public:
     bool areShortcutsSuspended() const { return shortcutsSuspended_; }
     // Asked anew on every call.
     bool isAccessibilityGranted() const;
+    // Whether a change was seen that a pass still has to handle, so that a caller can tell when the
+    // tiler has caught up.
+    bool isPassScheduled() const { return reconcileScheduled_ || settleLookScheduled_; }
 
     // ---- Settings
 
