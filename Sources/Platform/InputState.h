@@ -16,6 +16,14 @@ inline constexpr std::uint32_t option = 0x800;
 inline constexpr std::uint32_t control = 0x1000;
 } // namespace modifierFlag
 
+// A press of a mouse button: its time in milliseconds on the clock the toolkit's own input events carry,
+// and where the pointer was as the desktop told of it, in bottom-left desktop coordinates.
+struct ButtonPress {
+    std::uint64_t time = 0;
+    PlatformPoint location;
+    bool operator==(const ButtonPress&) const = default;
+};
+
 // The pointer and keyboard as they are at the moment of the call.
 class InputState {
 public:
@@ -28,10 +36,14 @@ public:
     // `modifierFlag` bits of the modifier keys held now.
     virtual std::uint32_t heldModifiers() const = 0;
     // Calls `handler` soon after every press of a mouse button anywhere on the desktop, however short,
-    // also one that another program's window takes (turning the wheel is no press), with the press's time
-    // in milliseconds on the clock the toolkit's own input events carry. An empty registration when the
-    // desktop cannot tell: then only the buttons held at a moment can be read.
-    virtual Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) = 0;
+    // also one that another program's window takes (turning the wheel is no press). An empty registration
+    // when the desktop cannot tell: then only the buttons held at a moment can be read.
+    virtual Registration observePresses(std::function<void(const ButtonPress& press)> handler) = 0;
+    // The same, with the press's time alone.
+    Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) {
+        return observePresses(
+            [handler = std::move(handler)](const ButtonPress& press) { handler(press.time); });
+    }
 };
 
 } // namespace brivola

@@ -84,6 +84,16 @@ struct MenuPanelControllerTest : testing::Test, ControllerHarness {
         advance(0.05);
     }
 
+    // What Qt hands a widget of this program for a press at a place on the desktop (top-left coordinates),
+    // stamped with the simulated clock as the desktop stamps its own presses.
+    void qtPress(QWidget& target, QPointF at) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), at, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        event.setTimestamp(static_cast<quint64>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(desk().clock().now()).count()));
+        QCoreApplication::sendEvent(&target, &event);
+    }
+
     std::unique_ptr<MenuPanelController> panels;
     std::vector<std::string> calls;
     const MenuPanelController::Anchor item = QRect(700, 0, 40, 25);
@@ -146,20 +156,33 @@ TEST_F(MenuPanelControllerTest, APressThatAMenuOfTheCardTookOutsideTheCardKeepsI
     // a window of this program that is not the card's.
     QWidget popup(menu.panel(), Qt::Popup);
     QWidget other;
-    const auto qtPress = [this](QWidget& target) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        press.setTimestamp(static_cast<quint64>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(desk().clock().now()).count()));
-        QCoreApplication::sendEvent(&target, &press);
-    };
     desk().movePointer({100, 900 - 800});
-    qtPress(popup);
+    qtPress(popup, {100, 800});
     press(100, 800);
     EXPECT_TRUE(menu.isShowing()) << "the card's own menu took the press";
-    qtPress(other);
+    qtPress(other, {100, 800});
     press(100, 800);
     EXPECT_FALSE(menu.isShowing()) << "another window took it";
+}
+
+TEST_F(MenuPanelControllerTest, APressElsewhereInTheMillisecondOfTheCardsOwnStillClosesIt) {
+    MenuPanelController& menu = make();
+    menu.show(item);
+    ASSERT_TRUE(menu.isShowing());
+    // A busy desktop tells of a press on the card and of one in another window a moment later, both
+    // stamped with the same millisecond.
+    const QPointF onCard = QRectF(menu.panel()->frameGeometry()).center();
+    qtPress(*menu.panel(), onCard);
+    desk().movePointer({onCard.x(), 900 - onCard.y()});
+    desk().setMouseButtons(1);
+    desk().setMouseButtons(0);
+    advance(0);
+    EXPECT_TRUE(menu.isShowing()) << "the card's press is its own";
+    desk().movePointer({100, 900 - 800});
+    desk().setMouseButtons(1);
+    desk().setMouseButtons(0);
+    advance(0);
+    EXPECT_FALSE(menu.isShowing()) << "the other window's press is not the card's";
 }
 
 TEST_F(MenuPanelControllerTest, WithoutAnItemThePanelOpensAtTheTopRightOfTheScreenUnderThePointer) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -201,8 +202,13 @@ TEST_P(OverlayStacking, AVeilDimsTheWindowWithACompositorAndNeverBlacksItOutWith
         })) << std::hex
             << pixel(px, py);
     } else {
-        // Give a wrong veil every chance to show, then look again.
-        waitWithQt([&] { return pixel(px, py) != 0xffffff; }, std::chrono::seconds(1));
+        // The border of the same update is on the screen and drawn: a wrong veil would be too.
+        const OverlayView& border = *manager.windows(OverlayStyle::Kind::border).at(0);
+        ASSERT_TRUE(waitWithQt([&] { return border.windowHandle() && border.windowHandle()->isExposed(); }))
+            << "the border shows";
+        // Qt paints what was exposed on its next turn, and the server takes it on the one after.
+        waitWithQt([] { return true; });
+        waitWithQt([] { return true; });
         EXPECT_EQ(pixel(px, py), 0xffffffu) << "the window shows as it is";
     }
     manager.hide();

@@ -289,8 +289,14 @@ TEST_P(TilerOnX11, AWindowFocusedBehindOthersInItsTileComesToTheFrontAtOnce) {
         const std::vector<xcb_window_t> order = stackingOrder(fullest->second);
         return !order.empty() && order.back() == hidden && inTile(element, grid[fullest->first]);
     };
-    // One pass after the focus moved, not some later layout.
-    EXPECT_TRUE(x_.server.waitUntil(shownOnTop, std::chrono::milliseconds(1500)));
+    // By the pass after the focus moved (the one running then may have missed it), not some later layout;
+    // the manager's restack is in once it answers.
+    const int seen = passes_;
+    ASSERT_TRUE(x_.waitUntil([&] { return shownOnTop() || passes_ >= seen + 2; })) << "two passes";
+    if (GetParam()) {
+        ASSERT_TRUE(x_.server.syncWindowManager());
+    }
+    EXPECT_TRUE(shownOnTop());
 }
 
 TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTilesTheyHad) {
@@ -353,7 +359,7 @@ TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTil
     ASSERT_TRUE(x_.waitUntil([&] { return tileOf(there[0], grid) == 0u && tileOf(there[1], grid) == 1u; }));
     // Long past the grace a window missing from its listing gets.
     const int away = passes_;
-    ASSERT_TRUE(x_.server.waitUntil([&] { return passes_ >= away + 3; }, std::chrono::seconds(12)));
+    ASSERT_TRUE(x_.waitUntil([&] { return passes_ >= away + 3; })) << "three passes";
 
     showDesktop(0);
     EXPECT_TRUE(x_.waitUntil([&] {

@@ -1,5 +1,6 @@
 #include "Platform/InputState.h"
 #include "Platform/Sim/SimSystem.h"
+#include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Keys.h"
 #include "TilerCore/Key.h"
 #include "TilerCore/LayoutEngine.h"
@@ -103,6 +104,31 @@ protected:
             }
         }
         x.pressKey(*keysym, held);
+    }
+
+    // Waits until the tiler has caught up with what happened: the window manager has handled everything
+    // that reached it, the backend has read every event that followed, and no pass is due. A pass writes
+    // frames, whose answers may ask for another: caught up once a round trip brings nothing new.
+    void settle() {
+        X11Connection& backend = x.backend->desktop().connection();
+        const bool managed = x.backend->desktop().hasWindowManager();
+        for (int round = 0; round < 20; ++round) {
+            if (managed) {
+                ASSERT_TRUE(x.server.syncWindowManager()) << "the window manager answers";
+            }
+            backend.sync();
+            bool due = true;
+            x.waitUntil([&] {
+                due = controller_->isPassScheduled();
+                return true;
+            });
+            if (!due) {
+                return;
+            }
+            ASSERT_TRUE(x.waitUntil([&] { return !controller_->isPassScheduled(); }))
+                << "the pass the changes asked for";
+        }
+        ADD_FAILURE() << "the tiler kept finding more to do";
     }
 
     void expectNoWindowLost(const std::string& steps);
@@ -288,7 +314,6 @@ TEST_P(X11Controller, AParkedWindowAnotherProgramActivatesShowsItsWorkspace) {
 // manager's, "ws N" switch to, "del N" delete a workspace. Then, back on the first desktop with the
 // workspaces merged into one, every window must show again.
 void X11Controller::expectNoWindowLost(const std::string& steps) {
-    const auto settle = [&] { x.server.waitUntil([] { return false; }, std::chrono::milliseconds(500)); };
     auto windows = startClients(2);
     controller_->start();
     ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
@@ -345,7 +370,7 @@ TEST_P(X11Controller, QuittingWhileTheParkedWindowsDesktopIsAwayLeavesThemRestor
     ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
     controller_->addWorkspace("Two");
     ASSERT_EQ(x.server.run({"xdotool", "set_desktop", "1"}), 0);
-    x.server.waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    settle();
     controller_->stop();
     ASSERT_EQ(x.server.run({"xdotool", "set_desktop", "0"}), 0);
     for (std::size_t i = 0; i < windows.size(); ++i) {
@@ -357,11 +382,12 @@ TEST_P(X11Controller, ShortcutsStockOpenboxHoldsAreNamedAndMarkedAndTheRestWork)
     if (GetParam()) {
         GTEST_SKIP() << "the fixture's openbox has no key bindings; this test starts a stock one";
     }
-    // Openbox with the configuration Debian ships, which binds keys of its own.
-    x.server.spawn({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
+    // Openbox with the configuration Debian ships, which binds keys of its own: once it answers, every
+    // one of its grabs is in place.
+    x.server.startWindowManager("/etc/xdg/openbox/rc.xml");
     HotKeys& keys = x.backend->hotKeys();
     const std::uint32_t prefix = modifierFlag::control | modifierFlag::option;
-    ASSERT_TRUE(x.waitUntil([&] { return keys.isHeldElsewhere(123, prefix); })) << "openbox took its keys";
+    ASSERT_TRUE(keys.isHeldElsewhere(123, prefix)) << "openbox took its keys";
 
     const auto windows = startClients(2);
     controller_->start();

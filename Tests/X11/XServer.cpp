@@ -227,7 +227,11 @@ void XServer::startWindowManager() {
     std::filesystem::create_directories(home_ + "/config");
     const std::string path = home_ + "/config/rc.xml";
     std::ofstream(path) << openboxConfig;
-    openbox_ = launch({"openbox", "--sm-disable", "--config-file", path}, -1);
+    startWindowManager(path);
+}
+
+void XServer::startWindowManager(const std::string& configFile) {
+    openbox_ = launch({"openbox", "--sm-disable", "--config-file", configFile}, -1);
     auto& c = *connection_;
     bool ready = waitUntil([&] {
         auto cookie = xcb_ewmh_get_supporting_wm_check(&c.ewmh(), c.root());
@@ -251,8 +255,19 @@ void XServer::startWindowManager() {
     if (!ready) {
         throw std::runtime_error("openbox did not start");
     }
-    // It names itself before its event loop runs: wait until it answers a request, so that no client
-    // mapped from now on meets a manager that is still starting.
+    // It names itself before its event loop runs, and what reaches it while it starts may be dropped: ask
+    // until it answers, so that no client mapped from now on meets a manager that is still starting.
+    if (!askWindowManager(300, std::chrono::milliseconds(100))) {
+        throw std::runtime_error("openbox does not answer");
+    }
+}
+
+bool XServer::syncWindowManager() {
+    return askWindowManager(1, std::chrono::seconds(30));
+}
+
+bool XServer::askWindowManager(int attempts, std::chrono::milliseconds each) {
+    auto& c = *connection_;
     xcb_window_t probe = xcb_generate_id(c.xcb());
     std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c.xcb(), 0, probe, c.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -267,19 +282,16 @@ void XServer::startWindowManager() {
         return xcb_ewmh_get_frame_extents_reply(&c.ewmh(), xcb_ewmh_get_frame_extents(&c.ewmh(), probe),
                                                 &extents, nullptr) != 0;
     };
-    // What reaches it while it starts may be dropped: ask again until it answers.
     bool answered = false;
-    for (int attempt = 0; attempt < 100 && !answered; ++attempt) {
+    for (int attempt = 0; attempt < attempts && !answered; ++attempt) {
         xcb_send_event(c.xcb(), 0, c.root(),
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&request));
-        answered = waitUntil(answeredNow, std::chrono::milliseconds(100));
+        answered = waitUntil(answeredNow, each);
     }
     xcb_destroy_window(c.xcb(), probe);
     c.sync();
-    if (!answered) {
-        throw std::runtime_error("openbox does not answer");
-    }
+    return answered;
 }
 
 void XServer::stopWindowManager() {

@@ -40,16 +40,24 @@ public:
     int run(const std::vector<std::string>& argv);
     void stop(pid_t pid);
     void startWindowManager();
+    // Openbox with this configuration file instead of the fixture's own; returns once it answers requests,
+    // so that its key grabs and its hold on the clients are in place.
+    void startWindowManager(const std::string& configFile);
     void stopWindowManager();
+    // A round trip through the window manager: it handles requests in order, so its answer to one sent now
+    // proves it has handled everything that reached it before (and sent what that made it send). False
+    // when no manager answers within a long wait.
+    bool syncWindowManager();
     // Ends the server itself, as when the session goes away under its clients.
     void stopServer();
 
     // Another connection (for example the backend's) whose events must be handled while waiting.
     void addPump(int fd, std::function<void()> pump);
     void clearPumps() { pumps_.clear(); }
-    // Checks `done` after every batch of events until it holds or the time is up.
+    // Checks `done` after every batch of events until it holds or the time is up: a last resort against a
+    // hang, long enough for a busy machine.
     bool waitUntil(const std::function<bool()>& done,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(8));
+                   std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     // The top-level window ids that carry WM_CLASS, found on the fixture's connection.
     xcb_window_t findClient(const std::string& wmClass);
@@ -58,6 +66,7 @@ public:
 
 private:
     pid_t launch(const std::vector<std::string>& argv, int keepFd);
+    bool askWindowManager(int attempts, std::chrono::milliseconds each);
     void pumpAll();
 
     std::string display_;

@@ -366,17 +366,18 @@ void SimDesktop::setMouseButtons(std::uint32_t buttons) {
     }
     const auto time = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(clock_.now()).count());
+    const ButtonPress press{time, pointer_};
     for (const auto& [id, unused] : pressHandlers_) {
-        clock_.post(Duration{0}, [this, id = id, time] {
+        clock_.post(Duration{0}, [this, id = id, press] {
             if (auto found = pressHandlers_.find(id); found != pressHandlers_.end()) {
                 auto handler = found->second;
-                handler(time);
+                handler(press);
             }
         });
     }
 }
 
-Registration SimDesktop::observeButtonPresses(std::function<void(std::uint64_t)> handler) {
+Registration SimDesktop::observePresses(std::function<void(const ButtonPress&)> handler) {
     const std::uint64_t id = ++nextId_;
     pressHandlers_[id] = std::move(handler);
     return Registration([alive = std::weak_ptr<bool>(alive_), this, id] {

@@ -260,7 +260,7 @@ public:
     PlatformPoint pointerLocation() const override { return pointer_; }
     std::uint32_t pressedMouseButtons() const override { return buttons_; }
     std::uint32_t heldModifiers() const override { return modifiers_; }
-    Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) override;
+    Registration observePresses(std::function<void(const ButtonPress& press)> handler) override;
 
     // WindowStacking
     bool orderAbove(std::uint64_t ownWindow, std::int64_t windowNumber) override;
@@ -366,7 +366,7 @@ private:
     std::vector<SimScreen> screens_{};
     std::map<std::uint64_t, std::function<void()>> screenHandlers_{};
     std::map<std::uint64_t, std::function<void()>> appearanceHandlers_{};
-    std::map<std::uint64_t, std::function<void(std::uint64_t)>> pressHandlers_{};
+    std::map<std::uint64_t, std::function<void(const ButtonPress&)>> pressHandlers_{};
     DesktopAppearance appearance_{};
 
     // The running copy of the program, whose park marks are held.

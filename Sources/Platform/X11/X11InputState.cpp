@@ -42,7 +42,7 @@ X11InputState::~X11InputState() {
     }
 }
 
-Registration X11InputState::observeButtonPresses(std::function<void(std::uint64_t)> handler) {
+Registration X11InputState::observePresses(std::function<void(const ButtonPress&)> handler) {
     if (listener_ == 0) {
         return {};
     }
@@ -82,9 +82,11 @@ void X11InputState::handle(const xcb_generic_event_t& event) {
         isWheel(raw.detail) || pressHandlers_.empty()) {
         return;
     }
-    // The server's time, which Qt hands on as the time of its own mouse events.
+    // The server's time, which Qt hands on as the time of its own mouse events. Two presses may share a
+    // millisecond: where the press was tells them apart, read now rather than when the handlers run.
+    const ButtonPress press{std::uint64_t{raw.time}, pointerLocation()};
     auto handlers = pressHandlers_;
-    callbacks_.post([handlers, time = std::uint64_t{raw.time}] { handlers.call(time); });
+    callbacks_.post([handlers, press] { handlers.call(press); });
 }
 
 PlatformPoint X11InputState::pointerLocation() const {

@@ -13,7 +13,8 @@ namespace brivola {
 
 // The pointer (in points, like the screens), its buttons and the held modifiers, each from one pointer
 // query. Presses come from XInput's raw events, which the server sends to every client that asks, whoever
-// holds the pointer; a server without XInput 2.1 cannot tell of presses.
+// holds the pointer; a server without XInput 2.1 cannot tell of presses. A raw event has no position: a
+// press is placed where the pointer is as its event is read.
 class X11InputState final : public InputState {
 public:
     X11InputState(X11Desktop& desktop, const X11Screens& screens, X11CallbackQueue& callbacks,
@@ -25,7 +26,7 @@ public:
     PlatformPoint pointerLocation() const override;
     std::uint32_t pressedMouseButtons() const override;
     std::uint32_t heldModifiers() const override;
-    Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) override;
+    Registration observePresses(std::function<void(const ButtonPress& press)> handler) override;
 
 private:
     void handle(const xcb_generic_event_t& event);
@@ -35,7 +36,7 @@ private:
     const X11Screens& screens_;
     X11CallbackQueue& callbacks_;
     std::function<X11Keys::ModifierMasks()> masks_;
-    X11HandlerList<std::uint64_t> pressHandlers_;
+    X11HandlerList<const ButtonPress&> pressHandlers_;
     // Cleared when this goes, so that a registration that outlives it does nothing.
     std::shared_ptr<X11InputState*> self_ = std::make_shared<X11InputState*>(this);
     std::uint8_t xinputOpcode_ = 0;

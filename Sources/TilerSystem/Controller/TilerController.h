@@ -100,6 +100,9 @@ public:
     // Dimming shows only where a compositing manager blends its veils. Without one no action switches it,
     // and the stored setting waits for one to start.
     bool canDim() const;
+    // Whether a change was seen that a pass still has to handle, so that a caller can tell when the
+    // tiler has caught up.
+    bool isPassScheduled() const { return reconcileScheduled_ || settleLookScheduled_; }
 
     // ---- Settings
 

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace brivola {
 
@@ -43,10 +45,19 @@ bool MenuPanel::isOwn(const QWidget* widget) const {
     return false;
 }
 
+bool MenuPanel::tookPress(std::uint64_t time, QPointF at) const {
+    const auto [first, last] = presses_.equal_range(time);
+    // The desktop's points and Qt's may round a device pixel apart.
+    return std::any_of(first, last, [at](const auto& entry) {
+        return std::abs(entry.second.x() - at.x()) <= 1 && std::abs(entry.second.y() - at.y()) <= 1;
+    });
+}
+
 bool MenuPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
         isOwn(static_cast<QWidget*>(watched))) {
-        pressTimes_.insert(static_cast<QMouseEvent*>(event)->timestamp());
+        const auto* press = static_cast<QMouseEvent*>(event);
+        presses_.emplace(press->timestamp(), press->globalPosition());
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 
 namespace brivola {
 
@@ -19,9 +20,10 @@ public:
 
     std::function<void()> onEscape;
 
-    // Whether a press at this time went to a window of this program: the card or one of its menus,
-    // which may reach beyond the card and may already be gone when the desktop tells of the press.
-    bool tookPress(std::uint64_t time) const { return pressTimes_.contains(time); }
+    // Whether the press at this time and place (top-left desktop coordinates) went to a window of this
+    // program: the card or one of its menus, which may reach beyond the card and may already be gone when
+    // the desktop tells of the press. Another window's press may share the millisecond, never the place.
+    bool tookPress(std::uint64_t time, QPointF at) const;
 
     // Whether a compositor blends the card's clear corners; without one the window is cut to the card.
     void setComposited(bool composited);
@@ -34,7 +36,7 @@ private:
     bool isOwn(const QWidget* widget) const;
 
     bool composited_ = false;
-    std::set<std::uint64_t> pressTimes_;
+    std::multimap<std::uint64_t, QPointF> presses_;
 };
 
 } // namespace brivola

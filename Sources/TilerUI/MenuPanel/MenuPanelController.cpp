@@ -156,21 +156,24 @@ void MenuPanelController::show(const Anchor& anchor, const std::optional<std::st
 }
 
 void MenuPanelController::watchOutsidePresses() {
-    const auto closeIfOutside = [this](std::optional<std::uint64_t> time) {
+    const auto closeIfOutside = [this](const std::optional<ButtonPress>& press) {
         // A press in the panel's own pop-up menus is not outside.
-        if (!panel_ || QApplication::activePopupWidget() || (time && panel_->tookPress(*time))) {
+        if (!panel_ || QApplication::activePopupWidget()) {
             return;
         }
         const std::vector<ScreenRecord> screens = platform_.screens.screens();
         const double height = screens.empty() ? 0 : screens.front().frame.height;
-        const PlatformPoint pointer = platform_.input.pointerLocation();
+        const PlatformPoint pointer = press ? press->location : platform_.input.pointerLocation();
         const QPointF at(pointer.x, height - pointer.y);
+        if (press && panel_->tookPress(press->time, at)) {
+            return;
+        }
         if (!QRectF(panel_->frameGeometry()).contains(at)) {
             close();
         }
     };
     monitor_ =
-        platform_.input.observeButtonPresses([closeIfOutside](std::uint64_t time) { closeIfOutside(time); });
+        platform_.input.observePresses([closeIfOutside](const ButtonPress& press) { closeIfOutside(press); });
     if (monitor_.isHeld()) {
         return;
     }
