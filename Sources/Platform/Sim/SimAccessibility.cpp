@@ -272,6 +272,7 @@ AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const
         if (!point) {
             return AXStatus::illegalArgument;
         }
+        ++w.positionWrites;
         const PlatformPoint at = keptOnScreen(w, *point);
         moveWindow(id, PlatformRect{at.x, at.y, w.frame.width, w.frame.height});
         return AXStatus::success;
@@ -284,6 +285,7 @@ AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const
         if (!w.isResizable) {
             return AXStatus::cannotComplete;
         }
+        ++w.sizeWrites;
         if (!w.takesSize) {
             return AXStatus::success;
         }

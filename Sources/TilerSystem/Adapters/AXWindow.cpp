@@ -2,17 +2,12 @@
 
 #include "Platform/AXNames.h"
 
-#include <chrono>
 #include <cmath>
 #include <utility>
 
 namespace brivola {
 
 namespace {
-
-constexpr Duration sizeRetryPause = std::chrono::milliseconds(15);
-// A window this much short of its size, or less, counts as having taken it.
-constexpr double sizeSlack = 2;
 
 // A value that cannot be made: non-finite numbers are never sent to a window.
 bool isWritable(double a, double b) {
@@ -24,10 +19,6 @@ AXStatus writeSize(const Platform& platform, const AXElement& element, const Pla
         return AXStatus::failure;
     }
     return platform.accessibility.setAttribute(element, axname::size, size);
-}
-
-bool isShort(const TileRect& actual, const PlatformSize& target) {
-    return actual.width < target.width - sizeSlack || actual.height < target.height - sizeSlack;
 }
 
 } // namespace
@@ -100,17 +91,7 @@ bool AXWindow::setFrame(const Platform& platform, const TileRect& rect) const {
     }
     const AXStatus positionStatus = platform.accessibility.setAttribute(element, axname::position, origin);
     // Sizing again catches a window that clamped its size to the screen it was on before the move.
-    AXStatus sizeStatus = writeSize(platform, element, size);
-
-    if (std::optional<TileRect> actual = frame(platform); actual && isShort(*actual, size)) {
-        platform.runLoop.sleep(sizeRetryPause);
-        sizeStatus = writeSize(platform, element, size);
-        actual = frame(platform);
-        if (actual && isShort(*actual, size)) {
-            platform.runLoop.sleep(sizeRetryPause);
-            sizeStatus = writeSize(platform, element, size);
-        }
-    }
+    const AXStatus sizeStatus = writeSize(platform, element, size);
     return positionStatus == AXStatus::success && sizeStatus == AXStatus::success;
 }
 

@@ -95,6 +95,7 @@ void TilerController::runPass() {
                 continue;
             }
             const WindowId id = identify(element, ax, app.pid, identity);
+            passFrames_[id] = *frame;
             listed.insert(id);
             pass.seen.insert(id);
             // Listed, so its desktop shows again.
@@ -164,7 +165,6 @@ void TilerController::runPass() {
         }
     }
     forget(pass.seen);
-    openedThisPass_.clear();
     floatSeeded_ = true;
     if (pass.retry) {
         scheduleReconcile(missingWindowDelay);
@@ -243,10 +243,6 @@ void TilerController::runPass() {
         activityDirty_ = true;
     }
     std::erase_if(returning_, [&](WindowId id) { return !forcedHome_.contains(id); });
-    if (activityDirty_) {
-        activityDirty_ = false;
-        persist();
-    }
 
     if (pass.focused) {
         for (auto& [key, board] : boards_) {
@@ -275,6 +271,13 @@ void TilerController::runPass() {
     }
     pending_ = std::move(retry_);
     retry_.clear();
+    openedThisPass_.clear();
+    passFrames_.clear();
+    // The windows first: the user waits for them, not for the file.
+    if (activityDirty_) {
+        activityDirty_ = false;
+        persist();
+    }
 
     if (onStateChange) {
         onStateChange();
