@@ -11,6 +11,8 @@ inline constexpr std::string_view subrole = "AXSubrole";
 inline constexpr std::string_view title = "AXTitle";
 inline constexpr std::string_view position = "AXPosition";
 inline constexpr std::string_view size = "AXSize";
+// Position and size written at once, where a backend can (one request instead of three).
+inline constexpr std::string_view frame = "AXFrame";
 inline constexpr std::string_view minimized = "AXMinimized";
 inline constexpr std::string_view modal = "AXModal";
 inline constexpr std::string_view fullScreen = "AXFullScreen";

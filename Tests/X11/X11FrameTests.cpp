@@ -2,6 +2,7 @@
 #include "Platform/X11/X11Desktop.h"
 #include "X11Harness.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -16,15 +17,25 @@ protected:
         EXPECT_EQ(ax.setAttribute(w, axname::size, PlatformSize{r.width, r.height}), AXStatus::success);
     }
 
-    // A written frame reads back at once within 2 px; a client with size increments may fall short by less
-    // than one increment.
+    // A written frame reads back within 2 px once the server or the manager has acted on it; a client with
+    // size increments may fall short by less than one increment.
     void expectTaken(const AXElement& w, const PlatformRect& target) {
-        auto frame = x.frameOf(w);
-        ASSERT_TRUE(frame.has_value());
         const X11Window* known = x.backend->desktop().window(X11ElementsWindow(w));
         ASSERT_NE(known, nullptr);
         double incW = std::max(1, known->client.sizeHints.widthIncrement);
         double incH = std::max(1, known->client.sizeHints.heightIncrement);
+        const auto taken = [&](const PlatformRect& frame) {
+            return std::abs(frame.x - target.x) <= 2 && std::abs(frame.y - target.y) <= 2 &&
+                   frame.width <= target.width + 2 && frame.width >= target.width - std::max(2.0, incW - 1) &&
+                   frame.height <= target.height + 2 &&
+                   frame.height >= target.height - std::max(2.0, incH - 1);
+        };
+        x.waitUntil([&] {
+            const auto frame = x.frameOf(w);
+            return frame && taken(*frame);
+        });
+        auto frame = x.frameOf(w);
+        ASSERT_TRUE(frame.has_value());
         EXPECT_NEAR(frame->x, target.x, 2);
         EXPECT_NEAR(frame->y, target.y, 2);
         EXPECT_LE(frame->width, target.width + 2);
@@ -84,6 +95,9 @@ TEST_P(X11Frames, AFixedSizeWindowMovesButKeepsItsSize) {
     ASSERT_TRUE(before.has_value());
     EXPECT_NE(ax.setAttribute(w, axname::size, PlatformSize{800, 800}), AXStatus::success);
     EXPECT_EQ(ax.setAttribute(w, axname::position, PlatformPoint{400, 300}), AXStatus::success);
+    x.waitUntil([&] {
+        return near(x.frameOf(w).value_or(PlatformRect{}), {400, 300, before->width, before->height}, 2);
+    });
     auto after = x.frameOf(w);
     ASSERT_TRUE(after.has_value());
     EXPECT_TRUE(near(*after, {400, 300, before->width, before->height}, 2));
@@ -129,6 +143,20 @@ TEST_P(X11Frames, AnUnchangedFrameIsNotAskedForAgainButAMoveByAnotherClientIsSee
         auto now = x.frameOf(w);
         return now && now->x == 700 && now->y == 400 && now->width == first->width;
     }));
+}
+
+TEST_P(X11Frames, AFrameWriteIsOneRequestThatWaitsForNothing) {
+    pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
+    AXElement w = x.windowsOf(pid).at(0);
+    const PlatformRect first{100, 80, 500, 400};
+    const PlatformRect second{700, 300, 640, 480};
+    ASSERT_EQ(ax.setAttribute(w, axname::frame, first), AXStatus::success);
+    expectTaken(w, first);
+    auto& ours = x.backend->desktop().connection();
+    const std::uint32_t probe = nextSequence(ours);
+    ASSERT_EQ(ax.setAttribute(w, axname::frame, second), AXStatus::success);
+    EXPECT_EQ(nextSequence(ours), probe + 2) << "more than one request, or a round trip";
+    expectTaken(w, second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Frames, testing::Bool(),

@@ -219,6 +219,10 @@ AXResult<AXValue> SimDesktop::readWindow(SimWindow& w, std::string_view attribut
 
 AXStatus SimDesktop::setAttribute(const AXElement& element, std::string_view attribute,
                                   const AXValue& value) {
+    // Like the other platform, frames are written as a position and a size.
+    if (attribute == axname::frame) {
+        return AXStatus::attributeUnsupported;
+    }
     Call call;
     if (AXStatus status = beginCall(element, call); status != AXStatus::success) {
         return status;

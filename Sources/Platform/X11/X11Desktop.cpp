@@ -133,6 +133,9 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         if (property.window == probe_) {
             break;
         }
+        if (property.atom == atoms._NET_FRAME_EXTENTS) {
+            decorations_.erase(property.window);
+        }
         if (property.window == connection_->root()) {
             if (property.atom == atoms._NET_CLIENT_LIST || property.atom == atoms._NET_CLIENT_LIST_STACKING) {
                 listChanged_ = structureChanged_ = true;
@@ -305,6 +308,7 @@ void X11Desktop::refresh() {
     if (std::exchange(stale_, false)) {
         known_.clear();
         knownFrames_.clear();
+        decorations_.clear();
     }
     listChanged_ = false;
     for (const xcb_window_t window : std::exchange(changedClients_, {})) {

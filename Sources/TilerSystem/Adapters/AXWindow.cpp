@@ -84,6 +84,13 @@ bool AXWindow::setFrame(const Platform& platform, const TileRect& rect) const {
     const PlatformPoint origin{std::round(rect.x), std::round(rect.y)};
     const PlatformSize size{std::round(rect.width), std::round(rect.height)};
 
+    if (isWritable(origin.x, origin.y) && isWritable(size.width, size.height)) {
+        const AXStatus whole = platform.accessibility.setAttribute(
+            element, axname::frame, PlatformRect{origin.x, origin.y, size.width, size.height});
+        if (whole != AXStatus::attributeUnsupported) {
+            return whole == AXStatus::success;
+        }
+    }
     // Sizing first lets a window that would not fit at the new place move there.
     writeSize(platform, element, size);
     if (!isWritable(origin.x, origin.y)) {
