@@ -346,7 +346,7 @@ void X11Desktop::refresh() {
             currentDesktop = d[0];
         }
     } else {
-        ids = X11Clients::rootChildren(c);
+        ids = X11Clients::clientsInFrames(c, X11Clients::rootChildren(c));
     }
     currentDesktop_ = currentDesktop;
 
@@ -408,7 +408,8 @@ void X11Desktop::refresh() {
             unframed.push_back(id);
         }
     }
-    const std::vector<xcb_window_t> frames = managed ? X11Clients::topLevels(c, unframed) : unframed;
+    // Without EWMH a manager (twm) may still frame its clients.
+    const std::vector<xcb_window_t> frames = X11Clients::topLevels(c, unframed);
     for (std::size_t i = 0; i < unframed.size(); ++i) {
         knownFrames_[unframed[i]] = frames[i] != XCB_WINDOW_NONE ? frames[i] : unframed[i];
     }
