@@ -135,6 +135,16 @@ TEST_F(ControllerFrameSettlingTest, ANewLayoutWhileFramesAreReadLearnsNothingFro
     EXPECT_EQ(frame(front), tileFrames(LayoutStyle::columns, 1)[0]);
 }
 
+TEST_F(ControllerFrameSettlingTest, AnAppWhoseLaunchComesWithItsWindowIsTiledByTheWindowRule) {
+    useColumns(2);
+    tileWindows(1);
+    advance(2);
+    // As on X11: the app is first seen with its window.
+    const SimWindowId window = openWindow(launch("com.example.mail", "Mail"));
+    advance(0.151);
+    EXPECT_EQ(frame(window), tileFrames(LayoutStyle::columns, 2)[1]);
+}
+
 TEST(FrameSettlingTest, ReadingsSettleOnTheTargetOrOnARepeatedSizeWithinTenReadings) {
     const TileRect asked{0, 0, 100, 100};
     struct Case {

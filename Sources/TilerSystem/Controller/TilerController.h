@@ -193,6 +193,8 @@ private:
     void scheduleSettleLook();
     void watcherChanged();
     void workspaceChanged(WorkspaceEvent event);
+    // Whether an app the tiler does not watch yet already shows windows.
+    bool launchedWithWindows() const;
     // Forgets the watcher's observers of processes that are no longer running.
     void dropQuitProcesses();
     void screenParametersChanged();
