@@ -60,6 +60,8 @@ struct ShortCase {
     double widthShort;
     double heightShort;
     int extraWrites;
+    // A terminal's cell: the window snaps its size down to whole steps.
+    std::optional<PlatformSize> steps = std::nullopt;
 };
 
 class ControllerShortWindowTest : public ControllerFrameSettlingTest,
@@ -72,6 +74,7 @@ TEST_P(ControllerShortWindowTest, AWindowMoreThanTwoPointsShortGetsTwoMoreSizeWr
     addScreen();
     const SimWindowId window = openWindow(launch("com.example.notes", "Notes"));
     desk().window(window).maxSize = PlatformSize{tile.width - c.widthShort, tile.height - c.heightShort};
+    desk().window(window).sizeIncrement = c.steps;
     start();
     // A frame write is a size, a position and a size again.
     const std::optional<double> first = stepUntil([&] { return desk().window(window).sizeWrites >= 2; });
@@ -93,11 +96,12 @@ TEST_P(ControllerShortWindowTest, AWindowMoreThanTwoPointsShortGetsTwoMoreSizeWr
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ControllerShortWindowTest,
-                         ::testing::Values(ShortCase{"ThreeShortInWidth", 3, 0, 2},
-                                           ShortCase{"TwoShortInWidth", 2, 0, 0},
-                                           ShortCase{"ThreeShortInHeight", 0, 3, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerShortWindowTest,
+    ::testing::Values(ShortCase{"ThreeShortInWidth", 3, 0, 2}, ShortCase{"TwoShortInWidth", 2, 0, 0},
+                      ShortCase{"ThreeShortInHeight", 0, 3, 2},
+                      ShortCase{"ShortOnlyByItsOwnSizeSteps", 0, 0, 0, PlatformSize{7, 13}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerFrameSettlingTest, AWindowAlreadyAtItsTargetIsNotWrittenAgain) {
     useColumns(2);
@@ -151,6 +155,7 @@ TEST(FrameSettlingTest, ReadingsSettleOnTheTargetOrOnARepeatedSizeWithinTenReadi
         const char* name;
         std::vector<std::optional<TileRect>> frames;
         std::vector<FrameSettling::Reading> readings;
+        std::optional<TileSize> steps = std::nullopt;
     };
     using R = FrameSettling::Reading;
     const std::vector<TileRect> growing = [] {
@@ -180,6 +185,7 @@ TEST(FrameSettlingTest, ReadingsSettleOnTheTargetOrOnARepeatedSizeWithinTenReadi
     for (const Case& c : cases) {
         FrameSettling settling;
         settling.asked = asked;
+        settling.steps = c.steps;
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             EXPECT_EQ(settling.read(c.frames[i]), c.readings[i]) << c.name << ", reading " << i;
         }

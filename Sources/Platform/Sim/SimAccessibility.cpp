@@ -197,6 +197,12 @@ AXResult<AXValue> SimDesktop::readWindow(SimWindow& w, std::string_view attribut
     if (attribute == axname::minimized) {
         return answer(w.isMinimized);
     }
+    if (attribute == axname::sizeIncrement) {
+        if (!w.sizeIncrement) {
+            return {AXStatus::noValue, std::nullopt};
+        }
+        return answer(*w.sizeIncrement);
+    }
     if (attribute == axname::modal) {
         return answer(w.isModal);
     }

@@ -258,6 +258,15 @@ AXResult<AXValue> X11Accessibility::windowAttribute(xcb_window_t window, std::st
     if (attribute == axname::modal) {
         return answer(client->hasState(ewmh._NET_WM_STATE_MODAL));
     }
+    if (attribute == axname::sizeIncrement) {
+        const X11SizeHints& hints = client->sizeHints;
+        if (hints.widthIncrement <= 1 && hints.heightIncrement <= 1) {
+            return fail(AXStatus::noValue);
+        }
+        const PlatformRect step = screens_.scale().toPoints(
+            X11Rect{0, 0, std::max(1, hints.widthIncrement), std::max(1, hints.heightIncrement)});
+        return answer(PlatformSize{step.width, step.height});
+    }
     if (attribute == axname::fullScreen) {
         return answer(client->hasState(ewmh._NET_WM_STATE_FULLSCREEN));
     }

@@ -79,6 +79,18 @@ std::optional<TileRect> AXWindow::frame(const Platform& platform) const {
     return TileRect{point->x, point->y, extent->width, extent->height};
 }
 
+std::optional<TileSize> AXWindow::sizeIncrement(const Platform& platform) const {
+    const AXResult<AXValue> read = platform.accessibility.copyAttribute(element, axname::sizeIncrement);
+    if (!read.isSuccess() || !read.value) {
+        return std::nullopt;
+    }
+    const auto* step = std::get_if<PlatformSize>(&*read.value);
+    if (step == nullptr) {
+        return std::nullopt;
+    }
+    return TileSize{step->width, step->height};
+}
+
 bool AXWindow::setFrame(const Platform& platform, const TileRect& rect) const {
     // std::round takes halves away from zero.
     const PlatformPoint origin{std::round(rect.x), std::round(rect.y)};

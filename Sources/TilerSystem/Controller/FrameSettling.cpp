@@ -24,14 +24,23 @@ bool FrameSettling::standsAt(const TileRect& frame, const TileRect& target) {
            near(TileSize{frame.width, frame.height}, TileSize{target.width, target.height});
 }
 
+bool FrameSettling::isShort(const TileSize& reading) const {
+    const TileSize step = steps && *steps ? **steps : TileSize{0, 0};
+    return reading.width < std::round(asked.width) - std::max(sizeSlack, step.width - 1) ||
+           reading.height < std::round(asked.height) - std::max(sizeSlack, step.height - 1);
+}
+
 FrameSettling::Reading FrameSettling::read(const std::optional<TileRect>& frame) {
     if (!frame) {
         return Reading::notSettled;
     }
     const TileSize reading{frame->width, frame->height};
-    const bool isShort = reading.width < std::round(asked.width) - sizeSlack ||
-                         reading.height < std::round(asked.height) - sizeSlack;
-    if (isShort && extraWrites < extraSizeWrites) {
+    const bool stepsApply = steps && *steps && reading.width <= std::round(asked.width) + tolerance &&
+                            reading.height <= std::round(asked.height) + tolerance;
+    if (stepsApply && !isShort(reading)) {
+        return Reading::settled;
+    }
+    if (isShort(reading) && extraWrites < extraSizeWrites) {
         ++extraWrites;
         previous = reading;
         return Reading::writeAgain;

@@ -267,6 +267,11 @@ void TilerController::settleTick(const std::string& displayKey) {
             continue;
         }
         const std::optional<TileRect> frame = entry->second.ax.frame(platform_);
+        if (frame && !settling.steps &&
+            !FrameSettling::near(TileSize{frame->width, frame->height},
+                                 TileSize{settling.asked.width, settling.asked.height})) {
+            settling.steps = entry->second.ax.sizeIncrement(platform_);
+        }
         const FrameSettling::Reading reading = settling.read(frame);
         if (reading == FrameSettling::Reading::writeAgain) {
             entry->second.ax.setSize(platform_, std::round(settling.asked.width),
