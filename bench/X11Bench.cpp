@@ -186,10 +186,23 @@ public:
     }
 
     struct Seen {
+        std::optional<Clock::time_point> created;
         std::optional<Clock::time_point> mapped;
         std::vector<std::pair<Clock::time_point, std::array<int, 4>>> configures;
+        // The window manager's frame it went into, if any.
+        xcb_window_t frame = XCB_WINDOW_NONE;
     };
 
+    std::optional<xcb_window_t> firstCreatedSince(Clock::time_point since) {
+        const std::lock_guard lock(mutex_);
+        std::optional<std::pair<Clock::time_point, xcb_window_t>> first;
+        for (const auto& [window, seen] : windows_) {
+            if (seen.created && *seen.created >= since && (!first || *seen.created < first->first)) {
+                first = {*seen.created, window};
+            }
+        }
+        return first ? std::optional(first->second) : std::nullopt;
+    }
     std::optional<xcb_window_t> firstMappedSince(Clock::time_point since) {
         const std::lock_guard lock(mutex_);
         for (const auto& [window, seen] : windows_) {
@@ -218,7 +231,15 @@ private:
             const auto now = Clock::now();
             const std::uint8_t type = event->response_type & 0x7f;
             const std::lock_guard lock(mutex_);
-            if (type == XCB_MAP_NOTIFY) {
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                if (!create->override_redirect) {
+                    windows_[create->window] = Seen{now, std::nullopt, {}, XCB_WINDOW_NONE};
+                }
+            } else if (type == XCB_REPARENT_NOTIFY) {
+                const auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+                windows_[reparent->window].frame = reparent->parent;
+            } else if (type == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
                 if (!map->override_redirect) {
                     windows_[map->window].mapped = now;
@@ -369,12 +390,17 @@ std::vector<double> mapToTile(AnyDesk& desk, Observer& observer, int runs, const
         desk.runFor(std::chrono::milliseconds(1700));
         if (window) {
             const Observer::Seen seen = observer.seen(*window);
-            if (seen.mapped && seen.configures.empty()) {
-                // A window manager may frame it in its place before it maps the frame.
-                latencies.push_back(0);
-            } else if (seen.mapped) {
-                const auto final = seen.configures.back().second;
-                for (const auto& [at, geometry] : seen.configures) {
+            // Only this run's: a window id may come back with a later client. A window manager may frame
+            // a window in its place before it maps the frame.
+            std::vector<std::pair<Clock::time_point, std::array<int, 4>>> configures;
+            for (const auto& configure : seen.configures) {
+                if (configure.first >= started) {
+                    configures.push_back(configure);
+                }
+            }
+            if (seen.mapped && !configures.empty()) {
+                const auto final = configures.back().second;
+                for (const auto& [at, geometry] : configures) {
                     if (geometry == final) {
                         latencies.push_back(std::max(0.0, millis(at - *seen.mapped)));
                         break;
@@ -586,6 +612,43 @@ private:
     pid_t tiler_ = -1;
 };
 
+// From a client creating its window until that window shows, standing at its final frame: the client's own
+// window without a window manager, the manager's frame around it with one (a manager maps the frame only
+// once it is in place).
+std::vector<double> createToPlace(ComparedDesk& desk, Observer& observer, int runs,
+                                  const std::function<void()>& open, const std::function<void()>& close) {
+    std::vector<double> latencies;
+    for (int run = 0; run < runs; ++run) {
+        const auto started = Clock::now();
+        open();
+        std::optional<xcb_window_t> window;
+        desk.runUntil([&] { return (window = observer.firstCreatedSince(started)).has_value(); },
+                      std::chrono::seconds(10));
+        desk.runFor(std::chrono::milliseconds(1700));
+        if (window) {
+            const Observer::Seen client = observer.seen(*window);
+            const Observer::Seen shown =
+                client.frame != XCB_WINDOW_NONE ? observer.seen(client.frame) : client;
+            std::optional<Clock::time_point> placed;
+            if (!shown.configures.empty()) {
+                const auto final = shown.configures.back().second;
+                for (const auto& [at, geometry] : shown.configures) {
+                    if (at >= started && geometry == final) {
+                        placed = at;
+                        break;
+                    }
+                }
+            }
+            if (shown.mapped && client.created) {
+                const auto end = placed ? std::max(*placed, *shown.mapped) : *shown.mapped;
+                latencies.push_back(millis(end - *client.created));
+            }
+        }
+        close();
+        desk.runFor(std::chrono::milliseconds(1500));
+    }
+    return latencies;
+}
 // From the tiler's start until every window it moved stands at its final frame.
 double startUp(const std::vector<std::string>& argv, bool brivola, std::size_t clients) {
     ComparedDesk desk(argv, brivola, clients);
@@ -640,11 +703,11 @@ Figures measure(const std::string& self, const std::vector<std::string>& argv, b
         desk.runFor(std::chrono::milliseconds(2500));
         Observer observer(desk.display());
         auto& same = clients == 15 ? figures.sameApp15 : figures.sameApp60;
-        same = mapToTile(
+        same = createToPlace(
             desk, observer, runs, [&] { ::kill(client, SIGUSR1); }, [&] { ::kill(client, SIGUSR2); });
         if (clients == 15) {
             pid_t xlogo = -1;
-            figures.newApp = mapToTile(
+            figures.newApp = createToPlace(
                 desk, observer, runs, [&] { xlogo = desk.startClient(clients + 1); },
                 [&] { desk.stopClient(xlogo); });
         }
