@@ -4,6 +4,7 @@
 //
 //     brivola-bench-x11 [passes] [map runs]
 //     brivola-bench-x11 --program PATH [map runs]     map to tile only, tiled by that program (as installed)
+//     brivola-bench-x11 compare PATH [runs]           that program beside herbstluftwm and i3 where installed
 //
 // Round trips are counted where libxcb waits for a reply (every reply function ends there): a wait whose
 // reply has not arrived yet is a round trip; one whose reply is already in is pipelined. Checked requests
@@ -185,10 +186,23 @@ public:
     }
 
     struct Seen {
+        std::optional<Clock::time_point> created;
         std::optional<Clock::time_point> mapped;
         std::vector<std::pair<Clock::time_point, std::array<int, 4>>> configures;
+        // The window manager's frame it went into, if any.
+        xcb_window_t frame = XCB_WINDOW_NONE;
     };
 
+    std::optional<xcb_window_t> firstCreatedSince(Clock::time_point since) {
+        const std::lock_guard lock(mutex_);
+        std::optional<std::pair<Clock::time_point, xcb_window_t>> first;
+        for (const auto& [window, seen] : windows_) {
+            if (seen.created && *seen.created >= since && (!first || *seen.created < first->first)) {
+                first = {*seen.created, window};
+            }
+        }
+        return first ? std::optional(first->second) : std::nullopt;
+    }
     std::optional<xcb_window_t> firstMappedSince(Clock::time_point since) {
         const std::lock_guard lock(mutex_);
         for (const auto& [window, seen] : windows_) {
@@ -202,6 +216,10 @@ public:
         const std::lock_guard lock(mutex_);
         return windows_[window];
     }
+    std::map<xcb_window_t, Seen> all() {
+        const std::lock_guard lock(mutex_);
+        return windows_;
+    }
 
 private:
     void run() {
@@ -213,7 +231,15 @@ private:
             const auto now = Clock::now();
             const std::uint8_t type = event->response_type & 0x7f;
             const std::lock_guard lock(mutex_);
-            if (type == XCB_MAP_NOTIFY) {
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                if (!create->override_redirect) {
+                    windows_[create->window] = Seen{now, std::nullopt, {}, XCB_WINDOW_NONE};
+                }
+            } else if (type == XCB_REPARENT_NOTIFY) {
+                const auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+                windows_[reparent->window].frame = reparent->parent;
+            } else if (type == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
                 if (!map->override_redirect) {
                     windows_[map->window].mapped = now;
@@ -299,6 +325,8 @@ public:
     }
 
     void pass() { ControllerProbe::reconcile(*controller_); }
+    // One turn of the loop: what is due runs, nothing is waited for.
+    void runOnce() { loop_.runOnce(std::chrono::milliseconds(0)); }
     const std::string& display() const { return server_.display(); }
 
 private:
@@ -362,11 +390,19 @@ std::vector<double> mapToTile(AnyDesk& desk, Observer& observer, int runs, const
         desk.runFor(std::chrono::milliseconds(1700));
         if (window) {
             const Observer::Seen seen = observer.seen(*window);
-            if (seen.mapped && !seen.configures.empty()) {
-                const auto final = seen.configures.back().second;
-                for (const auto& [at, geometry] : seen.configures) {
-                    if (geometry == final && at >= *seen.mapped) {
-                        latencies.push_back(millis(at - *seen.mapped));
+            // Only this run's: a window id may come back with a later client. A window manager may frame
+            // a window in its place before it maps the frame.
+            std::vector<std::pair<Clock::time_point, std::array<int, 4>>> configures;
+            for (const auto& configure : seen.configures) {
+                if (configure.first >= started) {
+                    configures.push_back(configure);
+                }
+            }
+            if (seen.mapped && !configures.empty()) {
+                const auto final = configures.back().second;
+                for (const auto& [at, geometry] : configures) {
+                    if (geometry == final) {
+                        latencies.push_back(std::max(0.0, millis(at - *seen.mapped)));
                         break;
                     }
                 }
@@ -485,6 +521,259 @@ void mapToTile(AnyDesk& desk, const std::string& self, std::size_t clients, int 
         desk, observer, runs, [&] { xlogo = desk.startClient(clients + 1); },
         [&] { desk.stopClient(xlogo); });
     report("new app (xlogo)", clients + 1, runs, newApp, 400);
+}
+
+// One tiler on a server of its own, started after its clients: this build's program (tiling on, the
+// welcome done, folders of the run's own) or another tiling window manager.
+class ComparedDesk {
+public:
+    ComparedDesk(std::vector<std::string> argv, bool brivola, std::size_t clients)
+        : argv_(std::move(argv)), brivola_(brivola), server_(XServer::Options{}) {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("brivola-bench-compare-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        std::filesystem::remove_all(folder_);
+        for (const char* sub : {"data", "config", "runtime"}) {
+            std::filesystem::create_directories(folder_ / sub);
+        }
+        std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        TilerSettings settings;
+        settings.hasCompletedWelcome = true;
+        SettingsStore(folder_ / "data" / "settings.json").save(settings);
+        std::ofstream(folder_ / "i3config") << "font pango:monospace 8\n";
+        for (std::size_t i = 0; i < clients; ++i) {
+            startLogo(server_, i);
+        }
+    }
+    ~ComparedDesk() {
+        if (tiler_ > 0) {
+            ::kill(tiler_, SIGTERM);
+            ::waitpid(tiler_, nullptr, 0);
+        }
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string i3config() const { return (folder_ / "i3config").string(); }
+
+    void startTiler() {
+        std::vector<std::string> environment{
+            "DISPLAY=" + server_.display(),
+            "HOME=" + folder_.string(),
+            "PATH=/usr/bin:/bin",
+            "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+            "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
+            "BRIVOLA_DATA_DIR=" + (folder_ / "data").string(),
+            "QT_QPA_PLATFORM=xcb",
+        };
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::vector<char*> args;
+        for (std::string& arg : argv_) {
+            args.push_back(arg.data());
+        }
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int failed = ::posix_spawnp(&tiler_, args[0], &actions, nullptr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) {
+            throw std::runtime_error(std::string("cannot start ") + args[0]);
+        }
+    }
+
+    pid_t startClient(std::size_t i) { return startLogo(server_, i); }
+    void stopClient(pid_t pid) { server_.stop(pid); }
+    pid_t spawn(const std::vector<std::string>& argv) { return server_.spawn(argv); }
+    void runFor(Clock::duration span) { std::this_thread::sleep_for(span); }
+    bool runUntil(const std::function<bool()>& done, Clock::duration limit) {
+        const auto end = Clock::now() + limit;
+        while (!done()) {
+            if (Clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    const std::string& display() const { return server_.display(); }
+    bool isBrivola() const { return brivola_; }
+
+private:
+    static inline int counter_ = 0;
+    std::vector<std::string> argv_;
+    bool brivola_;
+    XServer server_;
+    std::filesystem::path folder_;
+    pid_t tiler_ = -1;
+};
+
+// From a client creating its window until that window shows, standing at its final frame: the client's own
+// window without a window manager, the manager's frame around it with one (a manager maps the frame only
+// once it is in place).
+std::vector<double> createToPlace(ComparedDesk& desk, Observer& observer, int runs,
+                                  const std::function<void()>& open, const std::function<void()>& close) {
+    std::vector<double> latencies;
+    for (int run = 0; run < runs; ++run) {
+        const auto started = Clock::now();
+        open();
+        std::optional<xcb_window_t> window;
+        desk.runUntil([&] { return (window = observer.firstCreatedSince(started)).has_value(); },
+                      std::chrono::seconds(10));
+        desk.runFor(std::chrono::milliseconds(1700));
+        if (window) {
+            const Observer::Seen client = observer.seen(*window);
+            const Observer::Seen shown =
+                client.frame != XCB_WINDOW_NONE ? observer.seen(client.frame) : client;
+            std::optional<Clock::time_point> placed;
+            if (!shown.configures.empty()) {
+                const auto final = shown.configures.back().second;
+                for (const auto& [at, geometry] : shown.configures) {
+                    if (at >= started && geometry == final) {
+                        placed = at;
+                        break;
+                    }
+                }
+            }
+            if (shown.mapped && client.created) {
+                const auto end = placed ? std::max(*placed, *shown.mapped) : *shown.mapped;
+                latencies.push_back(millis(end - *client.created));
+            }
+        }
+        close();
+        desk.runFor(std::chrono::milliseconds(1500));
+    }
+    return latencies;
+}
+// From the tiler's start until every window it moved stands at its final frame.
+double startUp(const std::vector<std::string>& argv, bool brivola, std::size_t clients) {
+    ComparedDesk desk(argv, brivola, clients);
+    Observer observer(desk.display());
+    desk.runUntil(
+        [&] {
+            std::size_t mapped = 0;
+            for (const auto& [window, seen] : observer.all()) {
+                mapped += seen.mapped ? 1 : 0;
+            }
+            return mapped >= clients;
+        },
+        std::chrono::seconds(20));
+    desk.runFor(std::chrono::milliseconds(1000));
+    const auto started = Clock::now();
+    desk.startTiler();
+    desk.runFor(std::chrono::milliseconds(4000));
+    double last = 0;
+    for (const auto& [window, seen] : observer.all()) {
+        std::optional<std::array<int, 4>> final;
+        for (const auto& [at, geometry] : seen.configures) {
+            if (at >= started) {
+                final = geometry;
+            }
+        }
+        if (!final) {
+            continue;
+        }
+        for (const auto& [at, geometry] : seen.configures) {
+            if (at >= started && geometry == *final) {
+                last = std::max(last, millis(at - started));
+                break;
+            }
+        }
+    }
+    return last;
+}
+
+struct Figures {
+    std::vector<double> sameApp15, sameApp60, newApp;
+    double startUp12 = 0, startUp60 = 0;
+};
+
+Figures measure(const std::string& self, const std::vector<std::string>& argv, bool brivola, int runs) {
+    Figures figures;
+    for (const std::size_t clients : {std::size_t{15}, std::size_t{60}}) {
+        ComparedDesk desk(argv, brivola, clients);
+        desk.runFor(std::chrono::milliseconds(1500));
+        desk.startTiler();
+        desk.runFor(std::chrono::milliseconds(4000));
+        const pid_t client = desk.spawn({self, "--client"});
+        desk.runFor(std::chrono::milliseconds(2500));
+        Observer observer(desk.display());
+        auto& same = clients == 15 ? figures.sameApp15 : figures.sameApp60;
+        same = createToPlace(
+            desk, observer, runs, [&] { ::kill(client, SIGUSR1); }, [&] { ::kill(client, SIGUSR2); });
+        if (clients == 15) {
+            pid_t xlogo = -1;
+            figures.newApp = createToPlace(
+                desk, observer, runs, [&] { xlogo = desk.startClient(clients + 1); },
+                [&] { desk.stopClient(xlogo); });
+        }
+    }
+    figures.startUp12 = startUp(argv, brivola, 12);
+    figures.startUp60 = startUp(argv, brivola, 60);
+    return figures;
+}
+
+// The longest the tiler's main loop is busy at once while a new window is laid out among 100.
+double longestStall(const std::string& self) {
+    Desk desk(100);
+    const pid_t client = desk.spawn({self, "--client"});
+    desk.runFor(std::chrono::milliseconds(3000));
+    double longest = 0;
+    for (int run = 0; run < 5; ++run) {
+        ::kill(client, run % 2 == 0 ? SIGUSR1 : SIGUSR2);
+        const auto end = Clock::now() + std::chrono::milliseconds(2000);
+        while (Clock::now() < end) {
+            const auto start = Clock::now();
+            desk.runOnce();
+            longest = std::max(longest, millis(Clock::now() - start));
+        }
+    }
+    return longest;
+}
+
+void compare(const std::string& self, const std::string& program, int runs) {
+    struct Tiler {
+        std::string name;
+        std::vector<std::string> argv;
+        bool brivola;
+        double delay;
+    };
+    std::vector<Tiler> tilers{{"Brivola", {program}, true, 150}};
+    const auto installed = [](const char* name) {
+        return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    if (installed("herbstluftwm")) {
+        tilers.push_back({"herbstluftwm", {"herbstluftwm", "--autostart", "/dev/null"}, false, 0});
+    }
+    if (installed("i3")) {
+        tilers.push_back({"i3", {"sh", "-c", "exec i3 -c \"$HOME/i3config\""}, false, 0});
+    }
+    for (const Tiler& tiler : tilers) {
+        const Figures f = measure(self, tiler.argv, tiler.brivola, runs);
+        const auto over = [&](const std::vector<double>& values, double p) {
+            return percentile(values, p) - tiler.delay;
+        };
+        std::printf("%s: new window of a running app, 15 open: over the delay median %.1f ms, p90 %.1f ms "
+                    "(%zu of %d)\n",
+                    tiler.name.c_str(), over(f.sameApp15, 0.5), over(f.sameApp15, 0.9), f.sameApp15.size(),
+                    runs);
+        std::printf("%s: new window of a running app, 60 open: over the delay median %.1f ms, p90 %.1f ms; "
+                    "p90 in all %.1f ms (%zu of %d)\n",
+                    tiler.name.c_str(), over(f.sameApp60, 0.5), over(f.sameApp60, 0.9),
+                    percentile(f.sameApp60, 0.9), f.sameApp60.size(), runs);
+        std::printf("%s: a new app's first window (xlogo): median %.1f ms, worst %.1f ms (%zu of %d)\n",
+                    tiler.name.c_str(), percentile(f.newApp, 0.5), percentile(f.newApp, 1.0), f.newApp.size(),
+                    runs);
+        std::printf("%s: start-up, all tiled: 12 windows %.0f ms, 60 windows %.0f ms\n", tiler.name.c_str(),
+                    f.startUp12, f.startUp60);
+        std::fflush(stdout);
+    }
+    std::printf("Brivola: longest main-loop stall while a window is laid out among 100: %.2f ms\n",
+                longestStall(self));
 }
 
 double cpuSeconds() {
@@ -673,6 +962,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (argc > 2 && std::string(argv[1]) == "compare") {
+            brivola::compare(self, argv[2], argc > 3 ? std::atoi(argv[3]) : 10);
+            return 0;
+        }
         if (argc > 2 && std::string(argv[1]) == "--program") {
             brivola::ProgramDesk desk(argv[2], 20);
             brivola::mapToTile(desk, self, 20, argc > 3 ? std::atoi(argv[3]) : 20);

@@ -11,6 +11,10 @@ inline constexpr std::string_view subrole = "AXSubrole";
 inline constexpr std::string_view title = "AXTitle";
 inline constexpr std::string_view position = "AXPosition";
 inline constexpr std::string_view size = "AXSize";
+// Position and size written at once, where a backend can (one request instead of three).
+inline constexpr std::string_view frame = "AXFrame";
+// The steps a window's size moves in (a terminal's character cell), where the window has them.
+inline constexpr std::string_view sizeIncrement = "AXSizeIncrement";
 inline constexpr std::string_view minimized = "AXMinimized";
 inline constexpr std::string_view modal = "AXModal";
 inline constexpr std::string_view fullScreen = "AXFullScreen";

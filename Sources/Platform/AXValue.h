@@ -33,9 +33,10 @@ constexpr std::int32_t statusCode(AXStatus status) {
     return static_cast<std::int32_t>(status);
 }
 
-// A value read from or written to an attribute. Points and sizes are in top-left desktop coordinates.
-using AXValue =
-    std::variant<std::string, bool, double, PlatformPoint, PlatformSize, AXElement, std::vector<AXElement>>;
+// A value read from or written to an attribute. Points, sizes and rectangles are in top-left desktop
+// coordinates.
+using AXValue = std::variant<std::string, bool, double, PlatformPoint, PlatformSize, AXElement,
+                             std::vector<AXElement>, PlatformRect>;
 
 // The status of a call and, on success, what it answered.
 template <class T> struct AXResult {

@@ -98,7 +98,8 @@ private:
     int opened_ = 0;
 };
 
-TEST_F(AXWindowTest, AWindowMoreThanTwoPointsShortGetsTwoMoreSizeWrites) {
+// The extra size writes for a window that comes back short are the controller's, on timers.
+TEST_F(AXWindowTest, AFrameWriteNeverHoldsTheMainThread) {
     struct Case {
         const char* name;
         PlatformSize largest;
@@ -107,10 +108,10 @@ TEST_F(AXWindowTest, AWindowMoreThanTwoPointsShortGetsTwoMoreSizeWrites) {
         PlatformSize taken;
     };
     const Case cases[] = {
-        {"three points short in width", {997, 2000}, Duration{0}, milliseconds(30), {997, 600}},
-        {"two points short in width", {998, 2000}, Duration{0}, milliseconds(0), {998, 600}},
-        {"three points short in height", {2000, 597}, Duration{0}, milliseconds(30), {1000, 597}},
-        {"takes its size only after a moment", {2000, 2000}, milliseconds(10), milliseconds(15), {1000, 600}},
+        {"three points short in width", {997, 2000}, Duration{0}, Duration{0}, {997, 600}},
+        {"two points short in width", {998, 2000}, Duration{0}, Duration{0}, {998, 600}},
+        {"three points short in height", {2000, 597}, Duration{0}, Duration{0}, {1000, 597}},
+        {"takes its size only after a moment", {2000, 2000}, milliseconds(10), Duration{0}, {1000, 600}},
     };
     for (const Case& c : cases) {
         const AXWindow window = open({.maxSize = c.largest});

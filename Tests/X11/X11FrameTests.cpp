@@ -2,7 +2,13 @@
 #include "Platform/X11/X11Desktop.h"
 #include "X11Harness.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <unistd.h>
 
 namespace brivola {
 namespace {
@@ -16,15 +22,25 @@ protected:
         EXPECT_EQ(ax.setAttribute(w, axname::size, PlatformSize{r.width, r.height}), AXStatus::success);
     }
 
-    // A written frame reads back at once within 2 px; a client with size increments may fall short by less
-    // than one increment.
+    // A written frame reads back within 2 px once the server or the manager has acted on it; a client with
+    // size increments may fall short by less than one increment.
     void expectTaken(const AXElement& w, const PlatformRect& target) {
-        auto frame = x.frameOf(w);
-        ASSERT_TRUE(frame.has_value());
         const X11Window* known = x.backend->desktop().window(X11ElementsWindow(w));
         ASSERT_NE(known, nullptr);
         double incW = std::max(1, known->client.sizeHints.widthIncrement);
         double incH = std::max(1, known->client.sizeHints.heightIncrement);
+        const auto taken = [&](const PlatformRect& frame) {
+            return std::abs(frame.x - target.x) <= 2 && std::abs(frame.y - target.y) <= 2 &&
+                   frame.width <= target.width + 2 && frame.width >= target.width - std::max(2.0, incW - 1) &&
+                   frame.height <= target.height + 2 &&
+                   frame.height >= target.height - std::max(2.0, incH - 1);
+        };
+        x.waitUntil([&] {
+            const auto frame = x.frameOf(w);
+            return frame && taken(*frame);
+        });
+        auto frame = x.frameOf(w);
+        ASSERT_TRUE(frame.has_value());
         EXPECT_NEAR(frame->x, target.x, 2);
         EXPECT_NEAR(frame->y, target.y, 2);
         EXPECT_LE(frame->width, target.width + 2);
@@ -84,6 +100,9 @@ TEST_P(X11Frames, AFixedSizeWindowMovesButKeepsItsSize) {
     ASSERT_TRUE(before.has_value());
     EXPECT_NE(ax.setAttribute(w, axname::size, PlatformSize{800, 800}), AXStatus::success);
     EXPECT_EQ(ax.setAttribute(w, axname::position, PlatformPoint{400, 300}), AXStatus::success);
+    x.waitUntil([&] {
+        return near(x.frameOf(w).value_or(PlatformRect{}), {400, 300, before->width, before->height}, 2);
+    });
     auto after = x.frameOf(w);
     ASSERT_TRUE(after.has_value());
     EXPECT_TRUE(near(*after, {400, 300, before->width, before->height}, 2));
@@ -129,6 +148,123 @@ TEST_P(X11Frames, AnUnchangedFrameIsNotAskedForAgainButAMoveByAnotherClientIsSee
         auto now = x.frameOf(w);
         return now && now->x == 700 && now->y == 400 && now->width == first->width;
     }));
+}
+
+TEST_P(X11Frames, AFrameWriteIsOneRequestThatWaitsForNothing) {
+    pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
+    AXElement w = x.windowsOf(pid).at(0);
+    const PlatformRect first{100, 80, 500, 400};
+    const PlatformRect second{700, 300, 640, 480};
+    ASSERT_EQ(ax.setAttribute(w, axname::frame, first), AXStatus::success);
+    expectTaken(w, first);
+    auto& ours = x.backend->desktop().connection();
+    const std::uint32_t probe = nextSequence(ours);
+    ASSERT_EQ(ax.setAttribute(w, axname::frame, second), AXStatus::success);
+    EXPECT_EQ(nextSequence(ours), probe + 2) << "more than one request, or a round trip";
+    expectTaken(w, second);
+}
+
+// Managers without _NET_MOVERESIZE_WINDOW take a plain configure request; twm sets no EWMH at all, so its
+// clients are found inside its frames.
+TEST(X11FramesWithoutTheMoveResizeMessage, FramesAreWrittenWithAPlainRequest) {
+    struct Manager {
+        const char* name;
+        std::vector<std::string> argv;
+        // twm places its frame off the asked corner by its own border.
+        double positionSlack;
+    };
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("brivola-frames-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    const std::filesystem::path twmrc = home / "twmrc";
+    std::ofstream(twmrc) << "RandomPlacement\nNoGrabServer\nTitleFont \"fixed\"\nResizeFont \"fixed\"\n"
+                            "MenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+    const Manager managers[] = {
+        {"wmaker", {"env", "HOME=" + home.string(), "wmaker", "--no-dock", "--no-clip"}, 2},
+        {"twm", {"twm", "-f", twmrc.string()}, 5},
+    };
+    for (const Manager& manager : managers) {
+        SCOPED_TRACE(manager.name);
+        if (std::system(("command -v " + std::string(manager.name) + " >/dev/null").c_str()) != 0) {
+            std::cout << manager.name << " is not installed\n";
+            continue;
+        }
+        X11Harness x{{.windowManager = false}};
+        Accessibility& ax = x.backend->accessibility();
+        x.server.spawn(manager.argv);
+        const pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
+        // Taken on once it sits in a frame of the manager's.
+        ASSERT_TRUE(x.waitUntil([&] {
+            const std::vector<AXElement> windows = x.windowsOf(pid);
+            const X11Window* known =
+                windows.empty()
+                    ? nullptr
+                    : x.backend->desktop().window(static_cast<xcb_window_t>(windows.front().token));
+            return known != nullptr && known->frame != known->client.window;
+        }));
+        const AXElement w = x.windowsOf(pid).at(0);
+        const PlatformRect target{300, 200, 640, 480};
+        ASSERT_EQ(ax.setAttribute(w, axname::frame, target), AXStatus::success);
+        const auto taken = [&] {
+            const auto frame = x.frameOf(w);
+            return frame && std::abs(frame->x - target.x) <= manager.positionSlack &&
+                   std::abs(frame->y - target.y) <= manager.positionSlack &&
+                   std::abs(frame->width - target.width) <= 2 && std::abs(frame->height - target.height) <= 2;
+        };
+        EXPECT_TRUE(x.waitUntil(taken)) << "frame " << x.frameOf(w)->x << "," << x.frameOf(w)->y << " "
+                                        << x.frameOf(w)->width << "x" << x.frameOf(w)->height;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+
+// mutter's frame windows hold invisible resize borders: what the user sees is the client grown by its
+// _NET_FRAME_EXTENTS, and that is what lands on the asked frame.
+TEST(X11FramesWithInvisibleBorders, TheVisibleFrameLandsWhereItWasAsked) {
+    if (std::system("command -v mutter >/dev/null && command -v dbus-run-session >/dev/null") != 0) {
+        GTEST_SKIP() << "mutter is not installed";
+    }
+    X11Harness x{{.windowManager = false}};
+    Accessibility& ax = x.backend->accessibility();
+    x.server.spawn({"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"});
+    ASSERT_TRUE(
+        x.server.waitUntil([&] { return x.backend->desktop().hasWindowManager(); }, std::chrono::seconds(30)));
+    const pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
+    auto& c = x.server.connection();
+    xcb_window_t client = XCB_WINDOW_NONE;
+    // What the user sees, read on the test's own connection.
+    const auto visible = [&]() -> std::optional<PlatformRect> {
+        xcb_ewmh_get_extents_reply_t extents{};
+        auto geometry = c.reply(xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), client));
+        auto origin = c.reply(xcb_translate_coordinates_reply,
+                              xcb_translate_coordinates(c.xcb(), client, c.root(), 0, 0));
+        if (geometry == nullptr || origin == nullptr ||
+            xcb_ewmh_get_frame_extents_reply(&c.ewmh(), xcb_ewmh_get_frame_extents(&c.ewmh(), client),
+                                             &extents, nullptr) == 0) {
+            return std::nullopt;
+        }
+        const double border = geometry->border_width;
+        return PlatformRect{origin->dst_x - border - extents.left, origin->dst_y - border - extents.top,
+                            geometry->width + 2 * border + extents.left + extents.right,
+                            geometry->height + 2 * border + extents.top + extents.bottom};
+    };
+    ASSERT_TRUE(x.waitUntil([&] {
+        const std::vector<AXElement> windows = x.windowsOf(pid);
+        client = windows.empty() ? XCB_WINDOW_NONE : static_cast<xcb_window_t>(windows.front().token);
+        return client != XCB_WINDOW_NONE && visible().has_value();
+    }));
+    const AXElement w = x.windowsOf(pid).at(0);
+    for (const PlatformRect& target : {PlatformRect{8, 8, 952, 528}, PlatformRect{968, 544, 944, 528}}) {
+        SCOPED_TRACE(testing::Message() << target.x << "," << target.y);
+        ASSERT_EQ(ax.setAttribute(w, axname::frame, target), AXStatus::success);
+        EXPECT_TRUE(x.waitUntil([&] {
+            const auto seen = visible();
+            const auto read = x.frameOf(w);
+            return seen && read && near(*seen, target, 1) && near(*read, target, 1);
+        })) << "seen "
+            << visible().value_or(PlatformRect{}).x << "," << visible().value_or(PlatformRect{}).y << " "
+            << visible().value_or(PlatformRect{}).width << "x" << visible().value_or(PlatformRect{}).height;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Frames, testing::Bool(),

@@ -2,6 +2,7 @@
 #include "Platform/X11/X11Desktop.h"
 #include "X11Harness.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace brivola {
@@ -41,6 +42,11 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
     ASSERT_EQ(ax.setAttribute(window, axname::size, PlatformSize{cell.width, cell.height}),
               AXStatus::success);
     ASSERT_EQ(ax.setAttribute(window, axname::position, PlatformPoint{cell.x, cell.y}), AXStatus::success);
+    x.waitUntil([&] {
+        const auto now = x.frameOf(window);
+        return now && now->x == 0 && now->y == 0 && std::abs(now->width - 960) <= 8 &&
+               std::abs(now->height - 540) <= 14;
+    });
     auto frame = x.frameOf(window).value();
     EXPECT_EQ(frame.x, 0);
     EXPECT_EQ(frame.y, 0);

@@ -197,6 +197,12 @@ AXResult<AXValue> SimDesktop::readWindow(SimWindow& w, std::string_view attribut
     if (attribute == axname::minimized) {
         return answer(w.isMinimized);
     }
+    if (attribute == axname::sizeIncrement) {
+        if (!w.sizeIncrement) {
+            return {AXStatus::noValue, std::nullopt};
+        }
+        return answer(*w.sizeIncrement);
+    }
     if (attribute == axname::modal) {
         return answer(w.isModal);
     }
@@ -219,6 +225,10 @@ AXResult<AXValue> SimDesktop::readWindow(SimWindow& w, std::string_view attribut
 
 AXStatus SimDesktop::setAttribute(const AXElement& element, std::string_view attribute,
                                   const AXValue& value) {
+    // Like the other platform, frames are written as a position and a size.
+    if (attribute == axname::frame) {
+        return AXStatus::attributeUnsupported;
+    }
     Call call;
     if (AXStatus status = beginCall(element, call); status != AXStatus::success) {
         return status;
@@ -272,6 +282,7 @@ AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const
         if (!point) {
             return AXStatus::illegalArgument;
         }
+        ++w.positionWrites;
         const PlatformPoint at = keptOnScreen(w, *point);
         moveWindow(id, PlatformRect{at.x, at.y, w.frame.width, w.frame.height});
         return AXStatus::success;
@@ -284,6 +295,7 @@ AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const
         if (!w.isResizable) {
             return AXStatus::cannotComplete;
         }
+        ++w.sizeWrites;
         if (!w.takesSize) {
             return AXStatus::success;
         }

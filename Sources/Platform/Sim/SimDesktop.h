@@ -90,6 +90,9 @@ struct SimWindow : SimWindowSpec {
     std::map<std::string, AXStatus, std::less<>> failingAttributes{};
     // Writes of these attributes answer this status; reads still work.
     std::map<std::string, AXStatus, std::less<>> failingWrites{};
+    // Position and size writes the window accepted.
+    int positionWrites = 0;
+    int sizeWrites = 0;
 
     // The park mark on the window, and the copy of the program that set it.
     std::optional<ParkMark> parkMark{};

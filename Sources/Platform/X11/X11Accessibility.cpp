@@ -261,6 +261,15 @@ AXResult<AXValue> X11Accessibility::windowAttribute(xcb_window_t window, std::st
     if (attribute == axname::modal) {
         return answer(client->hasState(ewmh._NET_WM_STATE_MODAL));
     }
+    if (attribute == axname::sizeIncrement) {
+        const X11SizeHints& hints = client->sizeHints;
+        if (hints.widthIncrement <= 1 && hints.heightIncrement <= 1) {
+            return fail(AXStatus::noValue);
+        }
+        const PlatformRect step = screens_.scale().toPoints(
+            X11Rect{0, 0, std::max(1, hints.widthIncrement), std::max(1, hints.heightIncrement)});
+        return answer(PlatformSize{step.width, step.height});
+    }
     if (attribute == axname::fullScreen) {
         return answer(client->hasState(ewmh._NET_WM_STATE_FULLSCREEN));
     }
@@ -329,6 +338,23 @@ AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_vi
         const PlatformRect current = scale.toPoints(*now);
         const X11Rect target = scale.toDevice({current.x, current.y, size->width, size->height});
         failure = desktop_.moveResize(window, std::nullopt, std::pair{target.width, target.height});
+    } else if (attribute == axname::frame) {
+        const auto* rect = std::get_if<PlatformRect>(&value);
+        if (rect == nullptr) {
+            return AXStatus::illegalArgument;
+        }
+        const AXResult<bool> settable = isAttributeSettable(element, axname::size);
+        if (!settable.isSuccess()) {
+            return settable.status;
+        }
+        const X11Rect target = screens_.scale().toDevice(*rect);
+        if (!settable.value.value_or(false)) {
+            // A window of one size still moves; the write as a whole did not take.
+            failure = desktop_.moveResize(window, std::pair{target.x, target.y}, std::nullopt);
+            return failure ? statusOf(*failure) : AXStatus::cannotComplete;
+        }
+        failure = desktop_.moveResize(window, std::pair{target.x, target.y},
+                                      std::pair{target.width, target.height});
     } else if (attribute == axname::minimized) {
         const bool* flag = std::get_if<bool>(&value);
         if (flag == nullptr) {

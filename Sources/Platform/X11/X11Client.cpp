@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 #include <utility>
@@ -354,6 +355,67 @@ std::vector<xcb_window_t> rootChildren(X11Connection& c) {
     }
     const xcb_window_t* data = xcb_query_tree_children(tree.get());
     return {data, data + xcb_query_tree_children_length(tree.get())};
+}
+
+std::vector<xcb_window_t> clientsInFrames(X11Connection& c, const std::vector<xcb_window_t>& topLevels) {
+    std::vector<xcb_window_t> result = topLevels;
+    const xcb_atom_t wmState = c.atoms().wmState;
+    const auto has = [&](xcb_get_property_cookie_t cookie) {
+        auto reply = c.reply(xcb_get_property_reply, cookie);
+        return reply != nullptr && reply->type != XCB_ATOM_NONE;
+    };
+    // Per top-level window, the windows of the level being looked at; one round trip a level for all.
+    std::vector<std::pair<std::size_t, xcb_window_t>> level;
+    {
+        std::vector<xcb_get_property_cookie_t> classes, states;
+        std::vector<xcb_query_tree_cookie_t> trees;
+        for (const xcb_window_t window : topLevels) {
+            classes.push_back(xcb_get_property(c.xcb(), 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_ANY, 0, 0));
+            states.push_back(xcb_get_property(c.xcb(), 0, window, wmState, XCB_ATOM_ANY, 0, 0));
+            trees.push_back(xcb_query_tree(c.xcb(), window));
+        }
+        for (std::size_t i = 0; i < topLevels.size(); ++i) {
+            const bool itself = has(classes[i]) | has(states[i]);
+            auto tree = c.reply(xcb_query_tree_reply, trees[i]);
+            if (itself || tree == nullptr) {
+                continue;
+            }
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
+                level.emplace_back(i, children[k]);
+            }
+        }
+    }
+    // A manager without EWMH (twm) frames its clients: the client is the window inside with WM_STATE.
+    std::set<std::size_t> found;
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<xcb_get_property_cookie_t> states;
+        std::vector<xcb_query_tree_cookie_t> trees;
+        for (const auto& [owner, window] : level) {
+            states.push_back(xcb_get_property(c.xcb(), 0, window, wmState, XCB_ATOM_ANY, 0, 0));
+            trees.push_back(xcb_query_tree(c.xcb(), window));
+        }
+        std::vector<std::pair<std::size_t, xcb_window_t>> next;
+        for (std::size_t k = 0; k < level.size(); ++k) {
+            const auto [owner, window] = level[k];
+            const bool client = has(states[k]);
+            auto tree = c.reply(xcb_query_tree_reply, trees[k]);
+            if (found.contains(owner)) {
+                continue;
+            }
+            if (client) {
+                result[owner] = window;
+                found.insert(owner);
+            } else if (tree != nullptr) {
+                const xcb_window_t* children = xcb_query_tree_children(tree.get());
+                for (int j = 0; j < xcb_query_tree_children_length(tree.get()); ++j) {
+                    next.emplace_back(owner, children[j]);
+                }
+            }
+        }
+        level = std::move(next);
+    }
+    return result;
 }
 
 std::vector<xcb_window_t> topLevels(X11Connection& c, const std::vector<xcb_window_t>& windows) {

@@ -63,6 +63,11 @@ std::vector<xcb_window_t> topLevels(X11Connection& connection, const std::vector
 std::vector<std::optional<std::int32_t>> pids(X11Connection& connection,
                                               const std::vector<xcb_window_t>& windows);
 
+// For each of the root's children, same order: the client it holds when it is a frame of a manager without
+// EWMH (no class of its own, a client with WM_STATE inside), else itself.
+std::vector<xcb_window_t> clientsInFrames(X11Connection& connection,
+                                          const std::vector<xcb_window_t>& topLevels);
+
 // The root's children, bottom to top.
 std::vector<xcb_window_t> rootChildren(X11Connection& connection);
 

@@ -133,6 +133,9 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         if (property.window == probe_) {
             break;
         }
+        if (property.atom == atoms._NET_FRAME_EXTENTS) {
+            decorations_.erase(property.window);
+        }
         if (property.window == connection_->root()) {
             if (property.atom == atoms._NET_CLIENT_LIST || property.atom == atoms._NET_CLIENT_LIST_STACKING) {
                 listChanged_ = structureChanged_ = true;
@@ -305,6 +308,7 @@ void X11Desktop::refresh() {
     if (std::exchange(stale_, false)) {
         known_.clear();
         knownFrames_.clear();
+        decorations_.clear();
     }
     listChanged_ = false;
     for (const xcb_window_t window : std::exchange(changedClients_, {})) {
@@ -342,7 +346,7 @@ void X11Desktop::refresh() {
             currentDesktop = d[0];
         }
     } else {
-        ids = X11Clients::rootChildren(c);
+        ids = X11Clients::clientsInFrames(c, X11Clients::rootChildren(c));
     }
     currentDesktop_ = currentDesktop;
 
@@ -404,7 +408,8 @@ void X11Desktop::refresh() {
             unframed.push_back(id);
         }
     }
-    const std::vector<xcb_window_t> frames = managed ? X11Clients::topLevels(c, unframed) : unframed;
+    // Without EWMH a manager (twm) may still frame its clients.
+    const std::vector<xcb_window_t> frames = X11Clients::topLevels(c, unframed);
     for (std::size_t i = 0; i < unframed.size(); ++i) {
         knownFrames_[unframed[i]] = frames[i] != XCB_WINDOW_NONE ? frames[i] : unframed[i];
     }

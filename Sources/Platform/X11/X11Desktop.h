@@ -65,9 +65,11 @@ public:
     // Pids of the processes that have client windows, in the order they were first seen.
     std::vector<std::int32_t> processes();
 
-    // The outer frame (decorations and borders included) in root coordinates.
+    // The frame the user sees, in root coordinates: the client with its decorations and borders, without
+    // the invisible borders some managers give their frame windows.
     std::optional<X11Rect> outerFrame(xcb_window_t client, X11Failure* failure = nullptr);
-    // Moves the outer frame's top-left corner and/or gives the outer frame a size; returns the failure.
+    // Moves the visible frame's top-left corner and/or gives it a size, with one request that nobody
+    // waits for: the server's or the manager's ConfigureNotify tells the outcome.
     std::optional<X11Failure> moveResize(xcb_window_t client,
                                          std::optional<std::pair<std::int32_t, std::int32_t>> at,
                                          std::optional<std::pair<std::int32_t, std::int32_t>> size);
@@ -115,6 +117,19 @@ private:
     std::vector<X11Strut> readStruts();
     std::optional<X11Rect> readWorkArea();
 
+    // What a frame holds around its client: the visible decorations (_NET_FRAME_EXTENTS, else what the
+    // frame holds beyond the client), the frame window's invisible borders, and the client's own border.
+    struct Decoration {
+        xcb_window_t frame = XCB_WINDOW_NONE;
+        std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+        std::int32_t insetLeft = 0, insetRight = 0, insetTop = 0, insetBottom = 0;
+        std::int32_t border = 0;
+    };
+    // Read once per client and frame, again when the manager changes its extents.
+    std::optional<Decoration> decoration(xcb_window_t client, xcb_window_t frame, X11Failure* failure);
+    // Whether the manager running now takes _NET_MOVERESIZE_WINDOW.
+    bool takesMoveResize();
+
     struct Seen {
         std::int32_t pid = 0;
         X11Rect frame;
@@ -133,6 +148,11 @@ private:
     std::map<xcb_window_t, xcb_window_t> frameToClient_;
     std::set<xcb_window_t> awaited_; // passed over until they carry WM_CLASS (or WM_STATE under a manager)
     X11FrameCache frames_;
+    std::map<xcb_window_t, Decoration> decorations_;
+    // Per manager (its check window): whether it takes _NET_MOVERESIZE_WINDOW, and whether it answers
+    // _NET_REQUEST_FRAME_EXTENTS; asked once.
+    std::optional<std::pair<xcb_window_t, bool>> moveResizeSupport_;
+    std::optional<std::pair<xcb_window_t, bool>> answersRequests_;
     bool stale_ = true;        // everything is read afresh
     bool listChanged_ = false; // the list is read again, and the windows the server spoke of since
     // What was read of each window the list names, until the server says it changed.

@@ -38,7 +38,14 @@ std::optional<X11Rect> X11Desktop::outerFrame(xcb_window_t client, X11Failure* f
         }
         X11Failure failed;
         if (auto rect = topLevelFrame(frame, &failed)) {
-            return rect;
+            if (frame == client) {
+                return rect;
+            }
+            if (const std::optional<Decoration> decor = decoration(client, frame, &failed)) {
+                return X11Rect{rect->x + decor->insetLeft, rect->y + decor->insetTop,
+                               std::max(1, rect->width - decor->insetLeft - decor->insetRight),
+                               std::max(1, rect->height - decor->insetTop - decor->insetBottom)};
+            }
         }
         if (failure != nullptr) {
             *failure = failed;
@@ -50,6 +57,85 @@ std::optional<X11Rect> X11Desktop::outerFrame(xcb_window_t client, X11Failure* f
         }
     }
     return std::nullopt;
+}
+
+std::optional<X11Desktop::Decoration> X11Desktop::decoration(xcb_window_t client, xcb_window_t frame,
+                                                             X11Failure* failure) {
+    if (const auto known = decorations_.find(client);
+        known != decorations_.end() && known->second.frame == frame) {
+        return known->second;
+    }
+    auto& c = *connection_;
+    // One batch: the frame and the client as the server holds them at one moment.
+    const auto frameCookie = xcb_get_geometry(c.xcb(), frame);
+    const auto clientCookie = xcb_get_geometry(c.xcb(), client);
+    const auto inFrameCookie = xcb_translate_coordinates(c.xcb(), client, frame, 0, 0);
+    const auto extentsCookie = xcb_ewmh_get_frame_extents(&c.ewmh(), client);
+    auto outer = c.reply(xcb_get_geometry_reply, frameCookie, failure);
+    auto inner = c.reply(xcb_get_geometry_reply, clientCookie, failure);
+    auto inFrame = c.reply(xcb_translate_coordinates_reply, inFrameCookie, failure);
+    xcb_ewmh_get_extents_reply_t extents{};
+    const bool hasExtents =
+        xcb_ewmh_get_frame_extents_reply(&c.ewmh(), extentsCookie, &extents, nullptr) != 0;
+    if (outer == nullptr || inner == nullptr || inFrame == nullptr) {
+        return std::nullopt;
+    }
+    Decoration decor;
+    decor.frame = frame;
+    decor.border = inner->border_width;
+    if (frame == client) {
+        decorations_[client] = decor;
+        return decor;
+    }
+    if (outer->width < inner->width || outer->height < inner->height) {
+        // No frame is smaller than its client: the id we hold is a departed manager's, reused since.
+        stale_ = true;
+        if (failure != nullptr) {
+            *failure = X11Failure{XCB_WINDOW};
+        }
+        return std::nullopt;
+    }
+    // Where the client's outer corner lies inside the frame, and the frame's size beyond the client.
+    const std::int32_t x = inFrame->dst_x - decor.border;
+    const std::int32_t y = inFrame->dst_y - decor.border;
+    const std::int32_t frameWidth = outer->width + 2 * outer->border_width;
+    const std::int32_t frameHeight = outer->height + 2 * outer->border_width;
+    const std::int32_t right = frameWidth - x - (inner->width + 2 * decor.border);
+    const std::int32_t bottom = frameHeight - y - (inner->height + 2 * decor.border);
+    if (hasExtents) {
+        decor.left = static_cast<std::int32_t>(extents.left),
+        decor.right = static_cast<std::int32_t>(extents.right);
+        decor.top = static_cast<std::int32_t>(extents.top),
+        decor.bottom = static_cast<std::int32_t>(extents.bottom);
+        // What the frame window holds beyond the decorations the manager names is not seen.
+        decor.insetLeft = std::max(0, x - decor.left), decor.insetTop = std::max(0, y - decor.top);
+        decor.insetRight = std::max(0, right - decor.right),
+        decor.insetBottom = std::max(0, bottom - decor.bottom);
+    } else {
+        decor.left = x, decor.top = y, decor.right = right, decor.bottom = bottom;
+    }
+    decorations_[client] = decor;
+    return decor;
+}
+
+bool X11Desktop::takesMoveResize() {
+    if (!hasWindowManager()) {
+        return false;
+    }
+    if (moveResizeSupport_ && moveResizeSupport_->first == wmCheck_) {
+        return moveResizeSupport_->second;
+    }
+    auto& c = *connection_;
+    auto& ewmh = c.ewmh();
+    xcb_ewmh_get_atoms_reply_t supported{};
+    bool takes = false;
+    if (xcb_ewmh_get_supported_reply(&ewmh, xcb_ewmh_get_supported(&ewmh, 0), &supported, nullptr) != 0) {
+        takes = std::find(supported.atoms, supported.atoms + supported.atoms_len,
+                          ewmh._NET_MOVERESIZE_WINDOW) != supported.atoms + supported.atoms_len;
+        xcb_ewmh_get_atoms_reply_wipe(&supported);
+    }
+    moveResizeSupport_ = std::pair{wmCheck_, takes};
+    return takes;
 }
 
 // The window manager answers a request of ours when it likes; until its answer is in, ask the server.
@@ -81,6 +167,10 @@ std::optional<X11Rect> X11Desktop::topLevelFrame(xcb_window_t topLevel, X11Failu
 bool X11Desktop::wmRoundTrip() {
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
+    // Some managers never answer (KWin, fvwm): waiting for them would stop every call for the whole limit.
+    if (answersRequests_ && answersRequests_->first == wmCheck_ && !answersRequests_->second) {
+        return c.sync();
+    }
     // A manager handles its clients' messages in order: once it answers a frame-extents request for our
     // probe window, it has acted on everything we sent before.
     const std::size_t mark = c.queueMark();
@@ -89,7 +179,7 @@ bool X11Desktop::wmRoundTrip() {
     }
     const xcb_window_t probe = probe_;
     const xcb_atom_t extents = ewmh._NET_FRAME_EXTENTS;
-    return c.waitForEvent(
+    const bool answered = c.waitForEvent(
         [probe, extents](const xcb_generic_event_t& event) {
             if (eventType(event) != XCB_PROPERTY_NOTIFY) {
                 return false;
@@ -98,6 +188,11 @@ bool X11Desktop::wmRoundTrip() {
             return property.window == probe && property.atom == extents;
         },
         std::chrono::milliseconds(250), mark);
+    // Asked once per manager: one that answered once is waited for again, one that did not never is.
+    if (!answersRequests_ || answersRequests_->first != wmCheck_) {
+        answersRequests_ = std::pair{wmCheck_, answered};
+    }
+    return answered;
 }
 
 std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
@@ -106,80 +201,73 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
     X11Failure failure;
+    const bool managed = hasWindowManager();
     const X11Window* known = window(client);
-    if (known != nullptr && hasWindowManager() &&
+    if (known != nullptr && managed &&
         (known->client.hasState(ewmh._NET_WM_STATE_MAXIMIZED_VERT) ||
          known->client.hasState(ewmh._NET_WM_STATE_MAXIMIZED_HORZ))) {
-        // A maximised window ignores sizes, and its decorations change when it is restored.
+        // A maximised window ignores sizes. The manager takes its messages in order: this one first.
         sendToRoot(c, client, ewmh._NET_WM_STATE,
                    {XCB_EWMH_WM_STATE_REMOVE, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
                     ewmh._NET_WM_STATE_MAXIMIZED_HORZ, sourcePager, 0});
-        wmRoundTrip();
+        // Its decorations change as it is restored.
+        decorations_.erase(client);
     }
-    auto outer = outerFrame(client, &failure);
-    if (!outer) {
+    const std::optional<X11Rect> visible = outerFrame(client, &failure);
+    if (!visible) {
         return failure;
     }
-    auto geometry = c.reply(xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), client), &failure);
-    if (geometry == nullptr) {
+    known = window(client);
+    const xcb_window_t frame = known != nullptr ? known->frame : client;
+    Decoration decor;
+    if (auto read = decoration(client, frame == XCB_WINDOW_NONE ? client : frame, &failure)) {
+        decor = *read;
+    } else {
         return failure;
     }
-    const std::int32_t border = geometry->border_width;
-    if (outer->width < geometry->width || outer->height < geometry->height) {
-        // No frame is smaller than its client: the id we hold is a departed manager's, reused since.
-        stale_ = true;
-        outer = outerFrame(client, &failure);
-        if (!outer) {
-            return failure;
+    const X11Rect target{at ? at->first : visible->x, at ? at->second : visible->y,
+                         size ? size->first : visible->width, size ? size->second : visible->height};
+    const auto width =
+        static_cast<std::uint32_t>(std::max(1, target.width - decor.left - decor.right - 2 * decor.border));
+    const auto height =
+        static_cast<std::uint32_t>(std::max(1, target.height - decor.top - decor.bottom - 2 * decor.border));
+    forgetFrame(client);
+    if (takesMoveResize()) {
+        // One gravity always: after a move with another gravity some managers ignore later plain requests.
+        std::uint32_t flags = XCB_GRAVITY_NORTH_WEST | (sourcePager << 12);
+        if (at) {
+            flags |= XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y;
         }
-    }
-    if (!hasWindowManager()) {
+        if (size) {
+            flags |= XCB_EWMH_MOVERESIZE_WINDOW_WIDTH | XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT;
+        }
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = client;
+        message.type = ewmh._NET_MOVERESIZE_WINDOW;
+        const std::array<std::uint32_t, 5> data{flags, static_cast<std::uint32_t>(target.x),
+                                                static_cast<std::uint32_t>(target.y), width, height};
+        std::copy(data.begin(), data.end(), message.data.data32);
+        xcb_send_event(c.xcb(), 0, c.root(), toRoot, reinterpret_cast<const char*>(&message));
+    } else {
+        // A plain request: the server applies it, or a manager without the message takes it with the
+        // frame's top-left corner at the asked place (ICCCM's north-west gravity).
         std::uint16_t mask = 0;
         std::vector<std::uint32_t> values;
         if (at) {
             mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
-            values.push_back(static_cast<std::uint32_t>(at->first));
-            values.push_back(static_cast<std::uint32_t>(at->second));
+            values.push_back(static_cast<std::uint32_t>(target.x));
+            values.push_back(static_cast<std::uint32_t>(target.y));
         }
         if (size) {
             mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
-            values.push_back(static_cast<std::uint32_t>(std::max(1, size->first - 2 * border)));
-            values.push_back(static_cast<std::uint32_t>(std::max(1, size->second - 2 * border)));
+            values.push_back(width);
+            values.push_back(height);
         }
-        forgetFrame(client);
-        return c.check(xcb_configure_window_checked(c.xcb(), client, mask, values.data()));
+        xcb_configure_window(c.xcb(), client, mask, values.data());
     }
-    // The decorations: what the manager says, else what the frame holds beyond the client.
-    std::int32_t left = 0, right = 0, top = 0, bottom = 0;
-    auto extentsCookie = xcb_ewmh_get_frame_extents(&ewmh, client);
-    xcb_ewmh_get_extents_reply_t extents{};
-    if (xcb_ewmh_get_frame_extents_reply(&ewmh, extentsCookie, &extents, nullptr) != 0) {
-        left = static_cast<std::int32_t>(extents.left), right = static_cast<std::int32_t>(extents.right);
-        top = static_cast<std::int32_t>(extents.top), bottom = static_cast<std::int32_t>(extents.bottom);
-    } else if (auto origin = c.reply(xcb_translate_coordinates_reply,
-                                     xcb_translate_coordinates(c.xcb(), client, c.root(), 0, 0))) {
-        left = origin->dst_x - border - outer->x;
-        top = origin->dst_y - border - outer->y;
-        right = outer->width - left - (geometry->width + 2 * border);
-        bottom = outer->height - top - (geometry->height + 2 * border);
-    }
-    // One gravity always: after a move with another gravity some managers ignore later plain requests.
-    std::uint32_t flags = XCB_GRAVITY_NORTH_WEST | (sourcePager << 12);
-    std::uint32_t x = 0, y = 0, width = 0, height = 0;
-    if (at) {
-        flags |= XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y;
-        x = static_cast<std::uint32_t>(at->first), y = static_cast<std::uint32_t>(at->second);
-    }
-    if (size) {
-        flags |= XCB_EWMH_MOVERESIZE_WINDOW_WIDTH | XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT;
-        width = static_cast<std::uint32_t>(std::max(1, size->first - left - right - 2 * border));
-        height = static_cast<std::uint32_t>(std::max(1, size->second - top - bottom - 2 * border));
-    }
-    forgetFrame(client);
-    if (auto failed = sendToRoot(c, client, ewmh._NET_MOVERESIZE_WINDOW, {flags, x, y, width, height})) {
-        return failed;
-    }
-    wmRoundTrip();
+    xcb_flush(c.xcb());
     return std::nullopt;
 }
 

@@ -2,17 +2,12 @@
 
 #include "Platform/AXNames.h"
 
-#include <chrono>
 #include <cmath>
 #include <utility>
 
 namespace brivola {
 
 namespace {
-
-constexpr Duration sizeRetryPause = std::chrono::milliseconds(15);
-// A window this much short of its size, or less, counts as having taken it.
-constexpr double sizeSlack = 2;
 
 // A value that cannot be made: non-finite numbers are never sent to a window.
 bool isWritable(double a, double b) {
@@ -24,10 +19,6 @@ AXStatus writeSize(const Platform& platform, const AXElement& element, const Pla
         return AXStatus::failure;
     }
     return platform.accessibility.setAttribute(element, axname::size, size);
-}
-
-bool isShort(const TileRect& actual, const PlatformSize& target) {
-    return actual.width < target.width - sizeSlack || actual.height < target.height - sizeSlack;
 }
 
 } // namespace
@@ -88,11 +79,30 @@ std::optional<TileRect> AXWindow::frame(const Platform& platform) const {
     return TileRect{point->x, point->y, extent->width, extent->height};
 }
 
+std::optional<TileSize> AXWindow::sizeIncrement(const Platform& platform) const {
+    const AXResult<AXValue> read = platform.accessibility.copyAttribute(element, axname::sizeIncrement);
+    if (!read.isSuccess() || !read.value) {
+        return std::nullopt;
+    }
+    const auto* step = std::get_if<PlatformSize>(&*read.value);
+    if (step == nullptr) {
+        return std::nullopt;
+    }
+    return TileSize{step->width, step->height};
+}
+
 bool AXWindow::setFrame(const Platform& platform, const TileRect& rect) const {
     // std::round takes halves away from zero.
     const PlatformPoint origin{std::round(rect.x), std::round(rect.y)};
     const PlatformSize size{std::round(rect.width), std::round(rect.height)};
 
+    if (isWritable(origin.x, origin.y) && isWritable(size.width, size.height)) {
+        const AXStatus whole = platform.accessibility.setAttribute(
+            element, axname::frame, PlatformRect{origin.x, origin.y, size.width, size.height});
+        if (whole != AXStatus::attributeUnsupported) {
+            return whole == AXStatus::success;
+        }
+    }
     // Sizing first lets a window that would not fit at the new place move there.
     writeSize(platform, element, size);
     if (!isWritable(origin.x, origin.y)) {
@@ -100,17 +110,7 @@ bool AXWindow::setFrame(const Platform& platform, const TileRect& rect) const {
     }
     const AXStatus positionStatus = platform.accessibility.setAttribute(element, axname::position, origin);
     // Sizing again catches a window that clamped its size to the screen it was on before the move.
-    AXStatus sizeStatus = writeSize(platform, element, size);
-
-    if (std::optional<TileRect> actual = frame(platform); actual && isShort(*actual, size)) {
-        platform.runLoop.sleep(sizeRetryPause);
-        sizeStatus = writeSize(platform, element, size);
-        actual = frame(platform);
-        if (actual && isShort(*actual, size)) {
-            platform.runLoop.sleep(sizeRetryPause);
-            sizeStatus = writeSize(platform, element, size);
-        }
-    }
+    const AXStatus sizeStatus = writeSize(platform, element, size);
     return positionStatus == AXStatus::success && sizeStatus == AXStatus::success;
 }
 

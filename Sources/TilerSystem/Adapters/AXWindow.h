@@ -3,6 +3,7 @@
 #include "Platform/AXElement.h"
 #include "Platform/Platform.h"
 #include "TilerCore/TileRect.h"
+#include "TilerCore/TileSize.h"
 #include "TilerCore/WindowTraits.h"
 
 #include <optional>
@@ -31,9 +32,11 @@ struct AXWindow {
 
     // Position and size; none when either cannot be read as a point and a size.
     std::optional<TileRect> frame(const Platform& platform) const;
+    // The steps the window's size moves in; none when it has none.
+    std::optional<TileSize> sizeIncrement(const Platform& platform) const;
 
-    // Writes the frame rounded to whole points (halves away from zero): size, position, size again, then
-    // up to two more size writes 15 ms apart while the window is more than 2 points short of the size.
+    // Writes the frame rounded to whole points (halves away from zero): size, position, size again. It
+    // does not wait: the caller reads the frame back later and writes the size again where it fell short.
     // True when the position and the last size write succeeded.
     bool setFrame(const Platform& platform, const TileRect& rect) const;
 

@@ -110,6 +110,7 @@ void TilerController::stop() {
     settleLookWork_.cancel();
     reconcileScheduled_ = false;
     settleLookScheduled_ = false;
+    settling_.clear();
 
     unparkAll();
     started_ = false;

@@ -31,6 +31,7 @@
 #include "TilerSystem/Adapters/WindowCatalog.h"
 #include "TilerSystem/Adapters/WindowWatcher.h"
 #include "TilerSystem/Controller/DisplayOverlay.h"
+#include "TilerSystem/Controller/FrameSettling.h"
 #include "TilerSystem/Controller/ScreenApp.h"
 #include "TilerSystem/Controller/TileAction.h"
 #include "TilerSystem/Controller/UIRequest.h"
@@ -172,6 +173,13 @@ private:
         std::set<WindowId> otherSpace;
     };
 
+    // The frames of one screen's layouts still being read.
+    struct SettleRound {
+        TileRect usable;
+        std::map<WindowId, FrameSettling> windows;
+        Registration tick;
+    };
+
     // What a space that is not showing keeps of its screens until it shows again.
     struct SpaceShelf {
         std::map<std::string, TileBoard> boards;
@@ -191,6 +199,8 @@ private:
     void scheduleSettleLook();
     void watcherChanged();
     void workspaceChanged(WorkspaceEvent event);
+    // Whether an app the tiler does not watch yet already shows windows.
+    bool launchedWithWindows() const;
     // Forgets the watcher's observers of processes that are no longer running.
     void dropQuitProcesses();
     void screenParametersChanged();
@@ -249,9 +259,18 @@ private:
     std::vector<TileRect> tileRects(const TileBoard& board, const DisplayInfo& display) const;
     // Gives a window just brought to the front of its stack the tile's frame, on top of the others.
     void showFront(const std::string& displayKey, WindowId window);
-    void learn(const std::map<WindowId, TileRect>& asked, const DisplayInfo& display);
-    static std::optional<TileSize> settledSize(const Platform& platform, const AXWindow& window,
-                                               TileSize expecting);
+    // Writes the frame unless the window stands there already or is still being read for the same
+    // target; what is written joins `next` for the readings. False when the write failed.
+    bool place(WindowId window, const TileRect& rect, bool learns,
+               std::map<WindowId, FrameSettling>& previous, std::map<WindowId, FrameSettling>& next);
+    // The window's frame as this pass read it, else as it is now.
+    std::optional<TileRect> currentFrame(WindowId window, const AXWindow& ax) const;
+    void armSettling(const std::string& displayKey);
+    // One reading of every frame of the screen still being read; 15 ms apart until all stand still.
+    void settleTick(const std::string& displayKey);
+    // A frame that stood still: keeps it on the screen and hands it to the size learner; true when the
+    // learner wants another look.
+    bool learn(WindowId window, const TileRect& asked, TileSize got, const TileRect& usable);
 
     // ---- Drags
 
@@ -390,6 +409,9 @@ private:
     Registration hoverResume_;
     MonoTime hoverTicksFrom_{};
     std::map<std::string, Duration> lastLayoutAt_;
+    std::map<std::string, SettleRound> settling_;
+    // The frames the running pass read while it listed the windows.
+    std::map<WindowId, TileRect> passFrames_;
     std::map<WindowId, TileRect> settledFrames_;
     std::set<std::string> cleanSpace_;
     std::map<std::string, std::string> fitNotes_;

@@ -168,8 +168,9 @@ void TilerController::changeTargets(const std::optional<std::string>& displayKey
         change(target);
         pending_.insert(target);
     }
-    persist();
+    // The frames first: the user waits for them, not for the file.
     reconcile();
+    persist();
 }
 
 void TilerController::setTiled(bool on, const std::string& bundle) {

@@ -15,9 +15,6 @@ namespace brivola {
 namespace {
 
 constexpr Duration readingPause = std::chrono::milliseconds(15);
-// Readings after the first one, before a size that keeps changing counts as not settled.
-constexpr int morePolls = 9;
-constexpr double settledTolerance = 1;
 constexpr double biggerThanAsked = 1;
 // A window pushed back onto the screen by less than this is left where it is.
 constexpr double moveBackSlack = 1;
@@ -26,11 +23,6 @@ constexpr Duration dividerRepeat = std::chrono::seconds(5);
 // How long after a divider drag a held-back divider is worth telling.
 constexpr Duration dividerRecent = std::chrono::seconds(3);
 constexpr Duration learnAgainDelay = std::chrono::milliseconds(400);
-
-bool near(const TileSize& a, const TileSize& b) {
-    return std::abs(a.width - b.width) <= settledTolerance &&
-           std::abs(a.height - b.height) <= settledTolerance;
-}
 
 } // namespace
 
@@ -124,39 +116,53 @@ void TilerController::layout(const DisplayInfo& display) {
     }
     scheduleSettleLook();
 
-    std::map<WindowId, TileRect> asked;
-    for (const TileBoard::Placement& placement : stored.placements()) {
-        const auto entry = entries_.find(placement.window);
-        if (placement.tile < 0 || placement.tile >= static_cast<std::int64_t>(rects.size()) ||
-            entry == entries_.end()) {
-            continue;
-        }
-        const TileRect& rect = rects[static_cast<std::size_t>(placement.tile)];
-        if (entry->second.ax.setFrame(platform_, rect)) {
-            asked[placement.window] = rect;
-        }
-        // Stacked windows share the front's frame; the front must end up on top of them.
-        if (placement.isFront && stored.tiles()[static_cast<std::size_t>(placement.tile)].size() >= 2) {
-            entry->second.ax.raise(platform_);
-        }
-    }
+    SettleRound& round = settling_[key];
+    round.usable = display.usable;
+    // Readings of an earlier target of this screen teach nothing: what is not written anew is dropped.
+    std::map<WindowId, FrameSettling> previous = std::move(round.windows);
+    std::map<WindowId, FrameSettling> next;
 
+    std::optional<WindowId> focused;
     if (const auto focus = focusMode_.find(key); focus != focusMode_.end()) {
-        const auto entry = entries_.find(focus->second);
-        if (stored.contains(focus->second) && entry != entries_.end()) {
-            const TileRect& usable = display.usable;
-            const double ix = std::min(usable.width * 0.5, settings_.gap);
-            const double iy = std::min(usable.height * 0.5, settings_.gap);
-            entry->second.ax.setFrame(platform_, TileRect{usable.x + ix, usable.y + iy, usable.width - 2 * ix,
-                                                          usable.height - 2 * iy});
-            entry->second.ax.raise(platform_);
-            asked.erase(focus->second);
+        if (stored.contains(focus->second) && entries_.contains(focus->second)) {
+            focused = focus->second;
         } else {
             focusMode_.erase(focus);
         }
     }
 
-    learn(asked, display);
+    // A window that just opened is what the user waits for: it is written first.
+    std::vector<TileBoard::Placement> placements = stored.placements();
+    std::stable_partition(
+        placements.begin(), placements.end(),
+        [this](const TileBoard::Placement& placement) { return openedThisPass_.contains(placement.window); });
+    for (const TileBoard::Placement& placement : placements) {
+        const auto entry = entries_.find(placement.window);
+        if (placement.tile < 0 || placement.tile >= static_cast<std::int64_t>(rects.size()) ||
+            entry == entries_.end()) {
+            continue;
+        }
+        if (placement.window != focused) {
+            place(placement.window, rects[static_cast<std::size_t>(placement.tile)], true, previous, next);
+        }
+        // Stacked windows share the front's frame; the front must end up on top of them.
+        if (placement.isFront && placement.window != focused &&
+            stored.tiles()[static_cast<std::size_t>(placement.tile)].size() >= 2) {
+            entry->second.ax.raise(platform_);
+        }
+    }
+
+    if (focused) {
+        const TileRect& usable = display.usable;
+        const double ix = std::min(usable.width * 0.5, settings_.gap);
+        const double iy = std::min(usable.height * 0.5, settings_.gap);
+        place(*focused, TileRect{usable.x + ix, usable.y + iy, usable.width - 2 * ix, usable.height - 2 * iy},
+              false, previous, next);
+        entries_.at(*focused).ax.raise(platform_);
+    }
+
+    round.windows = std::move(next);
+    armSettling(key);
 }
 
 void TilerController::showFront(const std::string& displayKey, WindowId window) {
@@ -172,7 +178,13 @@ void TilerController::showFront(const std::string& displayKey, WindowId window) 
         pending_.insert(displayKey);
         return;
     }
-    entry->second.ax.setFrame(platform_, rects->second[static_cast<std::size_t>(*tile)]);
+    SettleRound& round = settling_[displayKey];
+    std::map<WindowId, FrameSettling> previous;
+    if (const auto pending = round.windows.find(window); pending != round.windows.end()) {
+        previous.insert(round.windows.extract(pending));
+    }
+    place(window, rects->second[static_cast<std::size_t>(*tile)], false, previous, round.windows);
+    armSettling(displayKey);
     entry->second.ax.raise(platform_);
 }
 
@@ -190,72 +202,129 @@ std::vector<TileRect> TilerController::tileRects(const TileBoard& board, const D
     return LayoutEngine::tiles(request);
 }
 
-void TilerController::learn(const std::map<WindowId, TileRect>& asked, const DisplayInfo& display) {
-    bool lookAgain = false;
-    for (const auto& [window, rect] : asked) {
-        const auto entry = entries_.find(window);
-        if (entry == entries_.end() || learner_.hasGivenUpWaiting(window)) {
-            continue;
-        }
-        const TileSize wanted{rect.width, rect.height};
-        const std::optional<TileSize> got = settledSize(platform_, entry->second.ax, wanted);
-        if (!got) {
-            lookAgain = learner_.readingDidNotSettle(window) || lookAgain;
-            continue;
-        }
-        learner_.readingSettled(window);
+std::optional<TileRect> TilerController::currentFrame(WindowId window, const AXWindow& ax) const {
+    if (const auto read = passFrames_.find(window); read != passFrames_.end()) {
+        return read->second;
+    }
+    return ax.frame(platform_);
+}
 
-        if (got->width > rect.width + biggerThanAsked || got->height > rect.height + biggerThanAsked) {
-            // A window that will not shrink may hang off the screen: keep as much of it on screen as fits.
-            const TileRect& usable = display.usable;
-            const double x = std::max(usable.x, std::min(usable.maxX() - got->width, rect.x));
-            const double y = std::max(usable.y, std::min(usable.maxY() - got->height, rect.y));
-            if (std::abs(x - rect.x) > moveBackSlack || std::abs(y - rect.y) > moveBackSlack) {
-                entry->second.ax.setFrame(platform_, TileRect{x, y, got->width, got->height});
-            }
-        }
-
-        std::optional<MonoTime> seenAt;
-        if (const auto first = firstSeen_.find(window); first != firstSeen_.end()) {
-            seenAt = first->second;
-        }
-        const MinimumSizeLearner::Outcome outcome = learner_.observe(
-            window, entry->second.bundle, wanted, *got, now(), lastPointerDown_, seenAt, lastSpaceChange_);
-        if (outcome.kind == MinimumSizeLearner::Outcome::Kind::learned ||
-            outcome.kind == MinimumSizeLearner::Outcome::Kind::askAgain) {
-            lookAgain = true;
+bool TilerController::place(WindowId window, const TileRect& rect, bool learns,
+                            std::map<WindowId, FrameSettling>& previous,
+                            std::map<WindowId, FrameSettling>& next) {
+    const auto entry = entries_.find(window);
+    if (entry == entries_.end()) {
+        return false;
+    }
+    // A window may be read on one screen only.
+    for (auto& [key, round] : settling_) {
+        if (&round.windows != &next) {
+            round.windows.erase(window);
         }
     }
+    if (const auto pending = previous.find(window);
+        pending != previous.end() && pending->second.asked == rect) {
+        next.insert(previous.extract(pending));
+        return true;
+    }
+    if (const std::optional<TileRect> frame = currentFrame(window, entry->second.ax);
+        frame && FrameSettling::standsAt(*frame, rect)) {
+        return true;
+    }
+    if (!entry->second.ax.setFrame(platform_, rect)) {
+        return false;
+    }
+    passFrames_.erase(window);
+    FrameSettling settling;
+    settling.asked = rect;
+    settling.learns = learns;
+    next[window] = settling;
+    return true;
+}
+
+void TilerController::armSettling(const std::string& displayKey) {
+    SettleRound& round = settling_[displayKey];
+    if (round.windows.empty()) {
+        round.tick.cancel();
+        return;
+    }
+    round.tick = platform_.runLoop.after(readingPause, [this, displayKey] { settleTick(displayKey); });
+}
+
+void TilerController::settleTick(const std::string& displayKey) {
+    const auto found = settling_.find(displayKey);
+    if (found == settling_.end()) {
+        return;
+    }
+    SettleRound& round = found->second;
+    bool lookAgain = false;
+    for (auto it = round.windows.begin(); it != round.windows.end();) {
+        const WindowId window = it->first;
+        FrameSettling& settling = it->second;
+        const auto entry = entries_.find(window);
+        if (entry == entries_.end()) {
+            it = round.windows.erase(it);
+            continue;
+        }
+        const std::optional<TileRect> frame = entry->second.ax.frame(platform_);
+        if (frame && !settling.steps &&
+            !FrameSettling::near(TileSize{frame->width, frame->height},
+                                 TileSize{settling.asked.width, settling.asked.height})) {
+            settling.steps = entry->second.ax.sizeIncrement(platform_);
+        }
+        const FrameSettling::Reading reading = settling.read(frame);
+        if (reading == FrameSettling::Reading::writeAgain) {
+            entry->second.ax.setSize(platform_, std::round(settling.asked.width),
+                                     std::round(settling.asked.height));
+        }
+        if (reading == FrameSettling::Reading::writeAgain || reading == FrameSettling::Reading::readAgain) {
+            ++it;
+            continue;
+        }
+        if (settling.learns && !learner_.hasGivenUpWaiting(window)) {
+            if (reading == FrameSettling::Reading::notSettled) {
+                lookAgain = learner_.readingDidNotSettle(window) || lookAgain;
+            } else {
+                lookAgain =
+                    learn(window, settling.asked, TileSize{frame->width, frame->height}, round.usable) ||
+                    lookAgain;
+            }
+        }
+        it = round.windows.erase(it);
+    }
+    if (!round.windows.empty()) {
+        round.tick = platform_.runLoop.after(readingPause, [this, displayKey] { settleTick(displayKey); });
+    }
     if (lookAgain) {
-        retry_.insert(display.key);
+        // The pass that laid the screen out is over: the next one lays it out again.
+        pending_.insert(displayKey);
         scheduleReconcile(learnAgainDelay);
     }
 }
 
-std::optional<TileSize> TilerController::settledSize(const Platform& platform, const AXWindow& window,
-                                                     TileSize expecting) {
-    platform.runLoop.sleep(readingPause);
-    std::optional<TileRect> frame = window.frame(platform);
-    if (!frame) {
-        return std::nullopt;
+bool TilerController::learn(WindowId window, const TileRect& asked, TileSize got, const TileRect& usable) {
+    const auto entry = entries_.find(window);
+    if (entry == entries_.end()) {
+        return false;
     }
-    TileSize previous{frame->width, frame->height};
-    if (near(previous, expecting)) {
-        return previous;
-    }
-    for (int poll = 0; poll < morePolls; ++poll) {
-        platform.runLoop.sleep(readingPause);
-        frame = window.frame(platform);
-        if (!frame) {
-            return std::nullopt;
+    learner_.readingSettled(window);
+    if (got.width > asked.width + biggerThanAsked || got.height > asked.height + biggerThanAsked) {
+        // A window that will not shrink may hang off the screen: keep as much of it on screen as fits.
+        const double x = std::max(usable.x, std::min(usable.maxX() - got.width, asked.x));
+        const double y = std::max(usable.y, std::min(usable.maxY() - got.height, asked.y));
+        if (std::abs(x - asked.x) > moveBackSlack || std::abs(y - asked.y) > moveBackSlack) {
+            entry->second.ax.setFrame(platform_, TileRect{x, y, got.width, got.height});
         }
-        const TileSize reading{frame->width, frame->height};
-        if (near(reading, expecting) || near(reading, previous)) {
-            return reading;
-        }
-        previous = reading;
     }
-    return std::nullopt;
+    std::optional<MonoTime> seenAt;
+    if (const auto first = firstSeen_.find(window); first != firstSeen_.end()) {
+        seenAt = first->second;
+    }
+    const TileSize wanted{asked.width, asked.height};
+    const MinimumSizeLearner::Outcome outcome = learner_.observe(
+        window, entry->second.bundle, wanted, got, now(), lastPointerDown_, seenAt, lastSpaceChange_);
+    return outcome.kind == MinimumSizeLearner::Outcome::Kind::learned ||
+           outcome.kind == MinimumSizeLearner::Outcome::Kind::askAgain;
 }
 
 } // namespace brivola

@@ -102,6 +102,7 @@ void TilerController::runPass() {
                 continue;
             }
             const WindowId id = identify(element, ax, app.pid, identity);
+            passFrames_[id] = *frame;
             listed.insert(id);
             pass.seen.insert(id);
             // Listed, so its desktop shows again.
@@ -175,7 +176,6 @@ void TilerController::runPass() {
         }
     }
     forget(pass.seen);
-    openedThisPass_.clear();
     floatSeeded_ = true;
     if (pass.retry) {
         scheduleReconcile(missingWindowDelay);
@@ -254,10 +254,6 @@ void TilerController::runPass() {
         activityDirty_ = true;
     }
     std::erase_if(returning_, [&](WindowId id) { return !forcedHome_.contains(id); });
-    if (activityDirty_) {
-        activityDirty_ = false;
-        persist();
-    }
 
     if (pass.focused) {
         for (auto& [key, board] : boards_) {
@@ -286,6 +282,13 @@ void TilerController::runPass() {
     }
     pending_ = std::move(retry_);
     retry_.clear();
+    openedThisPass_.clear();
+    passFrames_.clear();
+    // The windows first: the user waits for them, not for the file.
+    if (activityDirty_) {
+        activityDirty_ = false;
+        persist();
+    }
 
     if (onStateChange) {
         onStateChange();

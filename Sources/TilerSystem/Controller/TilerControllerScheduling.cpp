@@ -51,7 +51,23 @@ void TilerController::workspaceChanged(WorkspaceEvent event) {
     if (event == WorkspaceEvent::activeSpaceChanged || event == WorkspaceEvent::didWake) {
         lastSpaceChange_ = now();
     }
+    // Where a window is the first sign of an app, the launch comes with it: the window's rule applies.
+    if (event == WorkspaceEvent::appLaunched && launchedWithWindows()) {
+        scheduleReconcile(watcherDelay);
+        return;
+    }
     scheduleReconcile(workspaceDelay);
+}
+
+bool TilerController::launchedWithWindows() const {
+    const std::vector<std::int32_t> observed = watcher_.observedPids();
+    const std::set<std::int32_t> known(observed.begin(), observed.end());
+    for (const RunningApp& app : WindowCatalog::guiApps(platform_)) {
+        if (!known.contains(app.pid) && !WindowCatalog::listing(platform_, app).elements.empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TilerController::dropQuitProcesses() {
