@@ -227,8 +227,8 @@ TEST(X11FramesWithInvisibleBorders, TheVisibleFrameLandsWhereItWasAsked) {
     X11Harness x{{.windowManager = false}};
     Accessibility& ax = x.backend->accessibility();
     x.server.spawn({"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"});
-    ASSERT_TRUE(
-        x.server.waitUntil([&] { return x.backend->desktop().hasWindowManager(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(x.server.waitUntil([&] { return x.backend->desktop().hasWindowManager(); },
+                                   std::chrono::seconds(30)));
     const pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
     auto& c = x.server.connection();
     xcb_window_t client = XCB_WINDOW_NONE;
@@ -250,7 +250,8 @@ TEST(X11FramesWithInvisibleBorders, TheVisibleFrameLandsWhereItWasAsked) {
     };
     ASSERT_TRUE(x.waitUntil([&] {
         const std::vector<AXElement> windows = x.windowsOf(pid);
-        client = windows.empty() ? XCB_WINDOW_NONE : static_cast<xcb_window_t>(windows.front().token);
+        client = windows.empty() ? xcb_window_t{XCB_WINDOW_NONE}
+                                 : static_cast<xcb_window_t>(windows.front().token);
         return client != XCB_WINDOW_NONE && visible().has_value();
     }));
     const AXElement w = x.windowsOf(pid).at(0);
