@@ -752,7 +752,12 @@ void compare(const std::string& self, const std::string& program, int runs) {
     if (installed("i3")) {
         tilers.push_back({"i3", {"sh", "-c", "exec i3 -c \"$HOME/i3config\""}, false, 0});
     }
+    // BRIVOLA_BENCH_ONLY=NAME measures that tiler alone.
+    const char* only = std::getenv("BRIVOLA_BENCH_ONLY");
     for (const Tiler& tiler : tilers) {
+        if (only != nullptr && tiler.name != only) {
+            continue;
+        }
         const Figures f = measure(self, tiler.argv, tiler.brivola, runs);
         const auto over = [&](const std::vector<double>& values, double p) {
             return percentile(values, p) - tiler.delay;
@@ -771,6 +776,9 @@ void compare(const std::string& self, const std::string& program, int runs) {
         std::printf("%s: start-up, all tiled: 12 windows %.0f ms, 60 windows %.0f ms\n", tiler.name.c_str(),
                     f.startUp12, f.startUp60);
         std::fflush(stdout);
+    }
+    if (only != nullptr && std::string(only) != "Brivola") {
+        return;
     }
     std::printf("Brivola: longest main-loop stall while a window is laid out among 100: %.2f ms\n",
                 longestStall(self));
