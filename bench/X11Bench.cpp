@@ -191,6 +191,7 @@ public:
         std::vector<std::pair<Clock::time_point, std::array<int, 4>>> configures;
         // The window manager's frame it went into, if any.
         xcb_window_t frame = XCB_WINDOW_NONE;
+        bool overrideRedirect = false;
     };
 
     std::optional<xcb_window_t> firstCreatedSince(Clock::time_point since) {
@@ -206,7 +207,7 @@ public:
     std::optional<xcb_window_t> firstMappedSince(Clock::time_point since) {
         const std::lock_guard lock(mutex_);
         for (const auto& [window, seen] : windows_) {
-            if (seen.mapped && *seen.mapped >= since) {
+            if (seen.mapped && *seen.mapped >= since && !seen.overrideRedirect) {
                 return window;
             }
         }
@@ -234,16 +235,16 @@ private:
             if (type == XCB_CREATE_NOTIFY) {
                 const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event);
                 if (!create->override_redirect) {
-                    windows_[create->window] = Seen{now, std::nullopt, {}, XCB_WINDOW_NONE};
+                    windows_[create->window] = Seen{now, std::nullopt, {}, XCB_WINDOW_NONE, false};
                 }
             } else if (type == XCB_REPARENT_NOTIFY) {
                 const auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
                 windows_[reparent->window].frame = reparent->parent;
             } else if (type == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                if (!map->override_redirect) {
-                    windows_[map->window].mapped = now;
-                }
+                // A manager may keep its frames out of its own redirection (i3): they count as shown.
+                windows_[map->window].mapped = now;
+                windows_[map->window].overrideRedirect = map->override_redirect != 0;
             } else if (type == XCB_CONFIGURE_NOTIFY) {
                 const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
                 windows_[configure->window].configures.push_back(
@@ -752,7 +753,12 @@ void compare(const std::string& self, const std::string& program, int runs) {
     if (installed("i3")) {
         tilers.push_back({"i3", {"sh", "-c", "exec i3 -c \"$HOME/i3config\""}, false, 0});
     }
+    // BRIVOLA_BENCH_ONLY=NAME measures that tiler alone.
+    const char* only = std::getenv("BRIVOLA_BENCH_ONLY");
     for (const Tiler& tiler : tilers) {
+        if (only != nullptr && tiler.name != only) {
+            continue;
+        }
         const Figures f = measure(self, tiler.argv, tiler.brivola, runs);
         const auto over = [&](const std::vector<double>& values, double p) {
             return percentile(values, p) - tiler.delay;
@@ -771,6 +777,9 @@ void compare(const std::string& self, const std::string& program, int runs) {
         std::printf("%s: start-up, all tiled: 12 windows %.0f ms, 60 windows %.0f ms\n", tiler.name.c_str(),
                     f.startUp12, f.startUp60);
         std::fflush(stdout);
+    }
+    if (only != nullptr && std::string(only) != "Brivola") {
+        return;
     }
     std::printf("Brivola: longest main-loop stall while a window is laid out among 100: %.2f ms\n",
                 longestStall(self));
