@@ -57,8 +57,13 @@ public:
     const X11ExtraAtoms& atoms() const { return atoms_; }
     int fd() const;
     bool isBroken() const;
+    // The number of the connection's screen among the server's, which names its selections.
+    int screenNumber() const { return screenNumber_; }
     std::uint8_t randrEventBase() const { return randrEventBase_; }
     bool hasXTest() const { return hasXTest_; }
+    // Asks XFixes to tell of every change of the selection's owner, one that dies without giving it up
+    // included. Answers the extension's first event number, 0 when it cannot tell.
+    std::uint8_t watchSelectionOwner(xcb_atom_t selection);
 
     // A round trip: every request sent before has been handled by the server when it returns.
     bool sync();
@@ -102,13 +107,14 @@ public:
     std::size_t queueMark() const { return queue_.size(); }
 
 private:
-    X11Connection(xcb_connection_t* connection, xcb_screen_t* screen);
+    X11Connection(xcb_connection_t* connection, xcb_screen_t* screen, int screenNumber);
     void noteFailure(xcb_generic_error_t* error, X11Failure* failure);
     void afterRoundTrip();
     void takeEvents(xcb_generic_event_t* (*next)(xcb_connection_t*));
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
+    int screenNumber_;
     xcb_ewmh_connection_t ewmh_{};
     X11ExtraAtoms atoms_;
     std::uint8_t randrEventBase_ = 0;
