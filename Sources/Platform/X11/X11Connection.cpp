@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <poll.h>
+#include <utility>
 #include <xcb/randr.h>
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 namespace brivola {
@@ -98,6 +100,19 @@ std::uint8_t X11Connection::watchSelectionOwner(xcb_atom_t selection) {
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     return xfixes->first_event;
+}
+
+std::optional<X11Connection::XInputVersion> X11Connection::xinputVersion() {
+    if (!std::exchange(xinputAsked_, true)) {
+        const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(connection_, &xcb_input_id);
+        if (xinput != nullptr && xinput->present) {
+            if (auto version =
+                    reply(xcb_input_xi_query_version_reply, xcb_input_xi_query_version(connection_, 2, 2))) {
+                xinputVersion_ = XInputVersion{version->major_version, version->minor_version};
+            }
+        }
+    }
+    return xinputVersion_;
 }
 
 bool X11Connection::sync() {

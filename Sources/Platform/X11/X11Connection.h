@@ -64,6 +64,12 @@ public:
     // Asks XFixes to tell of every change of the selection's owner, one that dies without giving it up
     // included. Answers the extension's first event number, 0 when it cannot tell.
     std::uint8_t watchSelectionOwner(xcb_atom_t selection);
+    // The XInput version the server speaks with this client, asked once: the server refuses a client a
+    // second, other version. None without the extension.
+    struct XInputVersion {
+        int major = 0, minor = 0;
+    };
+    std::optional<XInputVersion> xinputVersion();
 
     // A round trip: every request sent before has been handled by the server when it returns.
     bool sync();
@@ -119,6 +125,8 @@ private:
     X11ExtraAtoms atoms_;
     std::uint8_t randrEventBase_ = 0;
     bool hasXTest_ = false;
+    bool xinputAsked_ = false;
+    std::optional<XInputVersion> xinputVersion_;
     std::deque<XcbPtr<xcb_generic_event_t>> queue_;
     EventInspector inspector_;
     std::function<void()> queuedHandler_;
