@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 namespace brivola {
 
@@ -14,6 +17,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // _NET_WM_STATE, its skip-taskbar and skip-pager states, _NET_WM_WINDOW_TYPE and the notification and
+    // utility types: asked of the server once, at the first window shown, rather than at every show.
+    std::optional<std::array<std::uint32_t, 6>> atoms_;
 };
 
 } // namespace brivola

@@ -582,49 +582,30 @@ private:
 };
 
 TEST(FeedUpdater, AFeedWithoutEndIsCutOffAtTheSizeCapAsItArrives) {
-    EndlessServer server(EndlessServer::Pace::flood);
-    QtRunLoop loop;
-    SimClock clock(WallTime{});
-    SimSystem defaults(clock);
-    BetaChannel channels;
-    std::vector<UpdateNews> told;
-    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
-                        [&](const UpdateNews& news) { told.push_back(news); });
-    updater.startUpdater();
-    updater.checkForUpdates();
-    const MonoTime deadline = loop.now() + std::chrono::seconds(20);
-    while ((told.empty() || !server.sentBeforeTheClientLeft()) && loop.now() < deadline) {
-        loop.runFor(std::chrono::milliseconds(5));
+    // Header lines count against the cap as the body does.
+    for (const EndlessServer::Pace pace : {EndlessServer::Pace::flood, EndlessServer::Pace::headerFlood}) {
+        SCOPED_TRACE(pace == EndlessServer::Pace::flood ? "in the body" : "in header lines");
+        EndlessServer server(pace);
+        QtRunLoop loop;
+        SimClock clock(WallTime{});
+        SimSystem defaults(clock);
+        BetaChannel channels;
+        std::vector<UpdateNews> told;
+        FeedUpdater updater(channels, defaults, loop, server.url(), "9",
+                            [&](const UpdateNews& news) { told.push_back(news); });
+        updater.startUpdater();
+        updater.checkForUpdates();
+        const MonoTime deadline = loop.now() + std::chrono::seconds(20);
+        while ((told.empty() || !server.sentBeforeTheClientLeft()) && loop.now() < deadline) {
+            loop.runFor(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, UpdateNews::Kind::failed);
+        EXPECT_EQ(told[0].detail, "the update feed is too large");
+        ASSERT_TRUE(server.sentBeforeTheClientLeft());
+        // The cap is 4 MiB; the sockets on both sides may hold a few more.
+        EXPECT_LT(*server.sentBeforeTheClientLeft(), 20u << 20);
     }
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].kind, UpdateNews::Kind::failed);
-    EXPECT_EQ(told[0].detail, "the update feed is too large");
-    ASSERT_TRUE(server.sentBeforeTheClientLeft());
-    // The cap is 4 MiB; the sockets on both sides may hold a few more.
-    EXPECT_LT(*server.sentBeforeTheClientLeft(), 20u << 20);
-}
-
-TEST(FeedUpdater, HeaderLinesWithoutEndAreCutOff) {
-    EndlessServer server(EndlessServer::Pace::headerFlood);
-    QtRunLoop loop;
-    SimClock clock(WallTime{});
-    SimSystem defaults(clock);
-    BetaChannel channels;
-    std::vector<UpdateNews> told;
-    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
-                        [&](const UpdateNews& news) { told.push_back(news); });
-    updater.startUpdater();
-    updater.checkForUpdates();
-    const MonoTime deadline = loop.now() + std::chrono::seconds(20);
-    while ((told.empty() || !server.sentBeforeTheClientLeft()) && loop.now() < deadline) {
-        loop.runFor(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].kind, UpdateNews::Kind::failed);
-    ASSERT_TRUE(server.sentBeforeTheClientLeft());
-    EXPECT_EQ(told[0].detail, "the update feed is too large");
-    // The cap is 4 MiB, header lines included; the sockets on both sides may hold a few more.
-    EXPECT_LT(*server.sentBeforeTheClientLeft(), 20u << 20);
 }
 
 TEST(FeedUpdater, ACheckEndsAtItsDeadlineHoweverTheServerSpreadsItsBytes) {

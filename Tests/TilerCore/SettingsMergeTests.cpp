@@ -1,3 +1,4 @@
+#include "TilerCore/CustomSettings.h"
 #include "TilerCore/SettingsMerge.h"
 
 #include <functional>
@@ -10,39 +11,6 @@ namespace brivola {
 namespace {
 
 using Edit = std::function<void(TilerSettings&)>;
-
-// Every field away from its default, so that a field the merge forgot shows.
-TilerSettings everyFieldChanged() {
-    TilerSettings s;
-    s.isEnabled = false;
-    s.gap = 12;
-    s.memory.defaults = ScreenPrefs(LayoutStyle::rows, 2, MainShare::sixty);
-    s.memory.perScreen["A"] =
-        ScreenPrefs(LayoutStyle::side, 4, MainShare::twoThirds, std::vector<double>{1, 1}, 0.6);
-    s.policy.excludedApps = {"org.gimp.Gimp"};
-    s.policy.rules = {{"firefox", "Library"}};
-    s.shortcuts.setPrefix(Modifiers{Modifiers::command});
-    s.shortcuts.set(KeyCombo{40, Modifiers{Modifiers::control}}, TilerAction::retile);
-    s.shortcuts.disable(TilerAction::cheatSheet);
-    s.newWindow = TileBoard::NewWindow::mainTile;
-    s.whenFull = TileBoard::WhenFull::floating;
-    s.activity.days["2027-01-04"] = {1, 2, 3};
-    s.highlight = HighlightStyle::allBorders;
-    s.dimOthers = true;
-    s.dimAmount = 0.5;
-    s.activateOnHover = true;
-    s.hoverDelay = 1;
-    s.hasCompletedWelcome = true;
-    s.addedStartingLeftAlone = true;
-    s.hoverBar = true;
-    s.stackChips = false;
-    s.quickChip = false;
-    s.floatNotice = false;
-    s.cleanTone = CleanTone::light;
-    s.appearance = AppearanceChoice::system;
-    s.sameOnEveryScreen = true;
-    return s;
-}
 
 TEST(SettingsMergeTest, EachCopyKeepsWhatItChangedAndTakesTheRestFromTheFile) {
     struct Case {
@@ -57,10 +25,9 @@ TEST(SettingsMergeTest, EachCopyKeepsWhatItChangedAndTakesTheRestFromTheFile) {
     const std::vector<Case> cases = {
         {"nothing changed anywhere", none, none, none, none},
         {"only the file changed: all of it is taken", none, none,
-         [](TilerSettings& s) { s = everyFieldChanged(); },
-         [](TilerSettings& s) { s = everyFieldChanged(); }},
-        {"only this copy changed: all of it stays", none, [](TilerSettings& s) { s = everyFieldChanged(); },
-         none, [](TilerSettings& s) { s = everyFieldChanged(); }},
+         [](TilerSettings& s) { s = customSettings(); }, [](TilerSettings& s) { s = customSettings(); }},
+        {"only this copy changed: all of it stays", none, [](TilerSettings& s) { s = customSettings(); },
+         none, [](TilerSettings& s) { s = customSettings(); }},
         {"one copy switched tiling off, the other chose rows", none,
          [](TilerSettings& s) { s.isEnabled = false; },
          [](TilerSettings& s) {

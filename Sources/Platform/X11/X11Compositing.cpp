@@ -5,40 +5,13 @@
 
 namespace brivola {
 
-namespace {
-
-// The number of the connection's screen among the server's, which names the selection.
-int screenNumber(X11Connection& c) {
-    int number = 0;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c.xcb())); it.rem > 0; xcb_screen_next(&it)) {
-        if (it.data->root == c.root()) {
-            return number;
-        }
-        ++number;
-    }
-    return 0;
-}
-
-} // namespace
-
 X11Compositing::X11Compositing(X11Connection& connection, X11CallbackQueue& callbacks)
     : connection_(connection), callbacks_(callbacks) {
     auto& c = connection_;
-    selection_ = c.intern("_NET_WM_CM_S" + std::to_string(screenNumber(c)));
-    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c.xcb(), &xcb_xfixes_id);
-    if (xfixes != nullptr && xfixes->present && selection_ != XCB_ATOM_NONE) {
-        // The extension answers nothing to a client that has not said which version it speaks.
-        auto version =
-            c.reply(xcb_xfixes_query_version_reply,
-                    xcb_xfixes_query_version(c.xcb(), XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION));
-        if (version != nullptr) {
-            eventBase_ = xfixes->first_event;
-            listener_ = c.addListener([this](const xcb_generic_event_t& event) { handle(event); });
-            xcb_xfixes_select_selection_input(c.xcb(), c.root(), selection_,
-                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-        }
+    selection_ = c.intern("_NET_WM_CM_S" + std::to_string(c.screenNumber()));
+    eventBase_ = c.watchSelectionOwner(selection_);
+    if (eventBase_ != 0) {
+        listener_ = c.addListener([this](const xcb_generic_event_t& event) { handle(event); });
     }
     // Read after the selection is watched, so that no change falls between the two.
     active_ = readOwner();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <poll.h>
+#include <utility>
 #include <xcb/randr.h>
+#include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 namespace brivola {
@@ -25,15 +28,15 @@ std::unique_ptr<X11Connection> X11Connection::open(const std::string& display) {
         xcb_disconnect(connection);
         return nullptr;
     }
-    auto result = std::unique_ptr<X11Connection>(new X11Connection(connection, it.data));
+    auto result = std::unique_ptr<X11Connection>(new X11Connection(connection, it.data, screenNumber));
     if (result->isBroken()) {
         return nullptr;
     }
     return result;
 }
 
-X11Connection::X11Connection(xcb_connection_t* connection, xcb_screen_t* screen)
-    : connection_(connection), screen_(screen) {
+X11Connection::X11Connection(xcb_connection_t* connection, xcb_screen_t* screen, int screenNumber)
+    : connection_(connection), screen_(screen), screenNumber_(screenNumber) {
     xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(connection_, &ewmh_);
     const std::array<const char*, 7> names = {
         "WM_STATE",     "WM_CHANGE_STATE",        "WM_DELETE_WINDOW",
@@ -79,6 +82,37 @@ int X11Connection::fd() const {
 
 bool X11Connection::isBroken() const {
     return xcb_connection_has_error(connection_) != 0;
+}
+
+std::uint8_t X11Connection::watchSelectionOwner(xcb_atom_t selection) {
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+    if (xfixes == nullptr || !xfixes->present || selection == XCB_ATOM_NONE) {
+        return 0;
+    }
+    // The extension answers nothing to a client that has not said which version it speaks.
+    if (reply(xcb_xfixes_query_version_reply,
+              xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION)) ==
+        nullptr) {
+        return 0;
+    }
+    xcb_xfixes_select_selection_input(connection_, root(), selection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    return xfixes->first_event;
+}
+
+std::optional<X11Connection::XInputVersion> X11Connection::xinputVersion() {
+    if (!std::exchange(xinputAsked_, true)) {
+        const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(connection_, &xcb_input_id);
+        if (xinput != nullptr && xinput->present) {
+            if (auto version =
+                    reply(xcb_input_xi_query_version_reply, xcb_input_xi_query_version(connection_, 2, 2))) {
+                xinputVersion_ = XInputVersion{version->major_version, version->minor_version};
+            }
+        }
+    }
+    return xinputVersion_;
 }
 
 bool X11Connection::sync() {

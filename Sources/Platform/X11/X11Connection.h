@@ -57,8 +57,19 @@ public:
     const X11ExtraAtoms& atoms() const { return atoms_; }
     int fd() const;
     bool isBroken() const;
+    // The number of the connection's screen among the server's, which names its selections.
+    int screenNumber() const { return screenNumber_; }
     std::uint8_t randrEventBase() const { return randrEventBase_; }
     bool hasXTest() const { return hasXTest_; }
+    // Asks XFixes to tell of every change of the selection's owner, one that dies without giving it up
+    // included. Answers the extension's first event number, 0 when it cannot tell.
+    std::uint8_t watchSelectionOwner(xcb_atom_t selection);
+    // The XInput version the server speaks with this client, asked once: the server refuses a client a
+    // second, other version. None without the extension.
+    struct XInputVersion {
+        int major = 0, minor = 0;
+    };
+    std::optional<XInputVersion> xinputVersion();
 
     // A round trip: every request sent before has been handled by the server when it returns.
     bool sync();
@@ -102,17 +113,20 @@ public:
     std::size_t queueMark() const { return queue_.size(); }
 
 private:
-    X11Connection(xcb_connection_t* connection, xcb_screen_t* screen);
+    X11Connection(xcb_connection_t* connection, xcb_screen_t* screen, int screenNumber);
     void noteFailure(xcb_generic_error_t* error, X11Failure* failure);
     void afterRoundTrip();
     void takeEvents(xcb_generic_event_t* (*next)(xcb_connection_t*));
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
+    int screenNumber_;
     xcb_ewmh_connection_t ewmh_{};
     X11ExtraAtoms atoms_;
     std::uint8_t randrEventBase_ = 0;
     bool hasXTest_ = false;
+    bool xinputAsked_ = false;
+    std::optional<XInputVersion> xinputVersion_;
     std::deque<XcbPtr<xcb_generic_event_t>> queue_;
     EventInspector inspector_;
     std::function<void()> queuedHandler_;

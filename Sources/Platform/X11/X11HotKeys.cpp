@@ -14,13 +14,8 @@ constexpr xcb_keysym_t altL = 0xffe9, altR = 0xffea, metaL = 0xffe7, superL = 0x
 X11HotKeys::X11HotKeys(X11Desktop& desktop, X11CallbackQueue& callbacks)
     : desktop_(desktop), callbacks_(callbacks), symbols_(xcb_key_symbols_alloc(desktop.connection().xcb())) {
     readModifierMapping();
-    auto& c = desktop_.connection();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c.xcb(), &xcb_input_id);
-    if (extension != nullptr && extension->present) {
-        // The same version as the input state asks for: the server refuses a client a second, other one.
-        auto version = c.reply(xcb_input_xi_query_version_reply, xcb_input_xi_query_version(c.xcb(), 2, 2));
-        xinput_ = version != nullptr && version->major_version >= 2;
-    }
+    const auto version = desktop_.connection().xinputVersion();
+    xinput_ = version && version->major >= 2;
 }
 
 X11HotKeys::~X11HotKeys() {

@@ -21,17 +21,13 @@ X11InputState::X11InputState(X11Desktop& desktop, const X11Screens& screens, X11
                              std::function<X11Keys::ModifierMasks()> masks)
     : desktop_(desktop), screens_(screens), callbacks_(callbacks), masks_(std::move(masks)) {
     auto& c = desktop_.connection();
-    const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c.xcb(), &xcb_input_id);
-    if (xinput == nullptr || !xinput->present) {
-        return;
-    }
     // Before 2.1 the server kept raw events from a client while another one held the pointer, as a
     // window manager does for the click that focuses a window.
-    auto version = c.reply(xcb_input_xi_query_version_reply, xcb_input_xi_query_version(c.xcb(), 2, 2));
-    if (version == nullptr || (version->major_version == 2 && version->minor_version < 1)) {
+    const auto version = c.xinputVersion();
+    if (!version || (version->major == 2 && version->minor < 1)) {
         return;
     }
-    xinputOpcode_ = xinput->major_opcode;
+    xinputOpcode_ = xcb_get_extension_data(c.xcb(), &xcb_input_id)->major_opcode;
     listener_ = c.addListener([this](const xcb_generic_event_t& event) { handle(event); });
 }
 
