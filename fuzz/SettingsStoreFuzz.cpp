@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string original(reinterpret_cast<const char*>(data), size);
     atomicfile::write(store.url(), original);
 
-    bool dropped = false;
-    const auto decoded = TilerSettings::fromJson(fuzz::parsed(data, size), &dropped);
-    const bool takenWhole = decoded && !dropped;
+    TilerSettings::ReadNotes notes;
+    const auto decoded = TilerSettings::fromJson(fuzz::parsed(data, size), &notes);
+    const bool takenWhole = decoded && !notes.dropped && !notes.outOfRange;
 
     const TilerSettings loaded = store.load();
     fuzz::require(contents(store.url()) == original, "loading never writes the settings file");
