@@ -34,7 +34,7 @@ FeedFetch::~FeedFetch() {
 
 void FeedFetch::open(const QUrl& url) {
     url_ = url;
-    reader_ = std::make_unique<HttpResponseReader>(maxBytes_);
+    reader_ = std::make_unique<HttpResponseReader>(maxBytes_ - spent_);
     const bool secure = url.scheme() == "https";
     if ((!secure && url.scheme() != "http") || url.host().isEmpty()) {
         finish("", "the update feed's address is not a web address");
@@ -59,6 +59,10 @@ void FeedFetch::open(const QUrl& url) {
             path += "?" + url_.query(QUrl::FullyEncoded).toUtf8();
         }
         QByteArray host = url_.host(QUrl::FullyEncoded).toUtf8();
+        if (host.contains(':')) {
+            // An IPv6 address stands in brackets in a Host line, as in an address.
+            host = "[" + host + "]";
+        }
         if (url_.port() != -1) {
             host += ":" + QByteArray::number(url_.port());
         }
@@ -126,6 +130,7 @@ void FeedFetch::answered() {
             return;
         }
         ++redirects_;
+        spent_ += reader_->received();
         dropSocket();
         open(next);
         return;

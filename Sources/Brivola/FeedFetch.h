@@ -37,6 +37,8 @@ private:
     Done done_;
     QUrl url_;
     int redirects_ = 0;
+    // What the answers before a redirect took of the size cap.
+    std::size_t spent_ = 0;
     std::unique_ptr<HttpResponseReader> reader_;
     QTcpSocket* socket_ = nullptr;
     QTimer deadline_;

@@ -26,6 +26,8 @@ public:
     // A header's value by its name in lower case; the last one when it came more than once.
     std::optional<std::string> header(std::string_view lowerName) const;
     const std::string& body() const { return body_; }
+    // Every byte taken so far, header lines too.
+    std::size_t received() const { return received_; }
     // Why the answer could not be read, with `failed`.
     const std::string& failure() const { return failure_; }
 

@@ -1,10 +1,12 @@
 #include "TilerCore/AtomicFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -300,13 +302,20 @@ FolderLock::FolderLock(const std::filesystem::path& folder)
     if (fd_ < 0) {
         return;
     }
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(fd_);
-            fd_ = -1;
+    // A save holds the lock for milliseconds: a second is far more than another copy needs.
+    constexpr int attempts = 200;
+    constexpr auto pause = std::chrono::milliseconds(5);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             return;
         }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            break;
+        }
+        std::this_thread::sleep_for(pause);
     }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 FolderLock::~FolderLock() {

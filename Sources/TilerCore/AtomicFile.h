@@ -61,13 +61,16 @@ void removeStaleTemporaries(const std::filesystem::path& file);
 void copy(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // An exclusive lock on a folder for as long as it lives, so that programs that read, merge and replace a
-// file there take turns. Where the folder cannot be locked it holds nothing.
+// file there take turns. Where the folder cannot be locked, or another program keeps it locked for longer
+// than a save takes (one that hangs or was stopped mid-save), it holds nothing rather than wait for ever.
 class FolderLock {
 public:
     explicit FolderLock(const std::filesystem::path& folder);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
+
+    bool isHeld() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;

@@ -403,6 +403,11 @@ TEST(FeedUpdater, AnswersOfEveryShapeAreReadAndTheTextsShownAreCut) {
          {"HTTP/1.1 301 Moved\r\nLocation: /again.xml\r\nContent-Length: 0\r\n\r\n"},
          UpdateNews::Kind::failed,
          "the update feed was moved too often"},
+        // Each answer is under the cap, and together they are over it.
+        {"moved, each time with 3 MB",
+         {"HTTP/1.1 301 Moved\r\nLocation: /again.xml\r\nContent-Length: 3000000\r\n\r\n" + huge},
+         UpdateNews::Kind::failed,
+         "the update feed is too large"},
         {"not found",
          {"HTTP/1.1 404 Not Found\r\n\r\n"},
          UpdateNews::Kind::failed,

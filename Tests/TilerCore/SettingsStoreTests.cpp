@@ -318,6 +318,22 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileMergeWhatTheOtherSavedBeforeTheySave
     EXPECT_TRUE(saved.hoverBar);
 }
 
+// Another copy that stopped in the middle of its save (a stopped process, a hung file system) must not
+// stop this one's saves with it.
+TEST_F(SettingsStoreTest, AFolderLockHeldForEverDoesNotHoldASaveForEver) {
+    store("{}");
+    const int other = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_FALSE(atomicfile::FolderLock(folder_).isHeld());
+    TilerSettings changed = SettingsStore(file_).load();
+    changed.gap = 5;
+    EXPECT_EQ(SettingsStore(file_).save(changed).gap, 5);
+    EXPECT_EQ(SettingsStore(file_).load().gap, 5);
+    ::close(other);
+    EXPECT_TRUE(atomicfile::FolderLock(folder_).isHeld()) << "free again";
+}
+
 TEST_F(SettingsStoreTest, ANewBackupReplacesTheOldOnlyWhenComplete) {
     store("[1]");
     SettingsStore(file_).load();
