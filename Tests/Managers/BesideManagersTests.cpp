@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +75,12 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "runtime");
         fs::permissions(folder_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    }
+
+    void TearDown() override {
+        if (manager_ > 0) {
+            stopManager();
+        }
     }
 
     ~BesideManager() override {
@@ -146,6 +154,57 @@ protected:
         siginfo_t info{};
         return ::waitid(P_PID, static_cast<id_t>(manager_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
                info.si_pid == 0;
+    }
+
+    // The manager's own process, which a session bus wrapper runs as its child.
+    std::vector<pid_t> managerProcesses() const {
+        if (!GetParam().needsSessionBus) {
+            return {manager_};
+        }
+        std::vector<pid_t> found;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) {
+                continue;
+            }
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            const std::size_t close = line.rfind(')');
+            std::istringstream rest(close != std::string::npos ? line.substr(close + 1) : std::string{});
+            char state = 0;
+            pid_t parent = 0;
+            std::string command = close != std::string::npos ? line.substr(line.find('(') + 1) : "";
+            if (rest >> state >> parent && parent == manager_ && command.rfind("dbus-daemon", 0) != 0) {
+                found.push_back(std::stoi(name));
+            }
+        }
+        return found;
+    }
+
+    static bool running(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    }
+
+    // Ended before its server: a manager left to lose its display crashes, and KWin then starts itself
+    // again a second later on whichever server has taken the display's number by then.
+    void stopManager() {
+        const std::vector<pid_t> processes = managerProcesses();
+        // The session bus wrapper ends, and takes its bus with it, once the manager under it has ended.
+        for (pid_t pid : processes) {
+            ::kill(pid, SIGTERM);
+        }
+        EXPECT_TRUE(x_->server.waitUntil([&] { return !managerAlive(); }, std::chrono::seconds(20)))
+            << GetParam().name << " did not end on SIGTERM";
+        x_->server.stop(manager_);
+        manager_ = -1;
+        for (pid_t pid : processes) {
+            EXPECT_FALSE(running(pid)) << GetParam().name << " still runs as " << pid;
+        }
     }
 
     AXElement startClient(const std::vector<std::string>& argv) {
