@@ -31,6 +31,10 @@ struct ManagerDescription {
     bool needsSessionBus = false; // the GNOME family and KWin want a D-Bus session of their own
     std::string packages;         // scripts/packages-managers.txt lists them
     bool setsCheckWindow = true;  // twm names itself nowhere
+    // The server's second monitor is a RandR monitor without an output, which a manager that learns its
+    // monitors from GDK (xfwm4) does not see: its work area ends at the first, and it pulls every window
+    // placed beyond back onto it.
+    bool seesMonitorsWithoutOutput = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const ManagerDescription& manager) {
@@ -44,7 +48,7 @@ const std::vector<ManagerDescription>& managers() {
         {"marco", {"marco", "--composite"}, true, "marco mate-settings-daemon-common"},
         {"metacity", {"metacity", "--composite"}, true, "metacity"},
         {"kwin", {"kwin_x11", "--replace"}, true, "kwin-x11 kwin-style-breeze"},
-        {"xfwm4", {"xfwm4", "--compositor=off"}, true, "xfwm4"},
+        {"xfwm4", {"xfwm4", "--compositor=off"}, true, "xfwm4", true, false},
         {"icewm", {"icewm"}, false, "icewm"},
         {"fluxbox", {"fluxbox"}, false, "fluxbox"},
         {"jwm", {"jwm"}, false, "jwm"},
@@ -373,6 +377,9 @@ TEST_P(BesideManager, FourColumnsWithAWideGap) {
 }
 
 TEST_P(BesideManager, EachMonitorTilesItsOwnWindows) {
+    if (!GetParam().seesMonitorsWithoutOutput) {
+        GTEST_SKIP() << GetParam().name << " sees only the first of the server's two monitors";
+    }
     TilerSettings settings;
     settings.memory.defaults.count = 1;
     ASSERT_NO_FATAL_FAILURE(begin(settings, true));
