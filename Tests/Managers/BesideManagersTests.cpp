@@ -129,7 +129,10 @@ protected:
         SettingsStore(folder_ / "data" / "settings.json").save(settings);
         controller_ =
             std::make_unique<TilerController>(*platform_, SettingsStore(folder_ / "data" / "settings.json"));
-        controller_->onStateChange = [this] { ++passes_; };
+        controller_->onStateChange = [this] {
+            ++passes_;
+            lastPass_ = x_->loop.now();
+        };
         controller_->start();
     }
 
@@ -309,13 +312,17 @@ protected:
     }
 
     // In their tiles once the manager has answered, and still there after two more passes of the tiler,
+    // the last two seconds on or more (one of the tiler's periodic passes, which nothing else prompts),
     // each after a round trip that the manager's answers to them came before.
     void expectTiled(const std::vector<AXElement>& windows, const std::vector<TileRect>& rects) {
         const bool settled =
             x_->server.waitUntil([&] { return tiled(windows, rects); }, std::chrono::seconds(15));
         ASSERT_TRUE(settled) << describe(windows, rects);
         const int seen = passes_;
-        ASSERT_TRUE(x_->server.waitUntil([&] { return passes_ >= seen + 2; }, std::chrono::seconds(15)));
+        const MonoTime settledAt = x_->loop.now();
+        ASSERT_TRUE(x_->server.waitUntil(
+            [&] { return passes_ >= seen + 2 && lastPass_ >= settledAt + std::chrono::seconds(2); },
+            std::chrono::seconds(15)));
         x_->server.connection().sync();
         x_->server.connection().readAvailable();
         EXPECT_TRUE(tiled(windows, rects)) << "moved after it settled\n" << describe(windows, rects);
@@ -339,6 +346,7 @@ protected:
     std::vector<pid_t> pids_;
     pid_t manager_ = -1;
     int passes_ = 0;
+    MonoTime lastPass_{};
 };
 
 TEST_P(BesideManager, ThreeWindowsFillAGrid) {
