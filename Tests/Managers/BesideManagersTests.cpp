@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,10 @@ struct ManagerDescription {
     bool needsSessionBus = false; // the GNOME family and KWin want a D-Bus session of their own
     std::string packages;         // scripts/packages-managers.txt lists them
     bool setsCheckWindow = true;  // twm names itself nowhere
+    // The server's second monitor is a RandR monitor without an output, which a manager that learns its
+    // monitors from GDK (xfwm4) does not see: its work area ends at the first, and it pulls every window
+    // placed beyond back onto it.
+    bool seesMonitorsWithoutOutput = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const ManagerDescription& manager) {
@@ -42,7 +48,7 @@ const std::vector<ManagerDescription>& managers() {
         {"marco", {"marco", "--composite"}, true, "marco mate-settings-daemon-common"},
         {"metacity", {"metacity", "--composite"}, true, "metacity"},
         {"kwin", {"kwin_x11", "--replace"}, true, "kwin-x11 kwin-style-breeze"},
-        {"xfwm4", {"xfwm4", "--compositor=off"}, true, "xfwm4"},
+        {"xfwm4", {"xfwm4", "--compositor=off"}, true, "xfwm4", true, false},
         {"icewm", {"icewm"}, false, "icewm"},
         {"fluxbox", {"fluxbox"}, false, "fluxbox"},
         {"jwm", {"jwm"}, false, "jwm"},
@@ -73,6 +79,12 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "runtime");
         fs::permissions(folder_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    }
+
+    void TearDown() override {
+        if (manager_ > 0) {
+            stopManager();
+        }
     }
 
     ~BesideManager() override {
@@ -117,7 +129,10 @@ protected:
         SettingsStore(folder_ / "data" / "settings.json").save(settings);
         controller_ =
             std::make_unique<TilerController>(*platform_, SettingsStore(folder_ / "data" / "settings.json"));
-        controller_->onStateChange = [this] { ++passes_; };
+        controller_->onStateChange = [this] {
+            ++passes_;
+            lastPass_ = x_->loop.now();
+        };
         controller_->start();
     }
 
@@ -146,6 +161,57 @@ protected:
         siginfo_t info{};
         return ::waitid(P_PID, static_cast<id_t>(manager_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
                info.si_pid == 0;
+    }
+
+    // The manager's own process, which a session bus wrapper runs as its child.
+    std::vector<pid_t> managerProcesses() const {
+        if (!GetParam().needsSessionBus) {
+            return {manager_};
+        }
+        std::vector<pid_t> found;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) {
+                continue;
+            }
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            const std::size_t close = line.rfind(')');
+            std::istringstream rest(close != std::string::npos ? line.substr(close + 1) : std::string{});
+            char state = 0;
+            pid_t parent = 0;
+            std::string command = close != std::string::npos ? line.substr(line.find('(') + 1) : "";
+            if (rest >> state >> parent && parent == manager_ && command.rfind("dbus-daemon", 0) != 0) {
+                found.push_back(std::stoi(name));
+            }
+        }
+        return found;
+    }
+
+    static bool running(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    }
+
+    // Ended before its server: a manager left to lose its display crashes, and KWin then starts itself
+    // again a second later on whichever server has taken the display's number by then.
+    void stopManager() {
+        const std::vector<pid_t> processes = managerProcesses();
+        // The session bus wrapper ends, and takes its bus with it, once the manager under it has ended.
+        for (pid_t pid : processes) {
+            ::kill(pid, SIGTERM);
+        }
+        EXPECT_TRUE(x_->server.waitUntil([&] { return !managerAlive(); }, std::chrono::seconds(20)))
+            << GetParam().name << " did not end on SIGTERM";
+        x_->server.stop(manager_);
+        manager_ = -1;
+        for (pid_t pid : processes) {
+            EXPECT_FALSE(running(pid)) << GetParam().name << " still runs as " << pid;
+        }
     }
 
     AXElement startClient(const std::vector<std::string>& argv) {
@@ -246,13 +312,17 @@ protected:
     }
 
     // In their tiles once the manager has answered, and still there after two more passes of the tiler,
+    // the last two seconds on or more (one of the tiler's periodic passes, which nothing else prompts),
     // each after a round trip that the manager's answers to them came before.
     void expectTiled(const std::vector<AXElement>& windows, const std::vector<TileRect>& rects) {
         const bool settled =
             x_->server.waitUntil([&] { return tiled(windows, rects); }, std::chrono::seconds(15));
         ASSERT_TRUE(settled) << describe(windows, rects);
         const int seen = passes_;
-        ASSERT_TRUE(x_->server.waitUntil([&] { return passes_ >= seen + 2; }, std::chrono::seconds(15)));
+        const MonoTime settledAt = x_->loop.now();
+        ASSERT_TRUE(x_->server.waitUntil(
+            [&] { return passes_ >= seen + 2 && lastPass_ >= settledAt + std::chrono::seconds(2); },
+            std::chrono::seconds(15)));
         x_->server.connection().sync();
         x_->server.connection().readAvailable();
         EXPECT_TRUE(tiled(windows, rects)) << "moved after it settled\n" << describe(windows, rects);
@@ -276,6 +346,7 @@ protected:
     std::vector<pid_t> pids_;
     pid_t manager_ = -1;
     int passes_ = 0;
+    MonoTime lastPass_{};
 };
 
 TEST_P(BesideManager, ThreeWindowsFillAGrid) {
@@ -314,6 +385,9 @@ TEST_P(BesideManager, FourColumnsWithAWideGap) {
 }
 
 TEST_P(BesideManager, EachMonitorTilesItsOwnWindows) {
+    if (!GetParam().seesMonitorsWithoutOutput) {
+        GTEST_SKIP() << GetParam().name << " sees only the first of the server's two monitors";
+    }
     TilerSettings settings;
     settings.memory.defaults.count = 1;
     ASSERT_NO_FATAL_FAILURE(begin(settings, true));
