@@ -79,22 +79,14 @@ X11Workspace::X11Workspace(X11Desktop& desktop, X11CallbackQueue& callbacks)
       managerChanges_(manager_.observeChanges([this] { notify(WorkspaceEvent::windowManagerChanged); })) {}
 
 RunningApp X11Workspace::describe(std::int32_t pid) const {
-    std::vector<const X11Window*> windows;
-    for (const X11Window& w : desktop_.windows()) {
-        if (w.client.pid == pid) {
-            windows.push_back(&w);
-        }
-    }
-    return describe(pid, windows);
-}
-
-RunningApp X11Workspace::describe(std::int32_t pid, const std::vector<const X11Window*>& windows) const {
     const auto& ewmh = desktop_.connection().ewmh();
     RunningApp app;
     app.pid = pid;
     app.activationPolicy = ActivationPolicy::accessory;
-    for (const X11Window* window : windows) {
-        const X11Window& w = *window;
+    for (const X11Window& w : desktop_.windows()) {
+        if (w.client.pid != pid) {
+            continue;
+        }
         if (w.client.hasClass && !app.bundleIdentifier && !w.client.className.empty()) {
             app.bundleIdentifier = w.client.className;
             app.localizedName = w.client.className;
@@ -147,16 +139,9 @@ std::vector<RunningApp> X11Workspace::runningApps() const {
         return entry.first != self &&
                std::find(processes.begin(), processes.end(), entry.first) == processes.end();
     });
-    // Each app's windows gathered once: describing an app must not go over every window.
-    std::map<std::int32_t, std::vector<const X11Window*>> windowsOf;
-    for (const X11Window& w : desktop_.windows()) {
-        windowsOf[w.client.pid].push_back(&w);
-    }
-    const std::vector<const X11Window*> none;
     for (std::int32_t pid : processes) {
         if (pid != self) {
-            const auto found = windowsOf.find(pid);
-            apps.push_back(describe(pid, found != windowsOf.end() ? found->second : none));
+            apps.push_back(describe(pid));
         }
     }
     return apps;

@@ -41,8 +41,6 @@ private:
     };
 
     RunningApp describe(std::int32_t pid) const;
-    // The windows are the process's own, in the desktop's order.
-    RunningApp describe(std::int32_t pid, const std::vector<const X11Window*>& windows) const;
     const Facts& factsOf(std::int32_t pid) const;
     void notify(WorkspaceEvent event);
 
