@@ -95,10 +95,18 @@ std::string trimmedBlanks(std::string_view utf8) {
     return std::string(utf8.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
 }
 
+namespace {
+
+bool isAscii(std::string_view utf8) {
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
 std::string nfc(std::string_view utf8) {
     // ASCII is its own normal form, and most identities and titles are ASCII: the tiling policy asks for
     // this for every window of every pass.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (isAscii(utf8)) {
         return std::string(utf8);
     }
     if (!isValidUtf8(utf8)) {
@@ -108,7 +116,11 @@ std::string nfc(std::string_view utf8) {
 }
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
-    return a == b || nfc(a) == nfc(b);
+    if (a == b) {
+        return true;
+    }
+    // Two ASCII texts are their own normal forms: nothing to normalise, nothing to copy.
+    return !(isAscii(a) && isAscii(b)) && nfc(a) == nfc(b);
 }
 
 bool hasCharacterPrefix(std::string_view text, std::string_view prefix) {

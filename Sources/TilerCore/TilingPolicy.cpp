@@ -19,7 +19,7 @@ bool isExcluded(const std::set<std::string>& excluded, const std::string& app) {
     }
     const std::string wanted = text::nfc(app);
     return std::any_of(excluded.begin(), excluded.end(),
-                       [&](const std::string& member) { return text::nfc(member) == wanted; });
+                       [&](const std::string& member) { return text::canonicallyEqual(member, wanted); });
 }
 
 bool matches(const FloatRule& rule, const WindowTraits& window) {

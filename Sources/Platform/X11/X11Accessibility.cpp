@@ -155,15 +155,16 @@ AXElement X11Accessibility::applicationElement(std::int32_t pid) {
     return X11Elements::application(pid);
 }
 
-std::optional<X11Client> X11Accessibility::clientOf(xcb_window_t window) {
+const X11Client* X11Accessibility::clientOf(xcb_window_t window, std::optional<X11Client>& read) {
     if (const X11Window* known = desktop_.window(window)) {
-        return known->client;
+        return &known->client;
     }
-    auto read = X11Clients::read(desktop_.connection(), {window});
-    if (read.empty() || !read.front().alive) {
-        return std::nullopt;
+    auto clients = X11Clients::read(desktop_.connection(), {window});
+    if (clients.empty() || !clients.front().alive) {
+        return nullptr;
     }
-    return read.front();
+    read = std::move(clients.front());
+    return &*read;
 }
 
 AXResult<AXValue> X11Accessibility::copyAttribute(const AXElement& element, std::string_view attribute) {
@@ -242,8 +243,9 @@ AXResult<AXValue> X11Accessibility::windowAttribute(xcb_window_t window, std::st
         }
         return answer(PlatformSize{points.width, points.height});
     }
-    auto client = clientOf(window);
-    if (!client) {
+    std::optional<X11Client> read;
+    const X11Client* client = clientOf(window, read);
+    if (client == nullptr) {
         return fail(AXStatus::invalidElement);
     }
     if (attribute == axname::role) {
@@ -367,11 +369,13 @@ AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_vi
             return AXStatus::illegalArgument;
         }
         if (!*flag) {
-            return clientOf(window) ? AXStatus::success : AXStatus::invalidElement;
+            std::optional<X11Client> read;
+            return clientOf(window, read) != nullptr ? AXStatus::success : AXStatus::invalidElement;
         }
         failure = desktop_.activate(window);
     } else {
-        return clientOf(window) ? AXStatus::attributeUnsupported : AXStatus::invalidElement;
+        std::optional<X11Client> read;
+        return clientOf(window, read) != nullptr ? AXStatus::attributeUnsupported : AXStatus::invalidElement;
     }
     return failure ? statusOf(*failure) : AXStatus::success;
 }
@@ -383,8 +387,9 @@ AXResult<bool> X11Accessibility::isAttributeSettable(const AXElement& element, s
         }
         return {AXStatus::success, false};
     }
-    auto client = clientOf(X11Elements::valueOf(element));
-    if (!client) {
+    std::optional<X11Client> read;
+    const X11Client* client = clientOf(X11Elements::valueOf(element), read);
+    if (client == nullptr) {
         return {AXStatus::invalidElement, std::nullopt};
     }
     const auto& ewmh = desktop_.connection().ewmh();
@@ -396,7 +401,7 @@ AXResult<bool> X11Accessibility::isAttributeSettable(const AXElement& element, s
     }
     if (attribute == axname::minimized) {
         return {AXStatus::success,
-                desktop_.hasWindowManager() && client->allows(ewmh._NET_WM_ACTION_MINIMIZE)};
+                client->allows(ewmh._NET_WM_ACTION_MINIMIZE) && desktop_.hasWindowManager()};
     }
     if (attribute == axname::main || attribute == axname::focused) {
         return {AXStatus::success, true};

@@ -45,7 +45,9 @@ private:
     AXResult<AXValue> applicationAttribute(std::int32_t pid, std::string_view attribute);
     AXResult<AXValue> windowAttribute(xcb_window_t window, std::string_view attribute);
 
-    std::optional<X11Client> clientOf(xcb_window_t window);
+    // The desktop's own record of a known window, or one read into `read`; null for none. Valid until the
+    // desktop lists its windows again.
+    const X11Client* clientOf(xcb_window_t window, std::optional<X11Client>& read);
 
     X11Desktop& desktop_;
     const X11Screens& screens_;

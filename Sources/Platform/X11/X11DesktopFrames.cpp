@@ -318,42 +318,24 @@ std::optional<X11Failure> X11Desktop::activate(xcb_window_t client) {
     }
     if (hasWindowManager()) {
         const bool already = activeWindow() == client;
-        const std::size_t mark = c.queueMark();
         if (auto failed = sendToRoot(c, client, c.ewmh()._NET_ACTIVE_WINDOW,
                                      {sourcePager, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0})) {
             return failed;
         }
-        // The manager names the new active window only once the server told it the focus moved; wait a
-        // little for that, so that a read right after this call sees the change.
-        if (!already) {
-            const xcb_window_t root = c.root();
-            const xcb_atom_t active = c.ewmh()._NET_ACTIVE_WINDOW;
-            auto changed = [root, active](const xcb_generic_event_t& event) {
-                const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-                return eventType(event) == XCB_PROPERTY_NOTIFY && property.window == root &&
-                       property.atom == active;
-            };
-            // It may pass through none on the way.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-            std::size_t from = mark;
-            while (std::chrono::steady_clock::now() < deadline) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                const std::size_t next = c.queueMark();
-                if (!c.waitForEvent(changed, left, from) || activeWindow() == client) {
-                    break;
-                }
-                from = std::max(next, from + 1);
-            }
-        } else {
+        // The manager names the new active window once the server told it the focus moved. It takes our
+        // messages and its events in order: by its answer to a first request it has set the focus, and by
+        // its answer to a second it has read the focus change, so a read right after sees the new window.
+        if (wmRoundTrip() && !already) {
             wmRoundTrip();
         }
         structureChanged_ = true;
+        knownActive_.reset();
         return std::nullopt;
     }
     std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c.xcb(), client, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     structureChanged_ = true;
+    knownActive_.reset();
     return c.check(
         xcb_set_input_focus_checked(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, client, XCB_CURRENT_TIME));
 }
