@@ -34,7 +34,7 @@ struct ManagerDescription {
     bool setsCheckWindow = true;  // twm names itself nowhere
     // The server's second monitor is a RandR monitor without an output, which a manager that learns its
     // monitors from GDK (xfwm4) does not see: its work area ends at the first, and it pulls every window
-    // placed beyond back onto it.
+    // placed beyond back onto it. GDK sees only the first of two real outputs (Xorg's dummy driver) too.
     bool seesMonitorsWithoutOutput = true;
 };
 
