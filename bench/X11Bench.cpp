@@ -1057,6 +1057,10 @@ void layoutKey(const std::string& program, const BenchManager& manager, std::siz
                 if (at >= pressed) {
                     last = std::max(last.value_or(at), at);
                     any = true;
+                    if (std::getenv("BRIVOLA_BENCH_TRACE") != nullptr) {
+                        std::printf("  press %d, frame 0x%x at %.1f ms: %d,%d %dx%d\n", run, frame,
+                                    millis(at - pressed), geometry[0], geometry[1], geometry[2], geometry[3]);
+                    }
                 }
             }
             movedNow += any ? 1 : 0;
