@@ -991,7 +991,8 @@ void pressLayoutKey(xcb_connection_t* c, xcb_keysym_t key) {
 
 // The program beside a window manager with `clients` xlogos tiled: from a layout key's press (columns and
 // grid in turn) until the last of the clients' frames (the manager's frame window, which is what the user
-// sees move) has stood still at its tile, i.e. its last ConfigureNotify within 2.5 s of the press.
+// sees move) has stood still at its tile: the last ConfigureNotify within 2.5 s of the press that changed
+// a frame's geometry.
 void layoutKey(const std::string& program, const BenchManager& manager, std::size_t clients, int runs) {
     ComparedDesk desk({program}, true, 0);
     Observer observer(desk.display());
@@ -1008,6 +1009,8 @@ void layoutKey(const std::string& program, const BenchManager& manager, std::siz
         std::printf("%s: did not start\n", manager.name.c_str());
         return;
     }
+    // A manager names itself before its event loop runs (openbox drops the map requests that come sooner).
+    desk.runFor(std::chrono::milliseconds(1000));
     for (std::size_t i = 0; i < clients; ++i) {
         desk.startClient(i);
     }
@@ -1039,7 +1042,9 @@ void layoutKey(const std::string& program, const BenchManager& manager, std::siz
         }
         return shown;
     };
-    desk.runUntil([&] { return frames().size() >= clients; }, std::chrono::seconds(20));
+    if (!desk.runUntil([&] { return frames().size() >= clients; }, std::chrono::seconds(20))) {
+        std::printf("%s: framed %zu of %zu clients\n", manager.name.c_str(), frames().size(), clients);
+    }
     desk.startTiler();
     desk.runFor(std::chrono::milliseconds(5000));
     std::vector<double> settled;
@@ -1052,9 +1057,11 @@ void layoutKey(const std::string& program, const BenchManager& manager, std::siz
         std::size_t movedNow = 0;
         for (const xcb_window_t frame : frames()) {
             const Observer::Seen seen = observer.seen(frame);
+            // A restack or a manager's own notice repeats the geometry: only a change counts.
+            std::optional<std::array<int, 4>> was;
             bool any = false;
             for (const auto& [at, geometry] : seen.configures) {
-                if (at >= pressed) {
+                if (at >= pressed && was != geometry) {
                     last = std::max(last.value_or(at), at);
                     any = true;
                     if (std::getenv("BRIVOLA_BENCH_TRACE") != nullptr) {
@@ -1062,6 +1069,7 @@ void layoutKey(const std::string& program, const BenchManager& manager, std::siz
                                     millis(at - pressed), geometry[0], geometry[1], geometry[2], geometry[3]);
                     }
                 }
+                was = geometry;
             }
             movedNow += any ? 1 : 0;
         }
@@ -1092,7 +1100,7 @@ void layoutKeys(const std::string& program, std::size_t clients, int runs) {
         {"kwin", {"kwin_x11", "--replace"}, true},
         {"fvwm", {"fvwm"}, false},
         {"xfwm4", {"xfwm4", "--compositor=off"}, true},
-        {"openbox", {"openbox"}, false},
+        {"openbox", {"openbox", "--sm-disable"}, false},
     };
     const char* only = std::getenv("BRIVOLA_BENCH_ONLY");
     for (const BenchManager& manager : all) {
