@@ -5,6 +5,8 @@
 //     brivola-bench-x11 [passes] [map runs]
 //     brivola-bench-x11 --program PATH [map runs]     map to tile only, tiled by that program (as installed)
 //     brivola-bench-x11 compare PATH [runs]           that program beside herbstluftwm and i3 where installed
+//     brivola-bench-x11 layoutkey PATH [runs] [clients]  a layout key's settling beside KWin, fvwm, xfwm4,
+//     openbox
 //
 // Round trips are counted where libxcb waits for a reply (every reply function ends there): a wait whose
 // reply has not arrived yet is a round trip; one whose reply is already in is pipelined. Checked requests
@@ -15,6 +17,7 @@
 #include "Platform/Host/HostProcess.h"
 #include "Platform/X11/X11Backend.h"
 #include "PollRunLoop.h"
+#include "Support/ProcessTree.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Controller/TilerController.h"
 #include "XServer.h"
@@ -47,7 +50,9 @@
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 #include <xcb/xcbext.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -555,6 +560,14 @@ public:
     }
 
     std::string i3config() const { return (folder_ / "i3config").string(); }
+    std::string home() const { return folder_.string(); }
+    void stopTiler() {
+        if (tiler_ > 0) {
+            ::kill(tiler_, SIGTERM);
+            ::waitpid(tiler_, nullptr, 0);
+            tiler_ = -1;
+        }
+    }
 
     void startTiler() {
         std::vector<std::string> environment{
@@ -937,6 +950,166 @@ int floodMain(const std::string& kind, int rate) {
     }
 }
 
+// A window manager of the layout-key benchmark, started as the manager table of the tests starts it.
+struct BenchManager {
+    std::string name;
+    std::vector<std::string> command;
+    bool sessionBus = false;
+};
+
+bool managerChecks(xcb_connection_t* c, xcb_window_t root) {
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool found = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+    std::free(reply);
+    return found;
+}
+
+// Ctrl+Alt+key through XTest, as a user presses it.
+void pressLayoutKey(xcb_connection_t* c, xcb_keysym_t key) {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    const auto code = [&](xcb_keysym_t sym) {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, sym);
+        const xcb_keycode_t first = codes != nullptr ? codes[0] : 0;
+        std::free(codes);
+        return first;
+    };
+    const auto fake = [&](std::uint8_t type, xcb_keycode_t keycode) {
+        xcb_test_fake_input(c, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    };
+    const xcb_keycode_t control = code(0xffe3), alt = code(0xffe9), pressed = code(key);
+    fake(XCB_KEY_PRESS, control);
+    fake(XCB_KEY_PRESS, alt);
+    fake(XCB_KEY_PRESS, pressed);
+    fake(XCB_KEY_RELEASE, pressed);
+    fake(XCB_KEY_RELEASE, alt);
+    fake(XCB_KEY_RELEASE, control);
+    xcb_flush(c);
+    xcb_key_symbols_free(symbols);
+}
+
+// The program beside a window manager with `clients` xlogos tiled: from a layout key's press (columns and
+// grid in turn) until the last of the clients' frames (the manager's frame window, which is what the user
+// sees move) has stood still at its tile: the last ConfigureNotify within 2.5 s of the press that changed
+// a frame's geometry.
+void layoutKey(const std::string& program, const BenchManager& manager, std::size_t clients, int runs) {
+    ComparedDesk desk({program}, true, 0);
+    Observer observer(desk.display());
+    xcb_connection_t* c = xcb_connect(desk.display().c_str(), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::vector<std::string> command{"env", "HOME=" + desk.home(),
+                                     "XDG_RUNTIME_DIR=" + desk.home() + "/runtime"};
+    if (manager.sessionBus) {
+        command.insert(command.end(), {"dbus-run-session", "--"});
+    }
+    command.insert(command.end(), manager.command.begin(), manager.command.end());
+    const pid_t wrapper = desk.spawn(command);
+    if (!desk.runUntil([&] { return managerChecks(c, root); }, std::chrono::seconds(30))) {
+        std::printf("%s: did not start\n", manager.name.c_str());
+        return;
+    }
+    // A manager names itself before its event loop runs (openbox drops the map requests that come sooner).
+    desk.runFor(std::chrono::milliseconds(1000));
+    for (std::size_t i = 0; i < clients; ++i) {
+        desk.startClient(i);
+    }
+    // The child of the root that holds each client: the frame, also where a manager puts a window of its
+    // own between the two (KWin, fvwm).
+    const auto topLevel = [&](xcb_window_t window) {
+        for (;;) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+            if (tree == nullptr) {
+                return xcb_window_t{XCB_WINDOW_NONE};
+            }
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (parent == root) {
+                return window;
+            }
+            window = parent;
+        }
+    };
+    const auto frames = [&] {
+        std::vector<xcb_window_t> shown;
+        for (const auto& [window, seen] : observer.all()) {
+            if (seen.created && seen.frame != XCB_WINDOW_NONE) {
+                const xcb_window_t frame = topLevel(window);
+                if (frame != XCB_WINDOW_NONE && frame != window) {
+                    shown.push_back(frame);
+                }
+            }
+        }
+        return shown;
+    };
+    if (!desk.runUntil([&] { return frames().size() >= clients; }, std::chrono::seconds(20))) {
+        std::printf("%s: framed %zu of %zu clients\n", manager.name.c_str(), frames().size(), clients);
+    }
+    desk.startTiler();
+    desk.runFor(std::chrono::milliseconds(5000));
+    std::vector<double> settled;
+    std::size_t moved = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto pressed = Clock::now();
+        pressLayoutKey(c, run % 2 == 0 ? 'c' : 'g');
+        desk.runFor(std::chrono::milliseconds(2500));
+        std::optional<Clock::time_point> last;
+        std::size_t movedNow = 0;
+        for (const xcb_window_t frame : frames()) {
+            const Observer::Seen seen = observer.seen(frame);
+            // A restack or a manager's own notice repeats the geometry: only a change counts.
+            std::optional<std::array<int, 4>> was;
+            bool any = false;
+            for (const auto& [at, geometry] : seen.configures) {
+                if (at >= pressed && was != geometry) {
+                    last = std::max(last.value_or(at), at);
+                    any = true;
+                    if (std::getenv("BRIVOLA_BENCH_TRACE") != nullptr) {
+                        std::printf("  press %d, frame 0x%x at %.1f ms: %d,%d %dx%d\n", run, frame,
+                                    millis(at - pressed), geometry[0], geometry[1], geometry[2], geometry[3]);
+                    }
+                }
+                was = geometry;
+            }
+            movedNow += any ? 1 : 0;
+        }
+        moved = std::max(moved, movedNow);
+        if (last && movedNow > 0) {
+            settled.push_back(millis(*last - pressed));
+        }
+    }
+    std::printf("%s, %zu clients: a layout key settles in median %.0f ms, worst %.0f ms, best %.0f ms "
+                "(%zu of %d presses moved frames, up to %zu)\n",
+                manager.name.c_str(), clients, percentile(settled, 0.5), percentile(settled, 1.0),
+                percentile(settled, 0.0), settled.size(), runs, moved);
+    std::fflush(stdout);
+    desk.stopTiler();
+    // Ended before its server; a session bus wrapper then ends by itself, and its bus with it.
+    if (manager.sessionBus) {
+        endUnderSessionBus(wrapper);
+    } else {
+        ::kill(wrapper, SIGTERM);
+    }
+    desk.runUntil([&] { return hasExited(wrapper); }, std::chrono::seconds(20));
+    desk.stopClient(wrapper);
+    xcb_disconnect(c);
+}
+
+void layoutKeys(const std::string& program, std::size_t clients, int runs) {
+    const std::vector<BenchManager> all{
+        {"kwin", {"kwin_x11", "--replace"}, true},
+        {"fvwm", {"fvwm"}, false},
+        {"xfwm4", {"xfwm4", "--compositor=off"}, true},
+        {"openbox", {"openbox", "--sm-disable"}, false},
+    };
+    const char* only = std::getenv("BRIVOLA_BENCH_ONLY");
+    for (const BenchManager& manager : all) {
+        if (only == nullptr || manager.name == only) {
+            layoutKey(program, manager, clients, runs);
+        }
+    }
+}
+
 } // namespace
 } // namespace brivola
 
@@ -971,6 +1144,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (argc > 2 && std::string(argv[1]) == "layoutkey") {
+            brivola::layoutKeys(argv[2], argc > 4 ? static_cast<std::size_t>(std::atoi(argv[4])) : 4,
+                                argc > 3 ? std::atoi(argv[3]) : 10);
+            return 0;
+        }
         if (argc > 2 && std::string(argv[1]) == "compare") {
             brivola::compare(self, argv[2], argc > 3 ? std::atoi(argv[3]) : 10);
             return 0;

@@ -2,6 +2,7 @@
 // sees: each client's rectangle grown by the frame its manager draws around it.
 #include "Platform/Sim/SimSystem.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Support/ProcessTree.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Adapters/Displays.h"
@@ -33,7 +34,7 @@ struct ManagerDescription {
     bool setsCheckWindow = true;  // twm names itself nowhere
     // The server's second monitor is a RandR monitor without an output, which a manager that learns its
     // monitors from GDK (xfwm4) does not see: its work area ends at the first, and it pulls every window
-    // placed beyond back onto it.
+    // placed beyond back onto it. GDK sees only the first of two real outputs (Xorg's dummy driver) too.
     bool seesMonitorsWithoutOutput = true;
 };
 
@@ -157,60 +158,23 @@ protected:
     }
 
     // Asked without reaping it: the server fixture ends it, by its pid, at the end.
-    bool managerAlive() const {
-        siginfo_t info{};
-        return ::waitid(P_PID, static_cast<id_t>(manager_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-               info.si_pid == 0;
-    }
-
-    // The manager's own process, which a session bus wrapper runs as its child.
-    std::vector<pid_t> managerProcesses() const {
-        if (!GetParam().needsSessionBus) {
-            return {manager_};
-        }
-        std::vector<pid_t> found;
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            const std::string name = entry.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos) {
-                continue;
-            }
-            std::ifstream stat(entry.path() / "stat");
-            std::string line;
-            std::getline(stat, line);
-            const std::size_t close = line.rfind(')');
-            std::istringstream rest(close != std::string::npos ? line.substr(close + 1) : std::string{});
-            char state = 0;
-            pid_t parent = 0;
-            std::string command = close != std::string::npos ? line.substr(line.find('(') + 1) : "";
-            if (rest >> state >> parent && parent == manager_ && command.rfind("dbus-daemon", 0) != 0) {
-                found.push_back(std::stoi(name));
-            }
-        }
-        return found;
-    }
-
-    static bool running(pid_t pid) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t close = line.rfind(')');
-        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-    }
+    bool managerAlive() const { return !hasExited(manager_); }
 
     // Ended before its server: a manager left to lose its display crashes, and KWin then starts itself
     // again a second later on whichever server has taken the display's number by then.
     void stopManager() {
-        const std::vector<pid_t> processes = managerProcesses();
-        // The session bus wrapper ends, and takes its bus with it, once the manager under it has ended.
-        for (pid_t pid : processes) {
-            ::kill(pid, SIGTERM);
+        std::vector<pid_t> processes = {manager_};
+        if (GetParam().needsSessionBus) {
+            processes = endUnderSessionBus(manager_);
+        } else {
+            ::kill(manager_, SIGTERM);
         }
         EXPECT_TRUE(x_->server.waitUntil([&] { return !managerAlive(); }, std::chrono::seconds(20)))
             << GetParam().name << " did not end on SIGTERM";
         x_->server.stop(manager_);
         manager_ = -1;
         for (pid_t pid : processes) {
-            EXPECT_FALSE(running(pid)) << GetParam().name << " still runs as " << pid;
+            EXPECT_FALSE(isRunning(pid)) << GetParam().name << " still runs as " << pid;
         }
     }
 

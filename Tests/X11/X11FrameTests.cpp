@@ -1,5 +1,6 @@
 #include "Platform/AXNames.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Support/ProcessTree.h"
 #include "X11Harness.h"
 
 #include <cmath>
@@ -226,7 +227,23 @@ TEST(X11FramesWithInvisibleBorders, TheVisibleFrameLandsWhereItWasAsked) {
     }
     X11Harness x{{.windowManager = false}};
     Accessibility& ax = x.backend->accessibility();
-    x.server.spawn({"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"});
+    const pid_t wrapper =
+        x.server.spawn({"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"});
+    // mutter ends before its server and the wrapper after it, taking its bus along: killed outright, the
+    // wrapper would leave both running.
+    struct EndMutter {
+        X11Harness& x;
+        pid_t wrapper;
+        ~EndMutter() {
+            const std::vector<pid_t> underIt = childrenOf(wrapper); // mutter and the bus
+            EXPECT_FALSE(endUnderSessionBus(wrapper).empty()) << "mutter ended early";
+            EXPECT_TRUE(x.server.waitUntil([&] { return hasExited(wrapper); }, std::chrono::seconds(20)));
+            x.server.stop(wrapper);
+            for (const pid_t pid : underIt) {
+                EXPECT_FALSE(isRunning(pid)) << pid << " outlived the session bus wrapper";
+            }
+        }
+    } endMutter{x, wrapper};
     ASSERT_TRUE(x.server.waitUntil([&] { return x.backend->desktop().hasWindowManager(); },
                                    std::chrono::seconds(30)));
     const pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
