@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -346,19 +347,20 @@ TEST(FeedUpdater, ACheckReadsTheFeedAndTellsWhatItFound) {
 namespace brivola {
 namespace {
 
-// What one check the person asked for tells, against a server that answers as given.
-std::vector<UpdateNews> checkAgainst(FeedServer& server) {
+// What one check the person asked for tells, against the server at `url`; with `alsoUntil`, the wait goes
+// on until that holds too.
+std::vector<UpdateNews> checkAgainst(const std::string& url, const std::function<bool()>& alsoUntil = {}) {
     QtRunLoop loop;
     SimClock clock(WallTime{});
     SimSystem defaults(clock);
     BetaChannel channels;
     std::vector<UpdateNews> told;
-    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
+    FeedUpdater updater(channels, defaults, loop, url, "9",
                         [&](const UpdateNews& news) { told.push_back(news); });
     updater.startUpdater();
     updater.checkForUpdates();
     const MonoTime deadline = loop.now() + std::chrono::seconds(20);
-    while (told.empty() && loop.now() < deadline) {
+    while ((told.empty() || (alsoUntil && !alsoUntil())) && loop.now() < deadline) {
         loop.runFor(std::chrono::milliseconds(5));
     }
     return told;
@@ -422,7 +424,7 @@ TEST(FeedUpdater, AnswersOfEveryShapeAreReadAndTheTextsShownAreCut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FeedServer server(c.answers);
-        const std::vector<UpdateNews> told = checkAgainst(server);
+        const std::vector<UpdateNews> told = checkAgainst(server.url());
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].kind, c.kind) << told[0].detail;
         const std::string& text =
@@ -591,19 +593,8 @@ TEST(FeedUpdater, AFeedWithoutEndIsCutOffAtTheSizeCapAsItArrives) {
     for (const EndlessServer::Pace pace : {EndlessServer::Pace::flood, EndlessServer::Pace::headerFlood}) {
         SCOPED_TRACE(pace == EndlessServer::Pace::flood ? "in the body" : "in header lines");
         EndlessServer server(pace);
-        QtRunLoop loop;
-        SimClock clock(WallTime{});
-        SimSystem defaults(clock);
-        BetaChannel channels;
-        std::vector<UpdateNews> told;
-        FeedUpdater updater(channels, defaults, loop, server.url(), "9",
-                            [&](const UpdateNews& news) { told.push_back(news); });
-        updater.startUpdater();
-        updater.checkForUpdates();
-        const MonoTime deadline = loop.now() + std::chrono::seconds(20);
-        while ((told.empty() || !server.sentBeforeTheClientLeft()) && loop.now() < deadline) {
-            loop.runFor(std::chrono::milliseconds(5));
-        }
+        const std::vector<UpdateNews> told =
+            checkAgainst(server.url(), [&] { return server.sentBeforeTheClientLeft().has_value(); });
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].kind, UpdateNews::Kind::failed);
         EXPECT_EQ(told[0].detail, "the update feed is too large");

@@ -1,6 +1,7 @@
 #include "Platform/Sim/SimSystem.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11Elements.h"
+#include "TileFit.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Adapters/Displays.h"
@@ -58,21 +59,13 @@ protected:
         return LayoutEngine::tiles(request);
     }
 
-    // Within 2 px of the tile, or short of it by less than one size increment.
     bool inTile(const AXElement& window, const TileRect& tile) {
         const std::optional<PlatformRect> frame = x_.frameOf(window);
         const X11Window* known = x_.backend->desktop().window(static_cast<xcb_window_t>(window.token));
         if (!frame || known == nullptr) {
             return false;
         }
-        const double slackW = std::max(2.0, known->client.sizeHints.widthIncrement - 1.0);
-        const double slackH = std::max(2.0, known->client.sizeHints.heightIncrement - 1.0);
-        const auto near = [](double a, double b, double below, double above) {
-            return a >= b - below && a <= b + above;
-        };
-        return near(frame->x, std::round(tile.x), 2, 2) && near(frame->y, std::round(tile.y), 2, 2) &&
-               near(frame->width, std::round(tile.width), slackW, 2) &&
-               near(frame->height, std::round(tile.height), slackH, 2);
+        return frameFitsTile(*frame, known->client, tile);
     }
 
     // Waits until every window is in its tile; tells which is not when the time is up.
