@@ -4,6 +4,7 @@
 // runtime folders the run's own, the welcome done.
 //
 //     brivola-bench-panel PROGRAM [runs]
+#include "QuietSpawn.h"
 #include "TilerCore/SettingsStore.h"
 #include "XServer.h"
 
@@ -212,33 +213,7 @@ private:
     }
 
     pid_t start() {
-        std::vector<std::string> environment{
-            "DISPLAY=" + server_.display(),
-            "HOME=" + folder_.string(),
-            "PATH=/usr/bin:/bin",
-            "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
-            "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
-            "BRIVOLA_DATA_DIR=" + (folder_ / "data").string(),
-            "QT_QPA_PLATFORM=xcb",
-        };
-        std::vector<char*> envp;
-        for (std::string& entry : environment) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        std::string path = program_;
-        char* argv[] = {path.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = -1;
-        const int failed = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) {
-            throw std::runtime_error("cannot start " + program_);
-        }
-        return pid;
+        return spawnQuiet({program_}, tilerEnvironment(server_.display(), folder_));
     }
 
     std::string program_;

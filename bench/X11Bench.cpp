@@ -17,6 +17,7 @@
 #include "Platform/Host/HostProcess.h"
 #include "Platform/X11/X11Backend.h"
 #include "PollRunLoop.h"
+#include "QuietSpawn.h"
 #include "Support/ProcessTree.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Controller/TilerController.h"
@@ -439,32 +440,9 @@ public:
         for (std::size_t i = 0; i < clients; ++i) {
             startClient(i);
         }
-        std::vector<std::string> environment{
-            "DISPLAY=" + server_.display(),
-            "HOME=" + folder_.string(),
-            "PATH=/usr/bin:/bin",
-            "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
-            "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
-            "BRIVOLA_DATA_DIR=" + (folder_ / "data").string(),
-            "BRIVOLA_STATUS=1",
-            "QT_QPA_PLATFORM=xcb",
-        };
-        std::vector<char*> envp;
-        for (std::string& entry : environment) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        std::string path = program;
-        char* argv[] = {path.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int failed = ::posix_spawn(&program_, path.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) {
-            throw std::runtime_error("cannot start " + program);
-        }
+        std::vector<std::string> environment = tilerEnvironment(server_.display(), folder_);
+        environment.push_back("BRIVOLA_STATUS=1");
+        program_ = spawnQuiet({program}, std::move(environment));
         if (!runUntil([&] { return tiled() >= clients; }, std::chrono::seconds(60))) {
             throw std::runtime_error(program + " did not tile the clients");
         }
@@ -569,36 +547,7 @@ public:
         }
     }
 
-    void startTiler() {
-        std::vector<std::string> environment{
-            "DISPLAY=" + server_.display(),
-            "HOME=" + folder_.string(),
-            "PATH=/usr/bin:/bin",
-            "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
-            "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
-            "BRIVOLA_DATA_DIR=" + (folder_ / "data").string(),
-            "QT_QPA_PLATFORM=xcb",
-        };
-        std::vector<char*> envp;
-        for (std::string& entry : environment) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<char*> args;
-        for (std::string& arg : argv_) {
-            args.push_back(arg.data());
-        }
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int failed = ::posix_spawnp(&tiler_, args[0], &actions, nullptr, args.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) {
-            throw std::runtime_error(std::string("cannot start ") + args[0]);
-        }
-    }
+    void startTiler() { tiler_ = spawnQuiet(argv_, tilerEnvironment(server_.display(), folder_)); }
 
     pid_t startClient(std::size_t i) { return startLogo(server_, i); }
     void stopClient(pid_t pid) { server_.stop(pid); }
