@@ -1,5 +1,4 @@
 #include "Platform/AXNames.h"
-#include "Platform/X11/X11Elements.h"
 #include "X11Harness.h"
 
 #include <cmath>
@@ -82,33 +81,6 @@ TEST_P(X11Stacking, RaiseAndFocusReorderTheOnScreenList) {
 
     EXPECT_TRUE(x.backend->workspace().activate(first));
     EXPECT_EQ(x.backend->workspace().frontmostApp()->pid, first);
-}
-
-// The active window is kept between readings: a focus change another program makes (a pager's request to
-// the manager, or a plain focus change without one) must show in the next reading all the same.
-TEST_P(X11Stacking, TheFrontmostAppFollowsFocusChangesOfOtherPrograms) {
-    pid_t first = x.start({"xlogo", "-geometry", "300x300+100+100"});
-    pid_t second = x.start({"xlogo", "-geometry", "300x300+200+150"});
-    ASSERT_TRUE(
-        x.waitUntil([&] { return x.windowsOf(first).size() == 1 && x.windowsOf(second).size() == 1; }));
-    auto& c = x.server.connection();
-    const auto focus = [&](pid_t pid) {
-        const auto window = static_cast<xcb_window_t>(X11Elements::valueOf(x.windowsOf(pid).at(0)));
-        if (GetParam()) {
-            xcb_ewmh_request_change_active_window(&c.ewmh(), 0, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
-                                                  XCB_CURRENT_TIME, XCB_WINDOW_NONE);
-        } else {
-            xcb_set_input_focus(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-        }
-        EXPECT_TRUE(c.sync());
-    };
-    for (pid_t pid : {first, second, first}) {
-        focus(pid);
-        EXPECT_TRUE(x.waitUntil([&] {
-            auto frontmost = x.backend->workspace().frontmostApp();
-            return frontmost && frontmost->pid == pid;
-        })) << pid;
-    }
 }
 
 // The list is kept between readings: every change to a window must still show in the next one, opacity

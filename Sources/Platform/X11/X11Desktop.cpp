@@ -81,8 +81,6 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     }
     case XCB_UNMAP_NOTIFY: {
         const xcb_window_t window = reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window;
-        // The focus of a window that goes leaves with it.
-        knownActive_.reset();
         frames_.changed(window, event.full_sequence);
         readAgain(window);
         break;
@@ -95,7 +93,6 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     }
     case XCB_DESTROY_NOTIFY: {
         const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
-        knownActive_.reset();
         frames_.changed(destroyed.window, event.full_sequence);
         if (destroyed.window == wmCheck_) {
             hasWindowManager_.reset();
@@ -147,11 +144,9 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
                 knownWorkArea_.reset();
             } else if (property.atom == atoms._NET_SUPPORTING_WM_CHECK) {
                 hasWindowManager_.reset();
-                knownActive_.reset();
                 knownWorkArea_.reset();
                 stale_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_ACTIVE_WINDOW) {
-                knownActive_.reset();
                 structureChanged_ = true;
             } else if (property.atom == atoms._NET_WORKAREA) {
                 screensChanged_ = true;
@@ -171,11 +166,7 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         break;
     }
     case XCB_FOCUS_IN:
-        knownActive_.reset();
         structureChanged_ = true;
-        break;
-    case XCB_FOCUS_OUT:
-        knownActive_.reset();
         break;
     default:
         if (connection_->randrEventBase() != 0 &&
@@ -575,8 +566,6 @@ void X11Desktop::noticeChanges() {
         }
     }
     seen_ = std::move(now);
-    // The windows' notices arm the pass before anything more is read.
-    deliver(notices);
 
     // A panel that comes or goes changes what is left of the screens.
     std::vector<X11Strut> reserved = struts();
@@ -593,7 +582,7 @@ void X11Desktop::noticeChanges() {
                 if (w->client.pid != ownPid_) {
                     lastForeignActive_ = active;
                 }
-                deliver({{w->client.pid, XCB_WINDOW_NONE, axname::focusedWindowChanged}});
+                notices.push_back({w->client.pid, XCB_WINDOW_NONE, axname::focusedWindowChanged});
             }
         }
     }
@@ -612,31 +601,19 @@ void X11Desktop::noticeChanges() {
         }
     }
     notifiedProcesses_ = std::move(alive);
-    if ((!launched.empty() || !gone.empty()) && listener_.apps) {
-        listener_.apps(launched, gone);
-    }
-}
-
-void X11Desktop::deliver(std::vector<X11Notice> notices) {
     std::erase_if(notices,
                   [this](const X11Notice& notice) { return notice.pid == ownPid_ || notice.pid <= 0; });
     if (!notices.empty() && listener_.notices) {
         listener_.notices(notices);
     }
+    if ((!launched.empty() || !gone.empty()) && listener_.apps) {
+        listener_.apps(launched, gone);
+    }
 }
 
 std::optional<xcb_window_t> X11Desktop::activeWindow() {
-    // Reads the events that arrived, which may drop the window kept.
-    const bool managed = hasWindowManager();
-    if (!knownActive_) {
-        knownActive_ = readActiveWindow(managed);
-    }
-    return *knownActive_;
-}
-
-std::optional<xcb_window_t> X11Desktop::readActiveWindow(bool managed) {
     auto& c = *connection_;
-    if (managed) {
+    if (hasWindowManager()) {
         auto active = cardinals(c, c.root(), c.ewmh()._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1);
         if (active.empty() || active[0] == XCB_WINDOW_NONE) {
             return std::nullopt;

@@ -129,8 +129,6 @@ private:
     std::optional<Decoration> decoration(xcb_window_t client, xcb_window_t frame, X11Failure* failure);
     // Whether the manager running now takes _NET_MOVERESIZE_WINDOW.
     bool takesMoveResize();
-    std::optional<xcb_window_t> readActiveWindow(bool managed);
-    void deliver(std::vector<X11Notice> notices);
 
     struct Seen {
         std::int32_t pid = 0;
@@ -171,8 +169,6 @@ private:
     std::set<std::int32_t> seenProcesses_;
     std::set<std::int32_t> notifiedProcesses_;
     std::optional<xcb_window_t> lastActive_;
-    // The active window as last read, until a focus or active-window event says it may have changed.
-    std::optional<std::optional<xcb_window_t>> knownActive_;
     // The last active window of another process.
     std::optional<xcb_window_t> lastForeignActive_;
     std::vector<X11Strut> struts_; // as last announced
