@@ -4,8 +4,8 @@
 // runtime folders the run's own, the welcome done.
 //
 //     brivola-bench-panel PROGRAM [runs]
-#include "QuietSpawn.h"
 #include "TilerCore/SettingsStore.h"
+#include "TilerUnderMeasure.h"
 #include "XServer.h"
 
 #include <algorithm>
@@ -109,17 +109,6 @@ std::optional<Seen> trayIcon(xcb_connection_t* c, xcb_window_t root) {
     return std::nullopt;
 }
 
-bool pollUntil(const std::function<bool()>& done, Clock::duration limit) {
-    const auto end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 void click(xcb_connection_t* c, xcb_window_t root, int x, int y) {
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(x),
                         static_cast<int16_t>(y), 0);
@@ -144,17 +133,7 @@ class Bench {
 public:
     explicit Bench(std::string program)
         : program_(std::move(program)), server_(XServer::Options{.windowManager = true}) {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("brivola-bench-panel-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        for (const char* sub : {"data", "config", "runtime"}) {
-            std::filesystem::create_directories(folder_ / sub);
-        }
-        std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        TilerSettings settings;
-        settings.hasCompletedWelcome = true;
-        SettingsStore(folder_ / "data" / "settings.json").save(settings);
+        folder_ = tilerHome("panel");
         server_.spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
                        "120", "--height", "24"});
         server_.spawn({"xlogo", "-geometry", "300x200+50+50"});
@@ -212,9 +191,7 @@ private:
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
 
-    pid_t start() {
-        return spawnQuiet({program_}, tilerEnvironment(server_.display(), folder_));
-    }
+    pid_t start() { return spawnQuiet({program_}, tilerEnvironment(server_.display(), folder_)); }
 
     std::string program_;
     XServer server_;

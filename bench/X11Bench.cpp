@@ -17,10 +17,10 @@
 #include "Platform/Host/HostProcess.h"
 #include "Platform/X11/X11Backend.h"
 #include "PollRunLoop.h"
-#include "QuietSpawn.h"
 #include "Support/ProcessTree.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerSystem/Controller/TilerController.h"
+#include "TilerUnderMeasure.h"
 #include "XServer.h"
 
 #include <algorithm>
@@ -426,17 +426,7 @@ std::vector<double> mapToTile(AnyDesk& desk, Observer& observer, int runs, const
 class ProgramDesk {
 public:
     ProgramDesk(const std::string& program, std::size_t clients) : server_(XServer::Options{}) {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("brivola-bench-program-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        for (const char* sub : {"data", "config", "runtime"}) {
-            std::filesystem::create_directories(folder_ / sub);
-        }
-        std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        TilerSettings settings;
-        settings.hasCompletedWelcome = true;
-        SettingsStore(folder_ / "data" / "settings.json").save(settings);
+        folder_ = tilerHome("program");
         for (std::size_t i = 0; i < clients; ++i) {
             startClient(i);
         }
@@ -459,14 +449,7 @@ public:
     pid_t spawn(const std::vector<std::string>& argv) { return server_.spawn(argv); }
     void runFor(Clock::duration span) { std::this_thread::sleep_for(span); }
     bool runUntil(const std::function<bool()>& done, Clock::duration limit) {
-        const auto end = Clock::now() + limit;
-        while (!done()) {
-            if (Clock::now() > end) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return pollUntil(done, limit, std::chrono::milliseconds(5));
     }
     const std::string& display() const { return server_.display(); }
 
@@ -554,14 +537,7 @@ public:
     pid_t spawn(const std::vector<std::string>& argv) { return server_.spawn(argv); }
     void runFor(Clock::duration span) { std::this_thread::sleep_for(span); }
     bool runUntil(const std::function<bool()>& done, Clock::duration limit) {
-        const auto end = Clock::now() + limit;
-        while (!done()) {
-            if (Clock::now() > end) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return pollUntil(done, limit, std::chrono::milliseconds(2));
     }
     const std::string& display() const { return server_.display(); }
     bool isBrivola() const { return brivola_; }

@@ -1,13 +1,49 @@
 #pragma once
 
+#include "TilerCore/SettingsStore.h"
+
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace brivola {
+
+// A home of the run's own for a tiler under measure, `name` telling runs apart: data, config and runtime
+// folders, tiling on and the welcome done.
+inline std::filesystem::path tilerHome(const std::string& name) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("brivola-bench-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    for (const char* sub : {"data", "config", "runtime"}) {
+        std::filesystem::create_directories(home / sub);
+    }
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    TilerSettings settings;
+    settings.hasCompletedWelcome = true;
+    SettingsStore(home / "data" / "settings.json").save(settings);
+    return home;
+}
+
+// Asks `done` every `step` until it holds or `limit` has passed.
+inline bool pollUntil(const std::function<bool()>& done, std::chrono::steady_clock::duration limit,
+                      std::chrono::steady_clock::duration step = std::chrono::milliseconds(1)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
 
 // What a tiler under measure starts with: a home, folders and data of its own, on `display`.
 inline std::vector<std::string> tilerEnvironment(const std::string& display,
