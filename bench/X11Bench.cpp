@@ -487,7 +487,8 @@ void mapToTile(AnyDesk& desk, const std::string& self, std::size_t clients, int 
     const auto newApp = mapToTile(
         desk, observer, runs, [&] { xlogo = desk.startClient(clients + 1); },
         [&] { desk.stopClient(xlogo); });
-    report("new app (xlogo)", clients + 1, runs, newApp, 400);
+    // Its window is the first sign of the app here, so the window notice's delay holds for it too.
+    report("new app (xlogo)", clients + 1, runs, newApp, 150);
 }
 
 // One tiler on a server of its own, started after its clients: this build's program (tiling on, the
