@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/AXElement.h"
 #include "Platform/PlatformGeometry.h"
+#include "Platform/WindowRef.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,8 +35,8 @@ constexpr std::int32_t statusCode(AXStatus status) {
 
 // A value read from or written to an attribute. Points, sizes and rectangles are in top-left desktop
 // coordinates.
-using AXValue = std::variant<std::string, bool, double, PlatformPoint, PlatformSize, AXElement,
-                             std::vector<AXElement>, PlatformRect>;
+using AXValue = std::variant<std::string, bool, double, PlatformPoint, PlatformSize, WindowRef,
+                             std::vector<WindowRef>, PlatformRect>;
 
 // The status of a call and, on success, what it answered.
 template <class T> struct AXResult {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/AXElement.h"
 #include "Platform/PlatformGeometry.h"
+#include "Platform/WindowRef.h"
 
 #include <vector>
 
@@ -17,7 +17,7 @@ struct ParkMark {
 };
 
 struct MarkedWindow {
-    AXElement window{};
+    WindowRef window{};
     ParkMark mark{};
 
     bool operator==(const MarkedWindow&) const = default;
@@ -30,9 +30,9 @@ public:
     virtual ~ParkMarks() = default;
 
     // Marks the window as parked by this copy; false when it cannot be marked (the window is gone).
-    virtual bool setParkMark(const AXElement& window, const ParkMark& mark) = 0;
+    virtual bool setParkMark(const WindowRef& window, const ParkMark& mark) = 0;
     // Takes the window's mark away, whichever copy set it.
-    virtual void clearParkMark(const AXElement& window) = 0;
+    virtual void clearParkMark(const WindowRef& window) = 0;
     // The windows whose mark a copy left that runs no longer.
     virtual std::vector<MarkedWindow> orphanedParkMarks() = 0;
 };

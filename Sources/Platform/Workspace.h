@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/AXElement.h"
 #include "Platform/Registration.h"
 #include "Platform/RunLoop.h"
+#include "Platform/WindowRef.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,7 +70,7 @@ public:
     virtual std::optional<SpaceId> currentSpace() const = 0;
     // The space a window lives on (`allSpaces` for one shown on every space); absent when the element is
     // no window that is there, or the desktop has no spaces.
-    virtual std::optional<SpaceId> spaceOf(const AXElement& window) const = 0;
+    virtual std::optional<SpaceId> spaceOf(const WindowRef& window) const = 0;
 
     // The name the running window manager gives itself; absent without a manager, or one that names none.
     virtual std::optional<std::string> windowManagerName() const = 0;

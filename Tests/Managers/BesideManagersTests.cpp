@@ -179,16 +179,16 @@ protected:
         }
     }
 
-    AXElement startClient(const std::vector<std::string>& argv) {
+    WindowRef startClient(const std::vector<std::string>& argv) {
         const pid_t pid = x_->start(argv, 1);
         pids_.push_back(pid);
         const auto windows = x_->windowsOf(pid);
-        return windows.empty() ? AXElement{} : windows.back();
+        return windows.empty() ? WindowRef{} : windows.back();
     }
 
     // What the user sees of a window: the client's box grown by the frame extents its manager announces,
     // or, from a manager that announces none, the manager's frame around it.
-    std::optional<PlatformRect> visibleFrame(const AXElement& window) {
+    std::optional<PlatformRect> visibleFrame(const WindowRef& window) {
         X11Connection& c = x_->server.connection();
         const auto client = static_cast<xcb_window_t>(window.token);
         auto geometry = c.reply(xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), client));
@@ -224,7 +224,7 @@ protected:
         return LayoutEngine::tiles(request);
     }
 
-    bool inTile(const AXElement& window, const TileRect& tile) {
+    bool inTile(const WindowRef& window, const TileRect& tile) {
         const std::optional<PlatformRect> frame = visibleFrame(window);
         const X11Window* known = x_->backend->desktop().window(static_cast<xcb_window_t>(window.token));
         if (!frame || known == nullptr) {
@@ -234,9 +234,9 @@ protected:
     }
 
     // Each window in a tile of its own, whichever.
-    bool tiled(const std::vector<AXElement>& windows, const std::vector<TileRect>& rects) {
+    bool tiled(const std::vector<WindowRef>& windows, const std::vector<TileRect>& rects) {
         std::vector<bool> taken(rects.size(), false);
-        for (const AXElement& window : windows) {
+        for (const WindowRef& window : windows) {
             bool placed = false;
             for (std::size_t i = 0; i < rects.size() && !placed; ++i) {
                 if (!taken[i] && inTile(window, rects[i])) {
@@ -250,9 +250,9 @@ protected:
         return true;
     }
 
-    std::string describe(const std::vector<AXElement>& windows, const std::vector<TileRect>& rects) {
+    std::string describe(const std::vector<WindowRef>& windows, const std::vector<TileRect>& rects) {
         std::string text;
-        for (const AXElement& window : windows) {
+        for (const WindowRef& window : windows) {
             const auto frame = visibleFrame(window);
             text += frame ? "window at " + std::to_string(int(frame->x)) + "," +
                                 std::to_string(int(frame->y)) + " " + std::to_string(int(frame->width)) +
@@ -271,7 +271,7 @@ protected:
     // In their tiles once the manager has answered, and still there after two more passes of the tiler,
     // the last two seconds on or more (one of the tiler's periodic passes, which nothing else prompts),
     // each after a round trip that the manager's answers to them came before.
-    void expectTiled(const std::vector<AXElement>& windows, const std::vector<TileRect>& rects) {
+    void expectTiled(const std::vector<WindowRef>& windows, const std::vector<TileRect>& rects) {
         const bool settled =
             x_->server.waitUntil([&] { return tiled(windows, rects); }, std::chrono::seconds(15));
         ASSERT_TRUE(settled) << describe(windows, rects);
@@ -308,7 +308,7 @@ protected:
 
 TEST_P(BesideManager, ThreeWindowsFillAGrid) {
     ASSERT_NO_FATAL_FAILURE(begin({}));
-    std::vector<AXElement> windows;
+    std::vector<WindowRef> windows;
     for (const auto& argv : clients(3)) {
         windows.push_back(startClient(argv));
     }
@@ -319,7 +319,7 @@ TEST_P(BesideManager, AClosedWindowsPlaceIsFilledAgain) {
     TilerSettings settings;
     settings.memory.defaults.count = 2;
     ASSERT_NO_FATAL_FAILURE(begin(settings));
-    std::vector<AXElement> windows;
+    std::vector<WindowRef> windows;
     for (const auto& argv : clients(3)) {
         windows.push_back(startClient(argv));
     }
@@ -334,7 +334,7 @@ TEST_P(BesideManager, FourColumnsWithAWideGap) {
     settings.memory.defaults.style = LayoutStyle::columns;
     settings.memory.defaults.count = 4;
     ASSERT_NO_FATAL_FAILURE(begin(settings));
-    std::vector<AXElement> windows;
+    std::vector<WindowRef> windows;
     for (const auto& argv : clients(4)) {
         windows.push_back(startClient(argv));
     }
@@ -352,9 +352,9 @@ TEST_P(BesideManager, EachMonitorTilesItsOwnWindows) {
     // The GNOME family opens a window on the monitor of the pointer, wherever the client asks to be: the
     // pointer goes where the window is wanted.
     ASSERT_EQ(x_->server.run({"xdotool", "mousemove", "300", "300"}), 0);
-    const AXElement left = startClient({"xterm", "-geometry", "80x24+100+100", "-e", "cat"});
+    const WindowRef left = startClient({"xterm", "-geometry", "80x24+100+100", "-e", "cat"});
     ASSERT_EQ(x_->server.run({"xdotool", "mousemove", "1500", "300"}), 0);
-    const AXElement right = startClient({"xlogo", "-geometry", "250x250+1300+200"});
+    const WindowRef right = startClient({"xlogo", "-geometry", "250x250+1300+200"});
     expectTiled({left}, tiles(LayoutStyle::grid, 1, 8, 0));
     expectTiled({right}, tiles(LayoutStyle::grid, 1, 8, 1));
 }

@@ -22,10 +22,10 @@ TEST(Registration, CancelsOnceWhenDroppedOrReplaced) {
     EXPECT_EQ(cancelled, 11);
 }
 
-TEST(AXElement, EqualAndHashedByToken) {
-    std::unordered_set<AXElement> seen{AXElement{7}, AXElement{7}, AXElement{8}};
+TEST(WindowRef, EqualAndHashedByToken) {
+    std::unordered_set<WindowRef> seen{WindowRef{7}, WindowRef{7}, WindowRef{8}};
     EXPECT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(AXElement{}.isNull());
+    EXPECT_TRUE(WindowRef{}.isNull());
 }
 
 } // namespace

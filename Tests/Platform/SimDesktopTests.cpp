@@ -76,12 +76,12 @@ TEST_F(SimDesktopTest, LateSizeArrivesDuringASleepAndNeverSizeNeverDoes) {
 
 TEST_F(SimDesktopTest, SlowAppsFailPastTheirTimeOutAndTimePasses) {
     SimWindowId id = desk.openWindow(pid, {});
-    AXElement app = ax.applicationElement(pid);
+    WindowRef app = ax.applicationElement(pid);
     desk.app(pid).responseDelay = milliseconds(700);
 
     ASSERT_EQ(ax.setMessagingTimeout(app, milliseconds(1000)), AXStatus::success);
     auto listing = ax.copyAttribute(app, axname::windows);
-    EXPECT_EQ(listing.value, AXValue(std::vector<AXElement>{desk.elementOf(id)}));
+    EXPECT_EQ(listing.value, AXValue(std::vector<WindowRef>{desk.elementOf(id)}));
     EXPECT_EQ(desk.clock().now(), milliseconds(700));
 
     ASSERT_EQ(ax.setMessagingTimeout(app, milliseconds(500)), AXStatus::success);
@@ -98,20 +98,20 @@ TEST_F(SimDesktopTest, SlowAppsFailPastTheirTimeOutAndTimePasses) {
 TEST_F(SimDesktopTest, WindowDiesBetweenReads) {
     SimWindowId id = desk.openWindow(pid, {.title = "Todo"});
     desk.window(id).readsBeforeDeath = 1;
-    AXElement element = desk.elementOf(id);
+    WindowRef element = desk.elementOf(id);
     EXPECT_EQ(ax.copyAttribute(element, axname::title).value, AXValue(std::string("Todo")));
     EXPECT_EQ(ax.copyAttribute(element, axname::size).status, AXStatus::invalidElement);
     EXPECT_EQ(ax.performAction(element, axname::raise), AXStatus::invalidElement);
     EXPECT_EQ(ax.copyAttribute(ax.applicationElement(pid), axname::windows).value,
-              AXValue(std::vector<AXElement>{}));
+              AXValue(std::vector<WindowRef>{}));
 }
 
 TEST_F(SimDesktopTest, ObserversGetQueuedNotificationsUntilDropped) {
     std::vector<std::string> seen;
     auto observer =
-        ax.createObserver(pid, [&](const AXElement&, const std::string& name) { seen.push_back(name); });
+        ax.createObserver(pid, [&](const WindowRef&, const std::string& name) { seen.push_back(name); });
     ASSERT_TRUE(observer);
-    AXElement app = ax.applicationElement(pid);
+    WindowRef app = ax.applicationElement(pid);
     EXPECT_EQ(observer->add(app, axname::windowCreated), AXStatus::success);
     EXPECT_EQ(observer->add(app, axname::windowCreated), AXStatus::notificationAlreadyRegistered);
     EXPECT_EQ(observer->add(app, axname::windowMoved), AXStatus::success);
@@ -134,10 +134,10 @@ TEST_F(SimDesktopTest, ObserversGetQueuedNotificationsUntilDropped) {
     EXPECT_EQ(seen.size(), 2u);
 
     desk.app(pid).refusedNotifications[std::string(axname::windowCreated)] = AXStatus::cannotComplete;
-    auto refused = ax.createObserver(pid, [](const AXElement&, const std::string&) {});
+    auto refused = ax.createObserver(pid, [](const WindowRef&, const std::string&) {});
     EXPECT_EQ(refused->add(app, axname::windowCreated), AXStatus::cannotComplete);
     desk.app(pid).observerFails = true;
-    EXPECT_FALSE(ax.createObserver(pid, [](const AXElement&, const std::string&) {}));
+    EXPECT_FALSE(ax.createObserver(pid, [](const WindowRef&, const std::string&) {}));
 }
 
 TEST_F(SimDesktopTest, FocusRaiseAndTheWindowList) {
@@ -216,10 +216,10 @@ TEST_F(SimDesktopTest, WindowsOfASpaceThatIsNotShowingAreHiddenNotGone) {
     const SimWindowId there = desk.openWindow(pid, {.space = 2});
     const auto listing = [&] {
         auto read = ax.copyAttribute(ax.applicationElement(pid), axname::windows);
-        return read.isSuccess() ? std::get<std::vector<AXElement>>(*read.value) : std::vector<AXElement>{};
+        return read.isSuccess() ? std::get<std::vector<WindowRef>>(*read.value) : std::vector<WindowRef>{};
     };
     // A window opened before there were spaces shows on every one.
-    EXPECT_EQ(listing(), (std::vector<AXElement>{desk.elementOf(here), desk.elementOf(before)}));
+    EXPECT_EQ(listing(), (std::vector<WindowRef>{desk.elementOf(here), desk.elementOf(before)}));
     EXPECT_EQ(platform.workspace.spaceOf(desk.elementOf(before)), allSpaces);
     EXPECT_EQ(platform.workspace.spaceOf(desk.elementOf(there)), 2u);
     EXPECT_EQ(desk.platform().windowList.onScreenWindows()->size(), 2u);
@@ -228,7 +228,7 @@ TEST_F(SimDesktopTest, WindowsOfASpaceThatIsNotShowingAreHiddenNotGone) {
 
     desk.switchSpace(2);
     EXPECT_EQ(platform.workspace.currentSpace(), 2u);
-    EXPECT_EQ(listing(), (std::vector<AXElement>{desk.elementOf(there), desk.elementOf(before)}));
+    EXPECT_EQ(listing(), (std::vector<WindowRef>{desk.elementOf(there), desk.elementOf(before)}));
     desk.closeWindow(there);
     EXPECT_FALSE(platform.workspace.spaceOf(desk.elementOf(there)));
 }
@@ -264,9 +264,9 @@ TEST(SimDesktopLifetime, HandlesOutlivingTheDesktopAreHarmless) {
         std::int32_t pid = desk.launchApp({});
         timer = platform.runLoop.every(milliseconds(10), [] {});
         news = platform.workspace.observe(WorkspaceEvent::didWake, [] {});
-        observer = platform.accessibility.createObserver(pid, [](const AXElement&, const std::string&) {});
+        observer = platform.accessibility.createObserver(pid, [](const WindowRef&, const std::string&) {});
     }
-    EXPECT_EQ(observer->add(AXElement{1}, axname::windowCreated), AXStatus::invalidObserver);
+    EXPECT_EQ(observer->add(WindowRef{1}, axname::windowCreated), AXStatus::invalidObserver);
     timer.cancel();
     news.cancel();
     observer.reset();

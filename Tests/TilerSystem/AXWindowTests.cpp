@@ -19,9 +19,9 @@ protected:
     AXWindow open(const TestWindowSpec& spec) {
         pid = desktop->launchApp("com.example.notes");
         desktop->openWindow(pid, spec);
-        const std::optional<AXElement> element = desktop->element(pid, spec.title);
+        const std::optional<WindowRef> element = desktop->element(pid, spec.title);
         EXPECT_TRUE(element.has_value()) << spec.title;
-        return AXWindow{element.value_or(AXElement{})};
+        return AXWindow{element.value_or(WindowRef{})};
     }
 
     std::int32_t pid = 0;
@@ -62,7 +62,7 @@ TEST_P(AXWindowOnDesktop, TraitsOfADocumentWindowAndOfAFixedDialog) {
     EXPECT_FALSE(document.isMinimized(platform));
 
     desktop->openWindow(pid, {.title = "Save changes?", .isResizable = false, .isDialog = true});
-    const AXWindow dialog{desktop->element(pid, "Save changes?").value_or(AXElement{})};
+    const AXWindow dialog{desktop->element(pid, "Save changes?").value_or(WindowRef{})};
     const WindowTraits dialogTraits = dialog.traits(platform, "com.example.notes");
     EXPECT_EQ(dialogTraits.role, WindowRole::dialog);
     EXPECT_FALSE(dialogTraits.isResizable);
@@ -79,7 +79,7 @@ protected:
             spec.title = "Window " + std::to_string(++opened_);
         }
         id = sim.desk.openWindow(pid, spec);
-        return AXWindow{sim.element(pid, *spec.title).value_or(AXElement{})};
+        return AXWindow{sim.element(pid, *spec.title).value_or(WindowRef{})};
     }
 
     // The main thread's time spent inside a call.

@@ -82,7 +82,7 @@ struct ControllerProbe {
     static void handleDisplayChanges(TilerController& c, const std::vector<DisplayInfo>& displays) {
         c.handleDisplayChanges(displays);
     }
-    static WindowId identify(TilerController& c, const AXElement& element, std::int32_t pid,
+    static WindowId identify(TilerController& c, const WindowRef& element, std::int32_t pid,
                              const std::string& bundle) {
         return c.identify(element, AXWindow{element}, pid, bundle);
     }
@@ -97,7 +97,7 @@ struct ControllerProbe {
             const std::string bundle = app.bundleIdentifier.value_or(app.localizedName.value_or("unknown"));
             const WindowCatalog::Listing listing = WindowCatalog::listing(c.platform_, app);
             std::set<WindowId> listed;
-            for (const AXElement& element : listing.elements) {
+            for (const WindowRef& element : listing.elements) {
                 if (!AXWindow{element}.frame(c.platform_)) {
                     continue;
                 }

@@ -6,13 +6,13 @@
 
 namespace brivola {
 
-std::optional<AXElement> TestDesktop::element(std::int32_t pid, const std::string& title) {
+std::optional<WindowRef> TestDesktop::element(std::int32_t pid, const std::string& title) {
     Accessibility& ax = platform().accessibility;
     const AXResult<AXValue> windows = ax.copyAttribute(ax.applicationElement(pid), axname::windows);
     if (!windows.value) {
         return std::nullopt;
     }
-    for (const AXElement& window : std::get<std::vector<AXElement>>(*windows.value)) {
+    for (const WindowRef& window : std::get<std::vector<WindowRef>>(*windows.value)) {
         const AXResult<AXValue> name = ax.copyAttribute(window, axname::title);
         if (name.value && std::get<std::string>(*name.value) == title) {
             return window;

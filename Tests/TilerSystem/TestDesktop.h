@@ -40,7 +40,7 @@ public:
     virtual void settle() = 0;
 
     // The window's accessibility element, found by title in its application's listing.
-    std::optional<AXElement> element(std::int32_t pid, const std::string& title);
+    std::optional<WindowRef> element(std::int32_t pid, const std::string& title);
 };
 
 // The simulated desktop, also reachable directly for its misbehaviour on demand.

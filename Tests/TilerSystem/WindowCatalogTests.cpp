@@ -126,7 +126,7 @@ TEST_F(WindowCatalogTest, TheFocusedWindowIsTheFrontmostAppsWhetherManagedOrNot)
     EXPECT_EQ(WindowCatalog::focusedWindow(platform), sim.element(notes, "Todo"));
 
     sim.desk.app(notes).responseDelay = std::chrono::seconds(2);
-    std::optional<AXElement> focused;
+    std::optional<WindowRef> focused;
     EXPECT_EQ(blocked([&] { focused = WindowCatalog::focusedWindow(platform); }),
               std::chrono::milliseconds(500));
     EXPECT_EQ(focused, std::nullopt);

@@ -104,8 +104,8 @@ protected:
         ASSERT_TRUE(tiled) << "the clients did not take their tiles";
     }
 
-    std::optional<AXElement> windowOf(std::int32_t pid) {
-        const std::vector<AXElement> windows = x.windowsOf(pid);
+    std::optional<WindowRef> windowOf(std::int32_t pid) {
+        const std::vector<WindowRef> windows = x.windowsOf(pid);
         return windows.empty() ? std::nullopt : std::optional(windows.front());
     }
 

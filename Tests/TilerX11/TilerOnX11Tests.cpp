@@ -59,7 +59,7 @@ protected:
         return LayoutEngine::tiles(request);
     }
 
-    bool inTile(const AXElement& window, const TileRect& tile) {
+    bool inTile(const WindowRef& window, const TileRect& tile) {
         const std::optional<PlatformRect> frame = x_.frameOf(window);
         const X11Window* known = x_.backend->desktop().window(static_cast<xcb_window_t>(window.token));
         if (!frame || known == nullptr) {
@@ -69,7 +69,7 @@ protected:
     }
 
     // Waits until every window is in its tile; tells which is not when the time is up.
-    void expectTiled(const std::vector<AXElement>& windows, const std::vector<TileRect>& rects) {
+    void expectTiled(const std::vector<WindowRef>& windows, const std::vector<TileRect>& rects) {
         const bool done = x_.waitUntil([&] {
             for (std::size_t i = 0; i < windows.size(); ++i) {
                 if (!inTile(windows[i], rects[i])) {
@@ -92,7 +92,7 @@ protected:
         }
     }
 
-    AXElement startClient(const std::vector<std::string>& argv, std::size_t windows = 1) {
+    WindowRef startClient(const std::vector<std::string>& argv, std::size_t windows = 1) {
         const pid_t pid = x_.start(argv, windows);
         pids_.push_back(pid);
         return x_.windowsOf(pid).back();
@@ -105,10 +105,10 @@ protected:
     }
 
     // The client windows from the bottom of the stacking to its top, by the order of their frames.
-    std::vector<xcb_window_t> stackingOrder(const std::vector<AXElement>& windows) {
+    std::vector<xcb_window_t> stackingOrder(const std::vector<WindowRef>& windows) {
         X11Connection& c = x_.server.connection();
         std::vector<xcb_window_t> clients;
-        for (const AXElement& window : windows) {
+        for (const WindowRef& window : windows) {
             clients.push_back(static_cast<xcb_window_t>(window.token));
         }
         const std::vector<xcb_window_t> frames = X11Clients::topLevels(c, clients);
@@ -124,7 +124,7 @@ protected:
     }
 
     // The tile a window is in, if any.
-    std::optional<std::size_t> tileOf(const AXElement& window, const std::vector<TileRect>& rects) {
+    std::optional<std::size_t> tileOf(const WindowRef& window, const std::vector<TileRect>& rects) {
         for (std::size_t i = 0; i < rects.size(); ++i) {
             if (inTile(window, rects[i])) {
                 return i;
@@ -157,7 +157,7 @@ protected:
     }
 
     // Gives a window the focus the way a click would, and waits until the desktop says so.
-    void focus(const AXElement& window) {
+    void focus(const WindowRef& window) {
         ASSERT_EQ(platform_.accessibility.setAttribute(window, "AXMain", AXValue{true}), AXStatus::success);
         ASSERT_TRUE(x_.waitUntil([&] { return WindowCatalog::focusedWindow(platform_) == window; }));
     }
@@ -174,7 +174,7 @@ protected:
 TEST_P(TilerOnX11, ClientsStartedOneAfterAnotherFillTheTilesAndClosingOneClosesTheGap) {
     start();
     const auto grid = tiles(LayoutStyle::grid, 3);
-    std::vector<AXElement> windows;
+    std::vector<WindowRef> windows;
     for (const auto& argv : threeClients()) {
         SCOPED_TRACE(argv.front());
         windows.push_back(startClient(argv));
@@ -198,7 +198,7 @@ TEST_P(TilerOnX11, ClientsFollowTheirScreenWhenItChangesSize) {
     };
     monitor(1920);
     start();
-    std::vector<AXElement> windows;
+    std::vector<WindowRef> windows;
     for (const auto& argv : threeClients()) {
         windows.push_back(startClient(argv));
     }
@@ -216,7 +216,7 @@ TEST_P(TilerOnX11, ASettingsFileWithAnotherLayoutLaysTheSameClientsOutByIt) {
     settings.memory.defaults.style = LayoutStyle::columns;
     settings.memory.defaults.count = 4;
     start(settings);
-    std::vector<AXElement> windows;
+    std::vector<WindowRef> windows;
     for (const auto& argv : threeClients()) {
         windows.push_back(startClient(argv));
     }
@@ -227,11 +227,11 @@ TEST_P(TilerOnX11, ATransientDialogFloatsWhereItOpened) {
     start();
     const pid_t pid = x_.startTestClient({"--transient", "--geometry", "600x400+200+200"}, 2);
     pids_.push_back(pid);
-    const std::vector<AXElement> windows = x_.windowsOf(pid);
+    const std::vector<WindowRef> windows = x_.windowsOf(pid);
     ASSERT_EQ(windows.size(), 2u);
-    std::optional<AXElement> main;
-    std::optional<AXElement> dialog;
-    for (const AXElement& window : windows) {
+    std::optional<WindowRef> main;
+    std::optional<WindowRef> dialog;
+    for (const WindowRef& window : windows) {
         (AXWindow{window}.subrole(platform_) == "AXDialog" ? dialog : main) = window;
     }
     ASSERT_TRUE(main && dialog);
@@ -251,18 +251,18 @@ TEST_P(TilerOnX11, AWindowFocusedBehindOthersInItsTileComesToTheFrontAtOnce) {
     settings.memory.defaults.count = 3;
     start(settings);
     const std::vector<TileRect> grid = tiles(LayoutStyle::grid, 3);
-    std::vector<AXElement> windows;
+    std::vector<WindowRef> windows;
     for (int i = 0; i < 5; ++i) {
         windows.push_back(
             startClient({"xlogo", "-geometry", "300x300+" + std::to_string(40 + 90 * i) + "+60"}));
     }
     ASSERT_TRUE(x_.waitUntil([&] {
         return std::all_of(windows.begin(), windows.end(),
-                           [&](const AXElement& window) { return tileOf(window, grid).has_value(); });
+                           [&](const WindowRef& window) { return tileOf(window, grid).has_value(); });
     }));
     // Among the windows of the fullest tile, the one at the bottom of the stacking.
-    std::map<std::size_t, std::vector<AXElement>> byTile;
-    for (const AXElement& window : windows) {
+    std::map<std::size_t, std::vector<WindowRef>> byTile;
+    for (const WindowRef& window : windows) {
         byTile[*tileOf(window, grid)].push_back(window);
     }
     const auto fullest = std::max_element(byTile.begin(), byTile.end(), [](const auto& a, const auto& b) {
@@ -277,7 +277,7 @@ TEST_P(TilerOnX11, AWindowFocusedBehindOthersInItsTileComesToTheFrontAtOnce) {
     X11Connection& c = x_.server.connection();
     xcb_set_input_focus(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, hidden, XCB_CURRENT_TIME);
     c.sync();
-    const AXElement element = X11Elements::window(hidden);
+    const WindowRef element = X11Elements::window(hidden);
     const auto shownOnTop = [&] {
         const std::vector<xcb_window_t> order = stackingOrder(fullest->second);
         return !order.empty() && order.back() == hidden && inTile(element, grid[fullest->first]);
@@ -300,19 +300,19 @@ TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTil
     settings.memory.defaults.count = 3;
     start(settings);
     const std::vector<TileRect> grid = tiles(LayoutStyle::grid, 3);
-    std::vector<AXElement> windows;
+    std::vector<WindowRef> windows;
     for (int i = 0; i < 4; ++i) {
         windows.push_back(
             startClient({"xlogo", "-geometry", "300x300+" + std::to_string(40 + 90 * i) + "+60"}));
     }
-    const auto allTiled = [&](const std::vector<AXElement>& these) {
+    const auto allTiled = [&](const std::vector<WindowRef>& these) {
         return std::all_of(these.begin(), these.end(),
-                           [&](const AXElement& window) { return tileOf(window, grid).has_value(); });
+                           [&](const WindowRef& window) { return tileOf(window, grid).has_value(); });
     };
     ASSERT_TRUE(x_.waitUntil([&] { return allTiled(windows); }));
     // A swapped pair, and a window floated by hand and put somewhere of the user's choosing.
-    std::optional<AXElement> inFirst, inSecond;
-    for (const AXElement& window : windows) {
+    std::optional<WindowRef> inFirst, inSecond;
+    for (const WindowRef& window : windows) {
         if (tileOf(window, grid) == 0u) {
             inFirst = window;
         }
@@ -321,7 +321,7 @@ TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTil
     focus(*inFirst);
     controller_->perform(TilerAction::swapRight);
     ASSERT_TRUE(x_.waitUntil([&] {
-        for (const AXElement& window : windows) {
+        for (const WindowRef& window : windows) {
             if (window != *inFirst && tileOf(window, grid) == 0u && tileOf(*inFirst, grid).value_or(0) != 0) {
                 inSecond = window;
                 return true;
@@ -332,14 +332,14 @@ TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTil
     focus(*inSecond);
     controller_->perform(TilerAction::toggleFloat);
     ASSERT_TRUE(AXWindow{*inSecond}.setFrame(platform_, TileRect{700, 500, 320, 280}));
-    std::vector<AXElement> tiled;
+    std::vector<WindowRef> tiled;
     std::copy_if(windows.begin(), windows.end(), std::back_inserter(tiled),
-                 [&](const AXElement& window) { return window != *inSecond; });
+                 [&](const WindowRef& window) { return window != *inSecond; });
     ASSERT_TRUE(x_.waitUntil([&] { return allTiled(tiled); }));
     const int settled = passes_;
     ASSERT_TRUE(x_.waitUntil([&] { return passes_ >= settled + 2; }));
     std::map<std::uint64_t, std::size_t> tileBefore;
-    for (const AXElement& window : tiled) {
+    for (const WindowRef& window : tiled) {
         tileBefore[window.token] = *tileOf(window, grid);
     }
     const std::optional<PlatformRect> floatedAt = x_.frameOf(*inSecond);
@@ -347,7 +347,7 @@ TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTil
 
     showDesktop(1);
     // The other desktop's windows share the screen among themselves.
-    const std::vector<AXElement> there = {startClient({"xlogo", "-geometry", "200x200+100+100"}),
+    const std::vector<WindowRef> there = {startClient({"xlogo", "-geometry", "200x200+100+100"}),
                                           startClient({"xlogo", "-geometry", "200x200+400+100"})};
     ASSERT_TRUE(x_.waitUntil([&] { return tileOf(there[0], grid) == 0u && tileOf(there[1], grid) == 1u; }));
     // Long past the grace a window missing from its listing gets.
@@ -356,7 +356,7 @@ TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTil
 
     showDesktop(0);
     EXPECT_TRUE(x_.waitUntil([&] {
-        return std::all_of(tiled.begin(), tiled.end(), [&](const AXElement& window) {
+        return std::all_of(tiled.begin(), tiled.end(), [&](const WindowRef& window) {
             return tileOf(window, grid) == tileBefore[window.token];
         });
     }));
@@ -365,7 +365,7 @@ TEST_P(TilerOnX11, TheWindowManagersOtherDesktopHidesWindowsThatComeBackToTheTil
     const std::optional<PlatformRect> floatedNow = x_.frameOf(*inSecond);
     ASSERT_TRUE(floatedNow);
     EXPECT_TRUE(near(*floatedNow, *floatedAt, 2)) << "the floated window stays where the user put it";
-    for (const AXElement& window : tiled) {
+    for (const WindowRef& window : tiled) {
         EXPECT_EQ(tileOf(window, grid), tileBefore[window.token]);
     }
 }

@@ -10,7 +10,7 @@
 namespace brivola {
 namespace {
 
-std::optional<std::string> text(Accessibility& ax, const AXElement& e, std::string_view attribute) {
+std::optional<std::string> text(Accessibility& ax, const WindowRef& e, std::string_view attribute) {
     auto r = ax.copyAttribute(e, attribute);
     if (!r.isSuccess()) {
         return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<std::string> text(Accessibility& ax, const AXElement& e, std::stri
     return std::get<std::string>(*r.value);
 }
 
-bool flag(Accessibility& ax, const AXElement& e, std::string_view attribute) {
+bool flag(Accessibility& ax, const WindowRef& e, std::string_view attribute) {
     auto r = ax.copyAttribute(e, attribute);
     return r.isSuccess() && std::get<bool>(*r.value);
 }
@@ -68,7 +68,7 @@ TEST_P(X11Accessibility, ListsRealClientsAsAppsWithTheirWindows) {
     // A process with no windows answers an empty list; one that does not exist fails.
     auto none = ax.copyAttribute(ax.applicationElement(getpid()), axname::windows);
     ASSERT_TRUE(none.isSuccess());
-    EXPECT_TRUE(std::get<std::vector<AXElement>>(*none.value).empty());
+    EXPECT_TRUE(std::get<std::vector<WindowRef>>(*none.value).empty());
     EXPECT_FALSE(ax.copyAttribute(ax.applicationElement(0x3fffffff), axname::windows).isSuccess());
 }
 
@@ -124,7 +124,7 @@ TEST_P(X11Accessibility, MapsWindowTypesHintsAndStatesToTraits) {
         auto windows = x.windowsOf(pid);
         ASSERT_EQ(windows.size(), count);
         // The transient one is mapped last, on top.
-        const AXElement& w = windows.front();
+        const WindowRef& w = windows.front();
         const std::string subrole = GetParam() ? c.subroleUnderOpenbox.value_or(c.subrole) : c.subrole;
         // A manager rewrites the state of a window it takes on: wait for it to settle.
         x.waitUntil(
@@ -140,7 +140,7 @@ TEST_P(X11Accessibility, MapsWindowTypesHintsAndStatesToTraits) {
 
 TEST_P(X11Accessibility, WhatAClientChangesOfItsWindowIsReadAfreshOncePickedUp) {
     pid_t pid = x.startTestClient({"--title", "before"});
-    const AXElement window = x.windowsOf(pid).at(0);
+    const WindowRef window = x.windowsOf(pid).at(0);
     ASSERT_EQ(text(ax, window, axname::title), "before");
     auto& c = x.server.connection();
     const auto client = static_cast<xcb_window_t>(window.token);
@@ -180,7 +180,7 @@ TEST_P(X11Accessibility, FindsTheProcessOfAClientThatDoesNotSayIt) {
 
 TEST_P(X11Accessibility, AVanishedWindowGivesStatusesNotCrashes) {
     pid_t pid = x.startTestClient({"--title", "short-lived"});
-    AXElement window = x.windowsOf(pid).at(0);
+    WindowRef window = x.windowsOf(pid).at(0);
     x.server.stop(pid);
     ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid).empty(); }));
     EXPECT_EQ(ax.copyAttribute(window, axname::position).status, AXStatus::invalidElement);
@@ -190,7 +190,7 @@ TEST_P(X11Accessibility, AVanishedWindowGivesStatusesNotCrashes) {
     EXPECT_EQ(ax.performAction(window, axname::raise), AXStatus::invalidElement);
     EXPECT_EQ(ax.setAttribute(window, axname::main, true), AXStatus::invalidElement);
     EXPECT_EQ(ax.isAttributeSettable(window, axname::size).status, AXStatus::invalidElement);
-    EXPECT_EQ(ax.copyAttribute(AXElement{}, axname::role).status, AXStatus::invalidElement);
+    EXPECT_EQ(ax.copyAttribute(WindowRef{}, axname::role).status, AXStatus::invalidElement);
 }
 
 // What is kept of a process must not outlive its program: the same pid running another program is
@@ -223,7 +223,7 @@ TEST_P(X11Accessibility, AProcessThatRunsAnotherProgramIsReadAfresh) {
 
 TEST_P(X11Accessibility, AServerThatGoesAwayEndsTrustButNothingElse) {
     pid_t pid = x.startTestClient({"--title", "orphan"});
-    AXElement window = x.windowsOf(pid).at(0);
+    WindowRef window = x.windowsOf(pid).at(0);
     int ticks = 0;
     Registration tick = x.loop.every(std::chrono::milliseconds(1), [&] { ++ticks; });
     x.server.stopServer();

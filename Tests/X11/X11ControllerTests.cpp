@@ -38,8 +38,8 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    std::vector<AXElement> startClients(int count) {
-        std::vector<AXElement> windows;
+    std::vector<WindowRef> startClients(int count) {
+        std::vector<WindowRef> windows;
         for (int i = 0; i < count; ++i) {
             const std::string geometry =
                 "400x300+" + std::to_string(50 + 60 * i) + "+" + std::to_string(50 + 40 * i);
@@ -67,10 +67,10 @@ protected:
     }
 
     // Every window sits in a tile of its own.
-    bool tiledApart(const std::vector<AXElement>& windows) {
+    bool tiledApart(const std::vector<WindowRef>& windows) {
         const std::vector<PlatformRect> rects = tiles();
         std::vector<bool> taken(rects.size(), false);
-        for (const AXElement& window : windows) {
+        for (const WindowRef& window : windows) {
             const auto frame = x.frameOf(window);
             if (!frame) {
                 return false;
@@ -134,7 +134,7 @@ protected:
     void expectNoWindowLost(const std::string& steps);
 
     // Whether the window carries the mark of a parked window, as any client reads it.
-    bool carriesParkMark(const AXElement& window) {
+    bool carriesParkMark(const WindowRef& window) {
         X11Connection& c = x.server.connection();
         auto reply = c.reply(xcb_get_property_reply,
                              xcb_get_property(c.xcb(), 0, static_cast<xcb_window_t>(window.token),
@@ -193,14 +193,14 @@ TEST_P(X11Controller, AWorkspaceSwitchHidesWindowsAndBringsThemBack) {
     // Openbox pulls a window moved off the screens back until a corner of it shows: no pixel may.
     const auto parked = [&] {
         return std::none_of(windows.begin(), windows.end(),
-                            [&](const AXElement& window) { return x.showsOnScreen(window); });
+                            [&](const WindowRef& window) { return x.showsOnScreen(window); });
     };
     EXPECT_TRUE(x.waitUntil(parked));
 
     const auto shown = [&] {
         return tiledApart(windows) &&
                std::all_of(windows.begin(), windows.end(),
-                           [&](const AXElement& window) { return x.showsOnScreen(window); });
+                           [&](const WindowRef& window) { return x.showsOnScreen(window); });
     };
     controller_->switchWorkspace(0);
     EXPECT_TRUE(x.waitUntil(shown));
@@ -222,13 +222,13 @@ TEST_P(X11Controller, WindowsParkedByAKilledCopyComeBackWhenTheNextOneStarts) {
     controller_->start();
     ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
     std::vector<PlatformRect> before;
-    for (const AXElement& window : windows) {
+    for (const WindowRef& window : windows) {
         before.push_back(x.frameOf(window).value_or(PlatformRect{}));
     }
     controller_->addWorkspace("Away");
     const auto shows = [&](bool shown) {
         return std::all_of(windows.begin(), windows.end(),
-                           [&](const AXElement& window) { return x.showsOnScreen(window) == shown; });
+                           [&](const WindowRef& window) { return x.showsOnScreen(window) == shown; });
     };
     ASSERT_TRUE(x.waitUntil([&] { return shows(false); }));
     if (GetParam()) {
@@ -272,13 +272,13 @@ TEST_P(X11Controller, AParkedWindowAnotherProgramActivatesShowsItsWorkspace) {
     controller_->start();
     ASSERT_TRUE(x.waitUntil([&] { return tiledApart(windows); }));
     std::vector<PlatformRect> before;
-    for (const AXElement& window : windows) {
+    for (const WindowRef& window : windows) {
         before.push_back(x.frameOf(window).value_or(PlatformRect{}));
     }
     controller_->addWorkspace("Away");
     ASSERT_TRUE(x.waitUntil([&] {
         return std::none_of(windows.begin(), windows.end(),
-                            [&](const AXElement& window) { return x.showsOnScreen(window); });
+                            [&](const WindowRef& window) { return x.showsOnScreen(window); });
     }));
 
     X11Connection& c = x.server.connection();

@@ -17,7 +17,7 @@ namespace {
 class X11Frames : public testing::TestWithParam<bool> {
 protected:
     // Writes a frame the way the tiler does: size, position, size again.
-    void write(const AXElement& w, const PlatformRect& r) {
+    void write(const WindowRef& w, const PlatformRect& r) {
         EXPECT_EQ(ax.setAttribute(w, axname::size, PlatformSize{r.width, r.height}), AXStatus::success);
         EXPECT_EQ(ax.setAttribute(w, axname::position, PlatformPoint{r.x, r.y}), AXStatus::success);
         EXPECT_EQ(ax.setAttribute(w, axname::size, PlatformSize{r.width, r.height}), AXStatus::success);
@@ -25,7 +25,7 @@ protected:
 
     // A written frame reads back within 2 px once the server or the manager has acted on it; a client with
     // size increments may fall short by less than one increment.
-    void expectTaken(const AXElement& w, const PlatformRect& target) {
+    void expectTaken(const WindowRef& w, const PlatformRect& target) {
         const X11Window* known = x.backend->desktop().window(X11ElementsWindow(w));
         ASSERT_NE(known, nullptr);
         double incW = std::max(1, known->client.sizeHints.widthIncrement);
@@ -50,7 +50,7 @@ protected:
         EXPECT_GE(frame->height, target.height - std::max(2.0, incH - 1));
     }
 
-    static xcb_window_t X11ElementsWindow(const AXElement& e) { return static_cast<xcb_window_t>(e.token); }
+    static xcb_window_t X11ElementsWindow(const WindowRef& e) { return static_cast<xcb_window_t>(e.token); }
 
     X11Harness x{{.windowManager = GetParam()}};
     Accessibility& ax = x.backend->accessibility();
@@ -67,7 +67,7 @@ TEST_P(X11Frames, WrittenFramesReadBackOnRealClients) {
     for (const auto& argv : clients) {
         SCOPED_TRACE(argv.front());
         pid_t pid = x.start(argv);
-        AXElement w = x.windowsOf(pid).at(0);
+        WindowRef w = x.windowsOf(pid).at(0);
         for (const PlatformRect& target : targets) {
             SCOPED_TRACE(testing::Message()
                          << target.x << "," << target.y << " " << target.width << "x" << target.height);
@@ -82,7 +82,7 @@ TEST_P(X11Frames, AMaximisedWindowTakesItsFrame) {
         GTEST_SKIP() << "only a window manager maximises";
     }
     pid_t pid = x.startTestClient({"--geometry", "300x200+40+40"});
-    AXElement w = x.windowsOf(pid).at(0);
+    WindowRef w = x.windowsOf(pid).at(0);
     auto& c = x.server.connection();
     xcb_window_t client = static_cast<xcb_window_t>(w.token);
     xcb_ewmh_request_change_wm_state(
@@ -96,7 +96,7 @@ TEST_P(X11Frames, AMaximisedWindowTakesItsFrame) {
 
 TEST_P(X11Frames, AFixedSizeWindowMovesButKeepsItsSize) {
     pid_t pid = x.startTestClient({"--fixed", "320x240"});
-    AXElement w = x.windowsOf(pid).at(0);
+    WindowRef w = x.windowsOf(pid).at(0);
     auto before = x.frameOf(w);
     ASSERT_TRUE(before.has_value());
     EXPECT_NE(ax.setAttribute(w, axname::size, PlatformSize{800, 800}), AXStatus::success);
@@ -118,7 +118,7 @@ std::uint32_t nextSequence(X11Connection& c) {
 
 TEST_P(X11Frames, AnUnchangedFrameIsNotAskedForAgainButAMoveByAnotherClientIsSeen) {
     pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
-    AXElement w = x.windowsOf(pid).at(0);
+    WindowRef w = x.windowsOf(pid).at(0);
     auto first = x.frameOf(w);
     ASSERT_TRUE(first.has_value());
     auto& ours = x.backend->desktop().connection();
@@ -153,7 +153,7 @@ TEST_P(X11Frames, AnUnchangedFrameIsNotAskedForAgainButAMoveByAnotherClientIsSee
 
 TEST_P(X11Frames, AFrameWriteIsOneRequestThatWaitsForNothing) {
     pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
-    AXElement w = x.windowsOf(pid).at(0);
+    WindowRef w = x.windowsOf(pid).at(0);
     const PlatformRect first{100, 80, 500, 400};
     const PlatformRect second{700, 300, 640, 480};
     ASSERT_EQ(ax.setAttribute(w, axname::frame, first), AXStatus::success);
@@ -196,14 +196,14 @@ TEST(X11FramesWithoutTheMoveResizeMessage, FramesAreWrittenWithAPlainRequest) {
         const pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
         // Taken on once it sits in a frame of the manager's.
         ASSERT_TRUE(x.waitUntil([&] {
-            const std::vector<AXElement> windows = x.windowsOf(pid);
+            const std::vector<WindowRef> windows = x.windowsOf(pid);
             const X11Window* known =
                 windows.empty()
                     ? nullptr
                     : x.backend->desktop().window(static_cast<xcb_window_t>(windows.front().token));
             return known != nullptr && known->frame != known->client.window;
         }));
-        const AXElement w = x.windowsOf(pid).at(0);
+        const WindowRef w = x.windowsOf(pid).at(0);
         const PlatformRect target{300, 200, 640, 480};
         ASSERT_EQ(ax.setAttribute(w, axname::frame, target), AXStatus::success);
         const auto taken = [&] {
@@ -266,12 +266,12 @@ TEST(X11FramesWithInvisibleBorders, TheVisibleFrameLandsWhereItWasAsked) {
                             geometry->height + 2 * border + extents.top + extents.bottom};
     };
     ASSERT_TRUE(x.waitUntil([&] {
-        const std::vector<AXElement> windows = x.windowsOf(pid);
+        const std::vector<WindowRef> windows = x.windowsOf(pid);
         client = windows.empty() ? xcb_window_t{XCB_WINDOW_NONE}
                                  : static_cast<xcb_window_t>(windows.front().token);
         return client != XCB_WINDOW_NONE && visible().has_value();
     }));
-    const AXElement w = x.windowsOf(pid).at(0);
+    const WindowRef w = x.windowsOf(pid).at(0);
     for (const PlatformRect& target : {PlatformRect{8, 8, 952, 528}, PlatformRect{968, 544, 944, 528}}) {
         SCOPED_TRACE(testing::Message() << target.x << "," << target.y);
         ASSERT_EQ(ax.setAttribute(w, axname::frame, target), AXStatus::success);

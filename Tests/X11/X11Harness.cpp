@@ -50,7 +50,7 @@ pid_t X11Harness::start(const std::vector<std::string>& argv, std::size_t window
     // A manager names the window before it shows it: wait until it is on screen.
     auto& c = server.connection();
     server.waitUntil([&] {
-        for (const AXElement& window : windowsOf(pid)) {
+        for (const WindowRef& window : windowsOf(pid)) {
             auto attributes =
                 c.reply(xcb_get_window_attributes_reply,
                         xcb_get_window_attributes(c.xcb(), static_cast<xcb_window_t>(window.token)));
@@ -69,17 +69,17 @@ pid_t X11Harness::startTestClient(const std::vector<std::string>& arguments, std
     return start(argv, windows);
 }
 
-std::vector<AXElement> X11Harness::windowsOf(pid_t pid) {
+std::vector<WindowRef> X11Harness::windowsOf(pid_t pid) {
     auto& ax = backend->accessibility();
     auto result = ax.copyAttribute(ax.applicationElement(pid), axname::windows);
     if (!result.isSuccess() || !result.value) {
         return {};
     }
-    const auto* list = std::get_if<std::vector<AXElement>>(&*result.value);
-    return list != nullptr ? *list : std::vector<AXElement>{};
+    const auto* list = std::get_if<std::vector<WindowRef>>(&*result.value);
+    return list != nullptr ? *list : std::vector<WindowRef>{};
 }
 
-std::optional<PlatformRect> X11Harness::frameOf(const AXElement& window) {
+std::optional<PlatformRect> X11Harness::frameOf(const WindowRef& window) {
     auto& ax = backend->accessibility();
     auto position = ax.copyAttribute(window, axname::position);
     auto size = ax.copyAttribute(window, axname::size);
@@ -91,7 +91,7 @@ std::optional<PlatformRect> X11Harness::frameOf(const AXElement& window) {
     return PlatformRect{point.x, point.y, extent.width, extent.height};
 }
 
-bool X11Harness::showsOnScreen(const AXElement& window) {
+bool X11Harness::showsOnScreen(const WindowRef& window) {
     auto& c = server.connection();
     auto attributes = c.reply(xcb_get_window_attributes_reply,
                               xcb_get_window_attributes(c.xcb(), static_cast<xcb_window_t>(window.token)));

@@ -19,10 +19,10 @@ struct X11Harness {
     // Starts a client and waits until the backend lists `windows` windows of its process.
     pid_t start(const std::vector<std::string>& argv, std::size_t windows = 1);
     pid_t startTestClient(const std::vector<std::string>& arguments, std::size_t windows = 1);
-    std::vector<AXElement> windowsOf(pid_t pid);
-    std::optional<PlatformRect> frameOf(const AXElement& window);
+    std::vector<WindowRef> windowsOf(pid_t pid);
+    std::optional<PlatformRect> frameOf(const WindowRef& window);
     // Whether any pixel of the window shows on the root: it is mapped and its frame reaches onto it.
-    bool showsOnScreen(const AXElement& window);
+    bool showsOnScreen(const WindowRef& window);
     bool waitUntil(const std::function<bool()>& done) { return server.waitUntil(done); }
     // Presses and releases a key with modifiers held, through XTest.
     void pressKey(std::uint32_t keysym, const std::vector<std::uint32_t>& modifierKeysyms = {});

@@ -12,10 +12,10 @@ class X11Notifications : public testing::TestWithParam<bool> {
 protected:
     X11Harness x{{.windowManager = GetParam()}};
     Accessibility& ax = x.backend->accessibility();
-    std::vector<std::pair<AXElement, std::string>> received;
+    std::vector<std::pair<WindowRef, std::string>> received;
 
     std::unique_ptr<AXObserver> observe(pid_t pid) {
-        auto observer = ax.createObserver(pid, [this](const AXElement& element, const std::string& name) {
+        auto observer = ax.createObserver(pid, [this](const WindowRef& element, const std::string& name) {
             received.emplace_back(element, name);
         });
         for (std::string_view name : {axname::windowCreated, axname::focusedWindowChanged,
@@ -27,7 +27,7 @@ protected:
         return observer;
     }
 
-    bool waitFor(std::string_view name, const AXElement& element) {
+    bool waitFor(std::string_view name, const WindowRef& element) {
         return x.waitUntil([&] {
             for (const auto& [e, n] : received) {
                 if (n == name && e == element) {
@@ -52,12 +52,12 @@ TEST_P(X11Notifications, ReportsMapUnmapDestroyMoveAndResizeOfObservedProcessesO
     ASSERT_NE(observer, nullptr);
     std::set<std::string> names;
     ASSERT_TRUE(x.waitUntil([&] { return !x.windowsOf(watched).empty(); }));
-    AXElement window = x.windowsOf(watched).front();
+    WindowRef window = x.windowsOf(watched).front();
     ASSERT_TRUE(waitFor(axname::windowCreated, window));
 
     // Another process's windows are none of this observer's business.
     pid_t other = x.startTestClient({"--title", "other"});
-    AXElement otherWindow = x.windowsOf(other).front();
+    WindowRef otherWindow = x.windowsOf(other).front();
     ax.setAttribute(otherWindow, axname::position, PlatformPoint{500, 500});
 
     const auto id = static_cast<xcb_window_t>(window.token);
@@ -97,8 +97,8 @@ TEST_P(X11Notifications, ReportsAFocusChangeToTheProcessThatGotTheFocus) {
     pid_t first = x.startTestClient({"--title", "first"});
     pid_t second = x.startTestClient({"--title", "second", "--geometry", "300x200+500+300"});
     auto observer = observe(first);
-    AXElement firstWindow = x.windowsOf(first).front();
-    AXElement secondWindow = x.windowsOf(second).front();
+    WindowRef firstWindow = x.windowsOf(first).front();
+    WindowRef secondWindow = x.windowsOf(second).front();
     ASSERT_EQ(ax.setAttribute(secondWindow, axname::focused, true), AXStatus::success);
     // The manager takes a moment to hand the focus over; both requests within that moment leave the first
     // window focused throughout, with no change to report.
@@ -131,7 +131,7 @@ TEST_P(X11Notifications, ReportsMinimiseUnderAWindowManager) {
     }
     pid_t pid = x.startTestClient({"--title", "shy"});
     auto observer = observe(pid);
-    AXElement window = x.windowsOf(pid).front();
+    WindowRef window = x.windowsOf(pid).front();
     ASSERT_EQ(ax.setAttribute(window, axname::minimized, true), AXStatus::success);
     EXPECT_TRUE(waitFor(axname::windowMiniaturized, window));
     EXPECT_EQ(ax.copyAttribute(window, axname::minimized).value, AXValue{true});

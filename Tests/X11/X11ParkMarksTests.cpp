@@ -12,8 +12,8 @@ namespace {
 // mark is an orphan with the frame it was given, and taking it away leaves nothing behind.
 TEST(X11ParkMarks, AMarkIsOrphanedOnlyWhenTheCopyThatSetItIsGone) {
     X11Harness x({});
-    const AXElement window = x.windowsOf(x.startTestClient({"--geometry", "300x200+40+50"})).at(0);
-    const AXElement never = x.windowsOf(x.startTestClient({"--geometry", "300x200+400+50"})).at(0);
+    const WindowRef window = x.windowsOf(x.startTestClient({"--geometry", "300x200+40+50"})).at(0);
+    const WindowRef never = x.windowsOf(x.startTestClient({"--geometry", "300x200+400+50"})).at(0);
     std::unique_ptr<X11Backend> other = X11Backend::open(x.loop, x.server.display());
     ASSERT_NE(other, nullptr);
     const ParkMark mark{{40, 50, 300, 200}, true};

@@ -124,7 +124,7 @@ TEST_P(X11Scaled, ScreensAndThePointerAreInPoints) {
 TEST_P(X11Scaled, AFrameSetInPointsLandsOnScaledPixelsAndReadsBackInPoints) {
     const double f = factor();
     const pid_t pid = x.start({"xlogo", "-geometry", "200x200+100+100"});
-    const AXElement window = x.windowsOf(pid).at(0);
+    const WindowRef window = x.windowsOf(pid).at(0);
     Accessibility& ax = x.backend->accessibility();
     // On the right screen when there are two: it scales from that screen's corner.
     const double origin = GetParam().twoMonitors ? 960 : 0;

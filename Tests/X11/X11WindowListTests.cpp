@@ -28,7 +28,7 @@ protected:
     }
 
     // A window of the test's own process, as the program's own panels and settings are.
-    AXElement mapOwnWindow(std::int16_t x0, std::int16_t y0) {
+    WindowRef mapOwnWindow(std::int16_t x0, std::int16_t y0) {
         auto& c = x.server.connection();
         const xcb_window_t own = xcb_generate_id(c.xcb());
         xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, own, c.root(), x0, y0, 200, 100, 0,
@@ -51,7 +51,7 @@ TEST_P(X11Stacking, RaiseAndFocusReorderTheOnScreenList) {
     pid_t second = x.start({"xlogo", "-geometry", "300x300+200+150"});
     ASSERT_TRUE(x.waitUntil([&] { return frontToBack() == std::vector<std::int32_t>{second, first}; }));
 
-    AXElement back = x.windowsOf(first).at(0);
+    WindowRef back = x.windowsOf(first).at(0);
     ASSERT_EQ(ax.performAction(back, axname::raise), AXStatus::success);
     EXPECT_EQ(frontToBack(), (std::vector<std::int32_t>{first, second}));
 
@@ -67,7 +67,7 @@ TEST_P(X11Stacking, RaiseAndFocusReorderTheOnScreenList) {
     ASSERT_TRUE(front.bounds.has_value());
     EXPECT_EQ(*front.bounds, x.frameOf(back));
 
-    AXElement logo = x.windowsOf(second).at(0);
+    WindowRef logo = x.windowsOf(second).at(0);
     ASSERT_EQ(ax.setAttribute(logo, axname::main, true), AXStatus::success);
     ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
     EXPECT_EQ(frontToBack(), (std::vector<std::int32_t>{second, first}));
@@ -149,10 +149,10 @@ TEST_P(X11Stacking, TheListFollowsChangesToAWindowOfNoApplication) {
 // window the user works in stays the one that had the focus before, for the panel's buttons to act on.
 TEST_P(X11Stacking, AWindowOfThisProcessWithTheFocusLeavesTheFrontWindowAsItWas) {
     const pid_t logoPid = x.start({"xlogo", "-geometry", "300x300+100+100"});
-    const AXElement logo = x.windowsOf(logoPid).at(0);
+    const WindowRef logo = x.windowsOf(logoPid).at(0);
     ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
 
-    const AXElement panel = mapOwnWindow(500, 300);
+    const WindowRef panel = mapOwnWindow(500, 300);
     ASSERT_EQ(ax.setAttribute(panel, axname::focused, true), AXStatus::success);
     ASSERT_TRUE(x.waitUntil([&] { return ax.copyAttribute(panel, axname::focused).value == AXValue{true}; }));
 
@@ -173,7 +173,7 @@ TEST_P(X11Stacking, AWindowOfThisProcessWithTheFocusLeavesTheFrontWindowAsItWas)
 TEST_P(X11Stacking, ARaiseLeavesTheWindowOfThisProcessWithTheFocusInFront) {
     const pid_t first = x.start({"xlogo", "-geometry", "300x300+100+100"});
     const pid_t second = x.start({"xlogo", "-geometry", "300x300+150+150"});
-    const AXElement settings = mapOwnWindow(120, 120);
+    const WindowRef settings = mapOwnWindow(120, 120);
     ASSERT_EQ(ax.setAttribute(settings, axname::focused, true), AXStatus::success);
     ASSERT_TRUE(
         x.waitUntil([&] { return ax.copyAttribute(settings, axname::focused).value == AXValue{true}; }));
@@ -186,7 +186,7 @@ TEST_P(X11Stacking, ARaiseLeavesTheWindowOfThisProcessWithTheFocusInFront) {
     })) << testing::PrintToString(frontToBack());
 
     // With another program's window in use, a raise goes to the very front as before.
-    const AXElement logo = x.windowsOf(second).at(0);
+    const WindowRef logo = x.windowsOf(second).at(0);
     ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
     ASSERT_EQ(ax.performAction(x.windowsOf(first).at(0), axname::raise), AXStatus::success);
     EXPECT_TRUE(x.waitUntil([&] { return frontToBack().front() == first; }))

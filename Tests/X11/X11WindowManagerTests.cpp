@@ -14,12 +14,12 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
     X11Harness x{{.windowManager = true}};
     Accessibility& ax = x.backend->accessibility();
     pid_t pid = x.start({"xterm", "-geometry", "60x20+40+40", "-e", "cat"});
-    AXElement window = x.windowsOf(pid).at(0);
+    WindowRef window = x.windowsOf(pid).at(0);
     EXPECT_TRUE(x.backend->desktop().hasWindowManager());
 
     x.server.stopWindowManager();
     ASSERT_TRUE(x.waitUntil([&] { return !x.backend->desktop().hasWindowManager(); }));
-    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<AXElement>{window}; }));
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<WindowRef>{window}; }));
     ASSERT_EQ(ax.setAttribute(window, axname::position, PlatformPoint{300, 200}), AXStatus::success);
     ASSERT_EQ(ax.setAttribute(window, axname::size, PlatformSize{640, 400}), AXStatus::success);
     EXPECT_TRUE(near(x.frameOf(window).value(), {300, 200, 640, 400}, 2));
@@ -27,7 +27,7 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
 
     x.server.startWindowManager();
     ASSERT_TRUE(x.waitUntil([&] { return x.backend->desktop().hasWindowManager(); }));
-    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<AXElement>{window}; }));
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<WindowRef>{window}; }));
     const X11Window* known = x.backend->desktop().window(static_cast<xcb_window_t>(window.token));
     ASSERT_TRUE(x.waitUntil([&] {
         known = x.backend->desktop().window(static_cast<xcb_window_t>(window.token));
@@ -59,18 +59,18 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
 TEST(X11WindowManager, AWindowRestoredWhileNoManagerRunsStaysRestoredWhenOneStarts) {
     X11Harness x{{.windowManager = true}};
     Accessibility& ax = x.backend->accessibility();
-    const auto minimized = [&](const AXElement& window) {
+    const auto minimized = [&](const WindowRef& window) {
         const auto read = ax.copyAttribute(window, axname::minimized);
         return read.isSuccess() && std::get<bool>(*read.value);
     };
     pid_t pid = x.start({"xterm", "-geometry", "60x20+40+40", "-e", "cat"});
-    AXElement window = x.windowsOf(pid).at(0);
+    WindowRef window = x.windowsOf(pid).at(0);
     ASSERT_EQ(ax.setAttribute(window, axname::minimized, true), AXStatus::success);
     ASSERT_TRUE(x.waitUntil([&] { return minimized(window); }));
 
     x.server.stopWindowManager();
     ASSERT_TRUE(x.waitUntil([&] { return !x.backend->desktop().hasWindowManager(); }));
-    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<AXElement>{window}; }));
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<WindowRef>{window}; }));
     ASSERT_EQ(ax.setAttribute(window, axname::minimized, false), AXStatus::success);
     EXPECT_TRUE(x.waitUntil([&] { return !minimized(window); }));
     EXPECT_TRUE(x.showsOnScreen(window));

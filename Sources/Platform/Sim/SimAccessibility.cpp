@@ -31,7 +31,7 @@ public:
         }
     }
 
-    AXStatus add(const AXElement& element, std::string_view notification) override {
+    AXStatus add(const WindowRef& element, std::string_view notification) override {
         return isAlive() ? desk_->addNotification(id_, element, notification) : AXStatus::invalidObserver;
     }
 
@@ -57,26 +57,26 @@ bool SimDesktop::promptForTrust() {
     return trusted_;
 }
 
-AXElement SimDesktop::elementFor(ElementKind kind, std::int32_t pid, SimWindowId window) {
+WindowRef SimDesktop::elementFor(ElementKind kind, std::int32_t pid, SimWindowId window) {
     auto key = std::make_tuple(kind, pid, window);
     if (auto found = tokens_.find(key); found != tokens_.end()) {
-        return AXElement{found->second};
+        return WindowRef{found->second};
     }
     const std::uint64_t token = ++nextId_;
     tokens_[key] = token;
     elements_[token] = ElementTarget{kind, pid, window};
-    return AXElement{token};
+    return WindowRef{token};
 }
 
-AXElement SimDesktop::applicationElement(std::int32_t pid) {
+WindowRef SimDesktop::applicationElement(std::int32_t pid) {
     return elementFor(ElementKind::application, pid, 0);
 }
 
-AXElement SimDesktop::elementOf(SimWindowId id) {
+WindowRef SimDesktop::elementOf(SimWindowId id) {
     return elementFor(ElementKind::window, window(id).pid, id);
 }
 
-std::optional<SimWindowId> SimDesktop::windowOf(const AXElement& element) const {
+std::optional<SimWindowId> SimDesktop::windowOf(const WindowRef& element) const {
     auto found = elements_.find(element.token);
     if (found == elements_.end() || found->second.kind != ElementKind::window) {
         return std::nullopt;
@@ -84,7 +84,7 @@ std::optional<SimWindowId> SimDesktop::windowOf(const AXElement& element) const 
     return found->second.window;
 }
 
-AXStatus SimDesktop::beginCall(const AXElement& element, Call& call) {
+AXStatus SimDesktop::beginCall(const WindowRef& element, Call& call) {
     if (!trusted_) {
         return AXStatus::apiDisabled;
     }
@@ -119,7 +119,7 @@ AXStatus SimDesktop::beginCall(const AXElement& element, Call& call) {
     return AXStatus::success;
 }
 
-AXResult<AXValue> SimDesktop::copyAttribute(const AXElement& element, std::string_view attribute) {
+AXResult<AXValue> SimDesktop::copyAttribute(const WindowRef& element, std::string_view attribute) {
     Call call;
     if (AXStatus status = beginCall(element, call); status != AXStatus::success) {
         return {status, std::nullopt};
@@ -150,7 +150,7 @@ AXResult<AXValue> SimDesktop::readApp(SimApp& owner, std::string_view attribute)
         if (owner.windowsStatus) {
             return {*owner.windowsStatus, std::nullopt};
         }
-        std::vector<AXElement> listing;
+        std::vector<WindowRef> listing;
         for (SimWindowId id : owner.windows) {
             if (isShowing(*windows_.at(id))) {
                 listing.push_back(elementOf(id));
@@ -223,7 +223,7 @@ AXResult<AXValue> SimDesktop::readWindow(SimWindow& w, std::string_view attribut
     return {AXStatus::attributeUnsupported, std::nullopt};
 }
 
-AXStatus SimDesktop::setAttribute(const AXElement& element, std::string_view attribute,
+AXStatus SimDesktop::setAttribute(const WindowRef& element, std::string_view attribute,
                                   const AXValue& value) {
     // Like the other platform, frames are written as a position and a size.
     if (attribute == axname::frame) {
@@ -332,7 +332,7 @@ AXStatus SimDesktop::writeWindow(SimWindow& w, std::string_view attribute, const
     return AXStatus::attributeUnsupported;
 }
 
-AXResult<bool> SimDesktop::isAttributeSettable(const AXElement& element, std::string_view attribute) {
+AXResult<bool> SimDesktop::isAttributeSettable(const WindowRef& element, std::string_view attribute) {
     Call call;
     if (AXStatus status = beginCall(element, call); status != AXStatus::success) {
         return {status, std::nullopt};
@@ -366,7 +366,7 @@ AXResult<bool> SimDesktop::isAttributeSettable(const AXElement& element, std::st
     return {AXStatus::attributeUnsupported, std::nullopt};
 }
 
-AXStatus SimDesktop::performAction(const AXElement& element, std::string_view action) {
+AXStatus SimDesktop::performAction(const WindowRef& element, std::string_view action) {
     Call call;
     if (AXStatus status = beginCall(element, call); status != AXStatus::success) {
         return status;
@@ -378,7 +378,7 @@ AXStatus SimDesktop::performAction(const AXElement& element, std::string_view ac
     return AXStatus::success;
 }
 
-AXStatus SimDesktop::setMessagingTimeout(const AXElement& element, Duration timeout) {
+AXStatus SimDesktop::setMessagingTimeout(const WindowRef& element, Duration timeout) {
     if (!elements_.contains(element.token) || timeout < Duration{0}) {
         return AXStatus::illegalArgument;
     }
@@ -400,7 +400,7 @@ std::unique_ptr<AXObserver> SimDesktop::createObserver(std::int32_t pid, AXNotif
     return std::make_unique<Observer>(*this, id);
 }
 
-AXStatus SimDesktop::addNotification(std::uint64_t observer, const AXElement& element,
+AXStatus SimDesktop::addNotification(std::uint64_t observer, const WindowRef& element,
                                      std::string_view notification) {
     Call call;
     if (AXStatus status = beginCall(element, call); status != AXStatus::success) {
@@ -429,8 +429,8 @@ AXStatus SimDesktop::addNotification(std::uint64_t observer, const AXElement& el
 
 void SimDesktop::notify(SimWindowId id, std::string_view notification) {
     const std::int32_t pid = window(id).pid;
-    const AXElement appElement = applicationElement(pid);
-    const AXElement windowElement = elementOf(id);
+    const WindowRef appElement = applicationElement(pid);
+    const WindowRef windowElement = elementOf(id);
     const std::string name(notification);
     for (const auto& [observerId, state] : observers_) {
         if (state.pid != pid || !state.started || state.processQuit ||

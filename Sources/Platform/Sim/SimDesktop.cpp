@@ -465,7 +465,7 @@ bool SimDesktop::isShowing(const SimWindow& w) const {
     return !currentSpace_ || !w.space || *w.space == allSpaces || *w.space == *currentSpace_;
 }
 
-std::optional<SpaceId> SimDesktop::spaceOf(const AXElement& element) const {
+std::optional<SpaceId> SimDesktop::spaceOf(const WindowRef& element) const {
     const std::optional<SimWindowId> id = windowOf(element);
     if (!currentSpace_ || !id) {
         return std::nullopt;

@@ -174,8 +174,8 @@ public:
     // Every open window and every own window that was stacked, front to back.
     std::vector<SimStackEntry> stacking() const;
     // The accessibility element of a window, and back.
-    AXElement elementOf(SimWindowId id);
-    std::optional<SimWindowId> windowOf(const AXElement& element) const;
+    WindowRef elementOf(SimWindowId id);
+    std::optional<SimWindowId> windowOf(const WindowRef& element) const;
 
     // Screens; each change is announced.
     std::uint32_t addScreen(SimScreenSpec spec);
@@ -225,13 +225,13 @@ public:
     // Accessibility
     bool isTrusted() const override { return trusted_; }
     bool promptForTrust() override;
-    AXElement applicationElement(std::int32_t pid) override;
-    AXResult<AXValue> copyAttribute(const AXElement& element, std::string_view attribute) override;
-    AXStatus setAttribute(const AXElement& element, std::string_view attribute,
+    WindowRef applicationElement(std::int32_t pid) override;
+    AXResult<AXValue> copyAttribute(const WindowRef& element, std::string_view attribute) override;
+    AXStatus setAttribute(const WindowRef& element, std::string_view attribute,
                           const AXValue& value) override;
-    AXResult<bool> isAttributeSettable(const AXElement& element, std::string_view attribute) override;
-    AXStatus performAction(const AXElement& element, std::string_view action) override;
-    AXStatus setMessagingTimeout(const AXElement& element, Duration timeout) override;
+    AXResult<bool> isAttributeSettable(const WindowRef& element, std::string_view attribute) override;
+    AXStatus performAction(const WindowRef& element, std::string_view action) override;
+    AXStatus setMessagingTimeout(const WindowRef& element, Duration timeout) override;
     std::unique_ptr<AXObserver> createObserver(std::int32_t pid, AXNotificationHandler handler) override;
 
     // WindowList
@@ -251,7 +251,7 @@ public:
                          std::function<void(std::optional<std::string> error)> done) override;
     Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
     std::optional<SpaceId> currentSpace() const override { return currentSpace_; }
-    std::optional<SpaceId> spaceOf(const AXElement& window) const override;
+    std::optional<SpaceId> spaceOf(const WindowRef& window) const override;
     std::optional<std::string> windowManagerName() const override { return windowManager_; }
 
     // Screens
@@ -278,8 +278,8 @@ public:
     void setAppearance(DesktopAppearance appearance);
 
     // ParkMarks
-    bool setParkMark(const AXElement& window, const ParkMark& mark) override;
-    void clearParkMark(const AXElement& window) override;
+    bool setParkMark(const WindowRef& window, const ParkMark& mark) override;
+    void clearParkMark(const WindowRef& window) override;
     std::vector<MarkedWindow> orphanedParkMarks() override;
 
 private:
@@ -313,9 +313,9 @@ private:
 
     SimApp* liveApp(std::int32_t pid);
     SimWindow* openWindowPtr(SimWindowId id);
-    AXElement elementFor(ElementKind kind, std::int32_t pid, SimWindowId window);
-    AXStatus beginCall(const AXElement& element, Call& call);
-    AXStatus addNotification(std::uint64_t observer, const AXElement& element, std::string_view notification);
+    WindowRef elementFor(ElementKind kind, std::int32_t pid, SimWindowId window);
+    AXStatus beginCall(const WindowRef& element, Call& call);
+    AXStatus addNotification(std::uint64_t observer, const WindowRef& element, std::string_view notification);
     AXResult<AXValue> readApp(SimApp& app, std::string_view attribute);
     AXResult<AXValue> readWindow(SimWindow& window, std::string_view attribute);
     AXStatus writeWindow(SimWindow& window, std::string_view attribute, const AXValue& value);

@@ -2,7 +2,7 @@
 
 namespace brivola {
 
-bool SimDesktop::setParkMark(const AXElement& element, const ParkMark& mark) {
+bool SimDesktop::setParkMark(const WindowRef& element, const ParkMark& mark) {
     const std::optional<SimWindowId> id = windowOf(element);
     SimWindow* window = id ? openWindowPtr(*id) : nullptr;
     if (window == nullptr) {
@@ -13,7 +13,7 @@ bool SimDesktop::setParkMark(const AXElement& element, const ParkMark& mark) {
     return true;
 }
 
-void SimDesktop::clearParkMark(const AXElement& element) {
+void SimDesktop::clearParkMark(const WindowRef& element) {
     const std::optional<SimWindowId> id = windowOf(element);
     if (SimWindow* window = id ? openWindowPtr(*id) : nullptr) {
         window->parkMark.reset();

@@ -107,7 +107,7 @@ public:
         }
     }
 
-    AXStatus add(const AXElement& element, std::string_view notification) override {
+    AXStatus add(const WindowRef& element, std::string_view notification) override {
         bool ofProcess = (X11Elements::kindOf(element) == Kind::application &&
                           static_cast<std::int32_t>(X11Elements::valueOf(element)) == state_->pid) ||
                          X11Elements::kindOf(element) == Kind::window;
@@ -151,7 +151,7 @@ bool X11Accessibility::promptForTrust() {
     return isTrusted();
 }
 
-AXElement X11Accessibility::applicationElement(std::int32_t pid) {
+WindowRef X11Accessibility::applicationElement(std::int32_t pid) {
     return X11Elements::application(pid);
 }
 
@@ -167,7 +167,7 @@ const X11Client* X11Accessibility::clientOf(xcb_window_t window, std::optional<X
     return &*read;
 }
 
-AXResult<AXValue> X11Accessibility::copyAttribute(const AXElement& element, std::string_view attribute) {
+AXResult<AXValue> X11Accessibility::copyAttribute(const WindowRef& element, std::string_view attribute) {
     if (!isTrusted()) {
         return fail(AXStatus::apiDisabled);
     }
@@ -197,7 +197,7 @@ AXResult<AXValue> X11Accessibility::applicationAttribute(std::int32_t pid, std::
         return answer(std::string(axname::applicationRole));
     }
     if (attribute == axname::windows) {
-        std::vector<AXElement> elements;
+        std::vector<WindowRef> elements;
         for (xcb_window_t window : windows) {
             elements.push_back(X11Elements::window(window));
         }
@@ -293,7 +293,7 @@ AXResult<AXValue> X11Accessibility::windowAttribute(xcb_window_t window, std::st
     return fail(AXStatus::attributeUnsupported);
 }
 
-AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_view attribute,
+AXStatus X11Accessibility::setAttribute(const WindowRef& element, std::string_view attribute,
                                         const AXValue& value) {
     if (!isTrusted()) {
         return AXStatus::apiDisabled;
@@ -380,7 +380,7 @@ AXStatus X11Accessibility::setAttribute(const AXElement& element, std::string_vi
     return failure ? statusOf(*failure) : AXStatus::success;
 }
 
-AXResult<bool> X11Accessibility::isAttributeSettable(const AXElement& element, std::string_view attribute) {
+AXResult<bool> X11Accessibility::isAttributeSettable(const WindowRef& element, std::string_view attribute) {
     if (X11Elements::kindOf(element) != Kind::window) {
         if (X11Elements::kindOf(element) == Kind::none) {
             return {AXStatus::invalidElement, std::nullopt};
@@ -414,7 +414,7 @@ AXResult<bool> X11Accessibility::isAttributeSettable(const AXElement& element, s
     return {AXStatus::attributeUnsupported, std::nullopt};
 }
 
-AXStatus X11Accessibility::performAction(const AXElement& element, std::string_view action) {
+AXStatus X11Accessibility::performAction(const WindowRef& element, std::string_view action) {
     if (!isTrusted()) {
         return AXStatus::apiDisabled;
     }
@@ -429,7 +429,7 @@ AXStatus X11Accessibility::performAction(const AXElement& element, std::string_v
     return failure ? statusOf(*failure) : AXStatus::success;
 }
 
-AXStatus X11Accessibility::setMessagingTimeout(const AXElement& element, Duration) {
+AXStatus X11Accessibility::setMessagingTimeout(const WindowRef& element, Duration) {
     // Requests to the server answer at once; there is no application to wait for.
     return X11Elements::kindOf(element) == Kind::none ? AXStatus::illegalArgument : AXStatus::success;
 }
@@ -453,7 +453,7 @@ void X11Accessibility::deliver(const std::vector<X11Notice>& notices) {
                 continue;
             }
             std::weak_ptr<ObserverState> weak = state;
-            AXElement element = notice.window != XCB_WINDOW_NONE ? X11Elements::window(notice.window)
+            WindowRef element = notice.window != XCB_WINDOW_NONE ? X11Elements::window(notice.window)
                                                                  : X11Elements::application(notice.pid);
             std::string name(notice.name);
             callbacks_.post([weak, element, name] {

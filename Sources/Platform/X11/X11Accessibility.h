@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Accessibility.h"
+#include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Desktop.h"
-#include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11Screens.h"
 
 #include <memory>
@@ -22,13 +22,13 @@ public:
 
     bool isTrusted() const override;
     bool promptForTrust() override;
-    AXElement applicationElement(std::int32_t pid) override;
-    AXResult<AXValue> copyAttribute(const AXElement& element, std::string_view attribute) override;
-    AXStatus setAttribute(const AXElement& element, std::string_view attribute,
+    WindowRef applicationElement(std::int32_t pid) override;
+    AXResult<AXValue> copyAttribute(const WindowRef& element, std::string_view attribute) override;
+    AXStatus setAttribute(const WindowRef& element, std::string_view attribute,
                           const AXValue& value) override;
-    AXResult<bool> isAttributeSettable(const AXElement& element, std::string_view attribute) override;
-    AXStatus performAction(const AXElement& element, std::string_view action) override;
-    AXStatus setMessagingTimeout(const AXElement& element, Duration timeout) override;
+    AXResult<bool> isAttributeSettable(const WindowRef& element, std::string_view attribute) override;
+    AXStatus performAction(const WindowRef& element, std::string_view action) override;
+    AXStatus setMessagingTimeout(const WindowRef& element, Duration timeout) override;
     std::unique_ptr<AXObserver> createObserver(std::int32_t pid, AXNotificationHandler handler) override;
 
     // Hands the desktop's changes to the observers of their processes.

@@ -1,9 +1,9 @@
 #include "Platform/X11/X11Backend.h"
 
 #include "Platform/X11/X11Accessibility.h"
+#include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Compositing.h"
 #include "Platform/X11/X11Desktop.h"
-#include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11InputState.h"
 #include "Platform/X11/X11ParkMarks.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Platform/Compositing.h"
+#include "Platform/HandlerList.h"
+#include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Connection.h"
-#include "Platform/X11/X11Handlers.h"
 
 namespace brivola {
 
@@ -25,7 +26,7 @@ private:
 
     X11Connection& connection_;
     X11CallbackQueue& callbacks_;
-    X11HandlerList<> handlers_;
+    HandlerList<> handlers_;
     xcb_atom_t selection_ = XCB_ATOM_NONE;
     std::uint8_t eventBase_ = 0;
     int listener_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/AXElement.h"
+#include "Platform/WindowRef.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,21 +19,21 @@ enum class Kind : std::uint8_t {
     fullScreenButton = 4,
 };
 
-inline AXElement make(Kind kind, std::uint32_t value) {
-    return AXElement{(static_cast<std::uint64_t>(kind) << 56) | value};
+inline WindowRef make(Kind kind, std::uint32_t value) {
+    return WindowRef{(static_cast<std::uint64_t>(kind) << 56) | value};
 }
-inline AXElement application(std::int32_t pid) {
+inline WindowRef application(std::int32_t pid) {
     return make(Kind::application, static_cast<std::uint32_t>(pid));
 }
-inline AXElement window(xcb_window_t window) {
+inline WindowRef window(xcb_window_t window) {
     return make(Kind::window, window);
 }
 
-inline Kind kindOf(const AXElement& element) {
+inline Kind kindOf(const WindowRef& element) {
     auto kind = static_cast<std::uint8_t>(element.token >> 56);
     return kind >= 1 && kind <= 4 ? static_cast<Kind>(kind) : Kind::none;
 }
-inline std::uint32_t valueOf(const AXElement& element) {
+inline std::uint32_t valueOf(const WindowRef& element) {
     return static_cast<std::uint32_t>(element.token);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Platform/HandlerList.h"
 #include "Platform/HotKeys.h"
+#include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Desktop.h"
-#include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11Keys.h"
 
 #include <map>
@@ -52,7 +53,7 @@ private:
     X11Keys::ModifierMasks masks_;
     std::map<std::uint64_t, Grab> grabs_;
     std::uint64_t nextRef_ = 1;
-    X11HandlerList<HotKeyID> handlers_;
+    HandlerList<HotKeyID> handlers_;
     bool xinput_ = false;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Platform/HandlerList.h"
 #include "Platform/InputState.h"
+#include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Desktop.h"
-#include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11Keys.h"
 #include "Platform/X11/X11Screens.h"
 
@@ -36,7 +37,7 @@ private:
     const X11Screens& screens_;
     X11CallbackQueue& callbacks_;
     std::function<X11Keys::ModifierMasks()> masks_;
-    X11HandlerList<const ButtonPress&> pressHandlers_;
+    HandlerList<const ButtonPress&> pressHandlers_;
     // Cleared when this goes, so that a registration that outlives it does nothing.
     std::shared_ptr<X11InputState*> self_ = std::make_shared<X11InputState*>(this);
     std::uint8_t xinputOpcode_ = 0;

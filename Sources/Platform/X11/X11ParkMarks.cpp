@@ -62,7 +62,7 @@ bool X11ParkMarks::holdMarks() {
     return true;
 }
 
-bool X11ParkMarks::setParkMark(const AXElement& window, const ParkMark& mark) {
+bool X11ParkMarks::setParkMark(const WindowRef& window, const ParkMark& mark) {
     if (X11Elements::kindOf(window) != X11Elements::Kind::window || !holdMarks()) {
         return false;
     }
@@ -79,7 +79,7 @@ bool X11ParkMarks::setParkMark(const AXElement& window, const ParkMark& mark) {
                                                 markAtom_, XCB_ATOM_INTEGER, 32, markLength, value.data()));
 }
 
-void X11ParkMarks::clearParkMark(const AXElement& window) {
+void X11ParkMarks::clearParkMark(const WindowRef& window) {
     if (X11Elements::kindOf(window) != X11Elements::Kind::window || !internAtoms()) {
         return;
     }

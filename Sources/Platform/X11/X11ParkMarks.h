@@ -20,8 +20,8 @@ public:
     X11ParkMarks(const X11ParkMarks&) = delete;
     X11ParkMarks& operator=(const X11ParkMarks&) = delete;
 
-    bool setParkMark(const AXElement& window, const ParkMark& mark) override;
-    void clearParkMark(const AXElement& window) override;
+    bool setParkMark(const WindowRef& window, const ParkMark& mark) override;
+    void clearParkMark(const WindowRef& window) override;
     std::vector<MarkedWindow> orphanedParkMarks() override;
 
 private:

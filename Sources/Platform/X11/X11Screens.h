@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Platform/HandlerList.h"
 #include "Platform/LogStore.h"
 #include "Platform/Screens.h"
+#include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Desktop.h"
-#include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11Scale.h"
 
 #include <optional>
@@ -44,7 +45,7 @@ private:
     X11CallbackQueue& callbacks_;
     X11ScaleFactors factors_;
     double desktopFactor_ = 1;
-    X11HandlerList<> handlers_;
+    HandlerList<> handlers_;
     LogStore* log_ = nullptr;
     std::string subsystem_;
     // Passed over and told of already, so that each is told once.

@@ -200,7 +200,7 @@ std::optional<SpaceId> X11Workspace::currentSpace() const {
     return desktop_.currentDesktop();
 }
 
-std::optional<SpaceId> X11Workspace::spaceOf(const AXElement& window) const {
+std::optional<SpaceId> X11Workspace::spaceOf(const WindowRef& window) const {
     if (X11Elements::kindOf(window) != X11Elements::Kind::window || !desktop_.currentDesktop()) {
         return std::nullopt;
     }

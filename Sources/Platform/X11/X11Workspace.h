@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Platform/HandlerList.h"
 #include "Platform/Workspace.h"
+#include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Desktop.h"
-#include "Platform/X11/X11Handlers.h"
 #include "Platform/X11/X11WindowManagerWatch.h"
 
 #include <map>
@@ -27,7 +28,7 @@ public:
     Registration observe(WorkspaceEvent event, std::function<void()> handler) override;
     // The window manager's desktops.
     std::optional<SpaceId> currentSpace() const override;
-    std::optional<SpaceId> spaceOf(const AXElement& window) const override;
+    std::optional<SpaceId> spaceOf(const WindowRef& window) const override;
     std::optional<std::string> windowManagerName() const override { return manager_.name(); }
 
     void appsChanged(const std::vector<std::int32_t>& launched, const std::vector<std::int32_t>& gone);
@@ -46,7 +47,7 @@ private:
 
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
-    std::map<WorkspaceEvent, X11HandlerList<>> handlers_;
+    std::map<WorkspaceEvent, HandlerList<>> handlers_;
     mutable std::map<std::int32_t, Facts> facts_;
     X11WindowManagerWatch manager_;
     Registration managerChanges_;

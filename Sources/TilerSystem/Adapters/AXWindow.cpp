@@ -14,7 +14,7 @@ bool isWritable(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
 }
 
-AXStatus writeSize(const Platform& platform, const AXElement& element, const PlatformSize& size) {
+AXStatus writeSize(const Platform& platform, const WindowRef& element, const PlatformSize& size) {
     if (!isWritable(size.width, size.height)) {
         return AXStatus::failure;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/AXElement.h"
 #include "Platform/Platform.h"
+#include "Platform/WindowRef.h"
 #include "TilerCore/TileRect.h"
 #include "TilerCore/TileSize.h"
 #include "TilerCore/WindowTraits.h"
@@ -16,7 +16,7 @@ namespace brivola {
 // window at the moment of the call and a failed read gives the neutral answer. Frames are top-left
 // desktop coordinates.
 struct AXWindow {
-    AXElement element;
+    WindowRef element;
 
     bool operator==(const AXWindow&) const = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/AXElement.h"
+#include "Platform/WindowRef.h"
 
 #include <cstddef>
 #include <functional>
@@ -10,7 +10,7 @@ namespace brivola {
 // The identity of an accessibility element, for keying the window registry: one window reached through
 // two different calls maps to one key.
 struct ElementKey {
-    AXElement element;
+    WindowRef element;
 
     bool operator==(const ElementKey&) const = default;
 };
@@ -19,6 +19,6 @@ struct ElementKey {
 
 template <> struct std::hash<brivola::ElementKey> {
     std::size_t operator()(const brivola::ElementKey& key) const noexcept {
-        return std::hash<brivola::AXElement>{}(key.element);
+        return std::hash<brivola::WindowRef>{}(key.element);
     }
 };

@@ -86,29 +86,29 @@ std::vector<RunningApp> guiApps(const Platform& platform) {
 }
 
 Listing listing(const Platform& platform, const RunningApp& app) {
-    const AXElement element = platform.accessibility.applicationElement(app.pid);
+    const WindowRef element = platform.accessibility.applicationElement(app.pid);
     platform.accessibility.setMessagingTimeout(element, listingTimeout);
     AXResult<AXValue> read = platform.accessibility.copyAttribute(element, axname::windows);
     if (read.isSuccess() && read.value) {
-        if (auto* windows = std::get_if<std::vector<AXElement>>(&*read.value)) {
+        if (auto* windows = std::get_if<std::vector<WindowRef>>(&*read.value)) {
             return Listing{std::move(*windows), true};
         }
     }
     return Listing{{}, false};
 }
 
-std::optional<AXElement> focusedWindow(const Platform& platform) {
+std::optional<WindowRef> focusedWindow(const Platform& platform) {
     const std::optional<RunningApp> front = platform.workspace.frontmostApp();
     if (!front) {
         return std::nullopt;
     }
-    const AXElement element = platform.accessibility.applicationElement(front->pid);
+    const WindowRef element = platform.accessibility.applicationElement(front->pid);
     platform.accessibility.setMessagingTimeout(element, focusTimeout);
     const AXResult<AXValue> read = platform.accessibility.copyAttribute(element, axname::focusedWindow);
     if (!read.isSuccess() || !read.value) {
         return std::nullopt;
     }
-    const auto* window = std::get_if<AXElement>(&*read.value);
+    const auto* window = std::get_if<WindowRef>(&*read.value);
     if (window == nullptr || window->isNull()) {
         return std::nullopt;
     }

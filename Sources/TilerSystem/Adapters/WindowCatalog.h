@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/AXElement.h"
 #include "Platform/Platform.h"
+#include "Platform/WindowRef.h"
 #include "Platform/Workspace.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace brivola::WindowCatalog {
 // A timed-out or refused listing is incomplete, never empty: the caller must not conclude that the
 // application's windows are gone.
 struct Listing {
-    std::vector<AXElement> elements;
+    std::vector<WindowRef> elements;
     bool complete = false;
 
     bool operator==(const Listing&) const = default;
@@ -33,6 +33,6 @@ std::vector<RunningApp> guiApps(const Platform& platform);
 Listing listing(const Platform& platform, const RunningApp& app);
 
 // The focused window of the frontmost application, whether or not that application is managed.
-std::optional<AXElement> focusedWindow(const Platform& platform);
+std::optional<WindowRef> focusedWindow(const Platform& platform);
 
 } // namespace brivola::WindowCatalog

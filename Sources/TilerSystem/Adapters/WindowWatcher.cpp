@@ -28,7 +28,7 @@ void WindowWatcher::observe(const RunningApp& app) {
     }
     // The observer lives in `observers_` and takes its callback with it when it goes, so `this` is safe.
     std::unique_ptr<AXObserver> observer =
-        platform_.accessibility.createObserver(app.pid, [this](const AXElement&, const std::string&) {
+        platform_.accessibility.createObserver(app.pid, [this](const WindowRef&, const std::string&) {
             if (onChange) {
                 onChange();
             }
@@ -36,7 +36,7 @@ void WindowWatcher::observe(const RunningApp& app) {
     if (!observer) {
         return;
     }
-    const AXElement element = platform_.accessibility.applicationElement(app.pid);
+    const WindowRef element = platform_.accessibility.applicationElement(app.pid);
     platform_.accessibility.setMessagingTimeout(element, applicationTimeout);
 
     bool seesNewWindows = false;

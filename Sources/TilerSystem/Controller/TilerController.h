@@ -234,7 +234,7 @@ private:
 
     // ---- Identification and forgetting
 
-    WindowId identify(const AXElement& element, const AXWindow& ax, std::int32_t pid,
+    WindowId identify(const WindowRef& element, const AXWindow& ax, std::int32_t pid,
                       const std::string& bundle);
     // The bookkeeping after one application's listing: which of its windows are present, which are kept
     // although missing, and the listing log.

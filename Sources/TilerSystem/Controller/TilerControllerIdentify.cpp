@@ -40,7 +40,7 @@ void appendBounded(std::vector<std::string>& lines, std::string line, std::size_
 
 } // namespace
 
-WindowId TilerController::identify(const AXElement& element, const AXWindow& ax, std::int32_t pid,
+WindowId TilerController::identify(const WindowRef& element, const AXWindow& ax, std::int32_t pid,
                                    const std::string& bundle) {
     const ElementKey key{element};
     if (auto known = registry_.find(key); known != registry_.end()) {

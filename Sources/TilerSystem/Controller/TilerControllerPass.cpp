@@ -70,7 +70,7 @@ void TilerController::runPass() {
     followSpace(displays);
     const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(displays);
     PassState pass;
-    const std::optional<AXElement> focusedElement = WindowCatalog::focusedWindow(platform_);
+    const std::optional<WindowRef> focusedElement = WindowCatalog::focusedWindow(platform_);
     const std::int64_t currentWorkspace = workspaces_.current();
     // Asking the workspaces for each window's owner searches their lists; a new window always joins the
     // current workspace, so the windows of the others can be gathered once.
@@ -94,7 +94,7 @@ void TilerController::runPass() {
         const std::string identity = identityOf(app);
         const WindowCatalog::Listing listing = WindowCatalog::listing(platform_, app);
         std::set<WindowId> listed;
-        for (const AXElement& element : listing.elements) {
+        for (const WindowRef& element : listing.elements) {
             platform_.accessibility.setMessagingTimeout(element, elementTimeout);
             const AXWindow ax{element};
             const std::optional<TileRect> frame = ax.frame(platform_);
