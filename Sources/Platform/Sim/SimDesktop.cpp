@@ -16,6 +16,14 @@ WallTime simulationStart() {
 
 } // namespace
 
+template <class... Args> void SimDesktop::post(const HandlerList<Args...>& handlers, Args... args) {
+    if (handlers.empty()) {
+        return;
+    }
+    // The copy shares the handlers, so the delivery sees registrations cancelled meanwhile.
+    clock_.post(Duration{0}, [handlers, args...] { handlers.call(args...); });
+}
+
 SimDesktop::SimDesktop() : clock_(simulationStart()), system_(clock_) {
     const SimProcessFacts& facts = system_.facts();
     launchApp({.bundleIdentifier = facts.bundleIdentifier,
@@ -340,7 +348,7 @@ std::optional<std::string> SimDesktop::displayUUID(std::uint32_t screenNumber) c
 }
 
 Registration SimDesktop::observeParameters(std::function<void()> handler) {
-    return listen(screenHandlers_, std::move(handler));
+    return screenHandlers_.add(std::move(handler));
 }
 
 void SimDesktop::setCompositing(bool active) {
@@ -348,14 +356,7 @@ void SimDesktop::setCompositing(bool active) {
         return;
     }
     compositing_ = active;
-    for (const auto& [id, unused] : compositingHandlers_) {
-        clock_.post(Duration{0}, [this, id = id] {
-            if (auto found = compositingHandlers_.find(id); found != compositingHandlers_.end()) {
-                auto handler = found->second;
-                handler();
-            }
-        });
-    }
+    post(compositingHandlers_);
 }
 
 void SimDesktop::setMouseButtons(std::uint32_t buttons) {
@@ -366,40 +367,19 @@ void SimDesktop::setMouseButtons(std::uint32_t buttons) {
     }
     const auto time = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(clock_.now()).count());
-    const ButtonPress press{time, pointer_};
-    for (const auto& [id, unused] : pressHandlers_) {
-        clock_.post(Duration{0}, [this, id = id, press] {
-            if (auto found = pressHandlers_.find(id); found != pressHandlers_.end()) {
-                auto handler = found->second;
-                handler(press);
-            }
-        });
-    }
+    post<const ButtonPress&>(pressHandlers_, ButtonPress{time, pointer_});
 }
 
 Registration SimDesktop::observePresses(std::function<void(const ButtonPress&)> handler) {
-    const std::uint64_t id = ++nextId_;
-    pressHandlers_[id] = std::move(handler);
-    return Registration([alive = std::weak_ptr<bool>(alive_), this, id] {
-        if (auto isAlive = alive.lock(); isAlive && *isAlive) {
-            pressHandlers_.erase(id);
-        }
-    });
+    return pressHandlers_.add(std::move(handler));
 }
 
 Registration SimDesktop::observeChanges(std::function<void()> handler) {
-    return listen(compositingHandlers_, std::move(handler));
+    return compositingHandlers_.add(std::move(handler));
 }
 
 void SimDesktop::announceScreens() {
-    for (const auto& [id, unused] : screenHandlers_) {
-        clock_.post(Duration{0}, [this, id = id] {
-            if (auto found = screenHandlers_.find(id); found != screenHandlers_.end()) {
-                auto handler = found->second;
-                handler();
-            }
-        });
-    }
+    post(screenHandlers_);
 }
 
 // Workspace
@@ -478,34 +458,15 @@ std::optional<SpaceId> SimDesktop::spaceOf(const WindowRef& element) const {
 }
 
 Registration SimDesktop::observe(WorkspaceEvent event, std::function<void()> handler) {
-    return listen(workspaceHandlers_[event], std::move(handler));
+    return workspaceHandlers_[event].add(std::move(handler));
 }
 
 void SimDesktop::announce(WorkspaceEvent event) {
-    for (const auto& [id, unused] : workspaceHandlers_[event]) {
-        clock_.post(Duration{0}, [this, event, id = id] {
-            auto& handlers = workspaceHandlers_[event];
-            if (auto found = handlers.find(id); found != handlers.end()) {
-                auto handler = found->second;
-                handler();
-            }
-        });
-    }
-}
-
-Registration SimDesktop::listen(std::map<std::uint64_t, std::function<void()>>& handlers,
-                                std::function<void()> handler) {
-    const std::uint64_t id = ++nextId_;
-    handlers[id] = std::move(handler);
-    return Registration([alive = std::weak_ptr<bool>(alive_), &handlers, id] {
-        if (auto isAlive = alive.lock(); isAlive && *isAlive) {
-            handlers.erase(id);
-        }
-    });
+    post(workspaceHandlers_[event]);
 }
 
 Registration SimDesktop::observeAppearance(std::function<void()> changed) {
-    return listen(appearanceHandlers_, std::move(changed));
+    return appearanceHandlers_.add(std::move(changed));
 }
 
 void SimDesktop::setAppearance(DesktopAppearance appearance) {
@@ -513,14 +474,7 @@ void SimDesktop::setAppearance(DesktopAppearance appearance) {
         return;
     }
     appearance_ = appearance;
-    for (const auto& [id, unused] : appearanceHandlers_) {
-        clock_.post(Duration{0}, [this, id = id] {
-            if (auto found = appearanceHandlers_.find(id); found != appearanceHandlers_.end()) {
-                auto handler = found->second;
-                handler();
-            }
-        });
-    }
+    post(appearanceHandlers_);
 }
 
 // Window list
@@ -563,13 +517,7 @@ std::int32_t SimDesktop::unregisterHotKey(HotKeyRef ref) {
 }
 
 Registration SimDesktop::installHandler(std::function<void(HotKeyID)> handler) {
-    const std::uint64_t id = ++nextId_;
-    hotKeyHandlers_[id] = std::move(handler);
-    return Registration([alive = std::weak_ptr<bool>(alive_), this, id] {
-        if (auto isAlive = alive.lock(); isAlive && *isAlive) {
-            hotKeyHandlers_.erase(id);
-        }
-    });
+    return hotKeyHandlers_.add(std::move(handler));
 }
 
 bool SimDesktop::pressHotKey(std::uint32_t keyCode, std::uint32_t modifiers) {
@@ -579,14 +527,7 @@ bool SimDesktop::pressHotKey(std::uint32_t keyCode, std::uint32_t modifiers) {
     if (match == hotKeys_.end()) {
         return false;
     }
-    for (const auto& [handlerId, unused] : hotKeyHandlers_) {
-        clock_.post(Duration{0}, [this, handlerId = handlerId, pressed = match->second.id] {
-            if (auto found = hotKeyHandlers_.find(handlerId); found != hotKeyHandlers_.end()) {
-                auto handler = found->second;
-                handler(pressed);
-            }
-        });
-    }
+    post(hotKeyHandlers_, match->second.id);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/HandlerList.h"
 #include "Platform/Platform.h"
 #include "Platform/Sim/SimClock.h"
 #include "Platform/Sim/SimSystem.h"
@@ -328,8 +329,8 @@ private:
     void announce(WorkspaceEvent event);
     void announceScreens();
     SimScreen& screen(std::uint32_t number);
-    Registration listen(std::map<std::uint64_t, std::function<void()>>& handlers,
-                        std::function<void()> handler);
+    // Each handler still installed when the loop comes to it hears of the news.
+    template <class... Args> void post(const HandlerList<Args...>& handlers, Args... args);
 
     SimClock clock_;
     SimSystem system_;
@@ -345,7 +346,7 @@ private:
     std::vector<SimStackEntry> stack_{}; // as last settled; `stacking` brings it up to date with zOrder_
     SimWindowId nextWindow_ = 1;
     bool compositing_ = true;
-    std::map<std::uint64_t, std::function<void()>> compositingHandlers_{};
+    HandlerList<> compositingHandlers_{};
 
     bool trusted_ = true;
     int trustPrompts_ = 0;
@@ -358,18 +359,18 @@ private:
     std::optional<PlatformSize> keptCorner_{};
     std::map<std::uint64_t, HotKeyEntry> hotKeys_{};
     std::set<std::pair<std::uint32_t, std::uint32_t>> reservedHotKeys_{};
-    std::map<std::uint64_t, std::function<void(HotKeyID)>> hotKeyHandlers_{};
+    HandlerList<HotKeyID> hotKeyHandlers_{};
 
-    std::map<WorkspaceEvent, std::map<std::uint64_t, std::function<void()>>> workspaceHandlers_{};
+    std::map<WorkspaceEvent, HandlerList<>> workspaceHandlers_{};
     std::optional<SpaceId> currentSpace_{};
     std::optional<std::string> windowManager_;
     std::vector<std::string> openedApplications_{};
     std::optional<std::string> openFailure_{};
 
     std::vector<SimScreen> screens_{};
-    std::map<std::uint64_t, std::function<void()>> screenHandlers_{};
-    std::map<std::uint64_t, std::function<void()>> appearanceHandlers_{};
-    std::map<std::uint64_t, std::function<void(const ButtonPress&)>> pressHandlers_{};
+    HandlerList<> screenHandlers_{};
+    HandlerList<> appearanceHandlers_{};
+    HandlerList<const ButtonPress&> pressHandlers_{};
     DesktopAppearance appearance_{};
 
     // The running copy of the program, whose park marks are held.
