@@ -10,9 +10,10 @@
 //   hot keys) are queued on the run loop and run from it, never inline from the call that caused them.
 // - The backend outlives what it hands out. Registrations and observers remove their callback when they
 //   are destroyed, so hold them in the object whose members the callback uses.
-// - Calls answer raw values and statuses. Rounding, retries, role mapping, coordinate flips, filters and
-//   status handling belong to the callers above this layer, written once for every backend.
-// - Coordinates: accessibility points and sizes and window-list bounds are top-left desktop coordinates
+// - Calls answer plain typed values, and none or false when they fail. Rounding, retries, coordinate flips,
+//   filters and what a window's kind means for tiling belong to the callers above this layer, written once
+//   for every backend.
+// - Coordinates: window frames, positions and sizes and window-list bounds are top-left desktop coordinates
 //   (y grows downwards from the top of the first screen); screen frames and the pointer are bottom-left
 //   (y grows upwards from the bottom of the first screen).
 //
@@ -30,16 +31,16 @@
 //     EXPECT_EQ(desk.window(note).frame, (PlatformRect{0, 0, 720, 900}));
 //
 // - Time is virtual and exact: `advance`, `runDue` (only what is due now) and `runUntilIdle` drive the
-//   loop; a blocking `RunLoop::sleep` or a slow accessibility call moves time on without running the
+//   loop; a blocking `RunLoop::sleep` or a slow call to an app moves time on without running the
 //   loop, while the simulated apps go on acting (`simulateAfter` schedules such app-side events).
 // - Apps and windows are changed the way their users and owners would: `moveWindow`, `closeWindow`,
-//   `setMinimized`, `focusWindow`, `quitApp`; each queues the matching notifications.
-// - Misbehaviour on demand, by fields of `SimApp` and `SimWindow`: `responseDelay` (calls past the
-//   element's messaging time-out wait the time-out and fail), `windowsStatus`, `refusedNotifications`,
-//   `observerFails`, `sizeDelay`, `takesSize`, `readsBeforeDeath`, `failingAttributes`; constraints
-//   `minSize` (a window bigger than asked), `maxSize`, `sizeIncrement`, `isResizable`;
-//   `setWindowListReadable(false)` for an unreadable window list.
-// - `desk.elementOf(window)` is a window's accessibility element, `desk.windowOf(element)` the way back.
+//   `setMinimized`, `focusWindow`, `quitApp`; each queues the matching window events.
+// - Misbehaviour on demand, by fields of `SimApp` and `SimWindow`: `responseDelay` (calls past their
+//   answer time-out wait the time-out and fail), `listingFails`, `refusedEvents`, `observerFails`,
+//   `sizeDelay`, `takesSize`, `takesMinimize`, `readsBeforeDeath`, `failingCalls` (a set of `SimCall`);
+//   the window's `kind`; constraints `minSize` (a window bigger than asked, and its facts' minimum),
+//   `maxSize`, `sizeIncrement`, `isResizable`; `setWindowListReadable(false)` for an unreadable window list.
+// - `desk.elementOf(window)` is a window's `WindowRef`, `desk.windowOf(ref)` the way back.
 // - Screens: `addScreen`, `removeScreen`, `setScreenFrames`, `arrangeScreens`; the pointer, buttons and
 //   keys: `movePointer`, `setMouseButtons`, `setModifiers`, `pressHotKey`; the system: `setTrusted`,
 //   `changeSpace`, `switchSpace` and `moveToSpace` (spaces: windows elsewhere are hidden, not gone), `wake`,
@@ -51,8 +52,6 @@
 // - Park marks stay on their windows; `endCopy` ends the copy that set them without taking them away, as a
 //   kill does, so that they are orphaned.
 
-#include "Platform/AXNames.h"
-#include "Platform/Accessibility.h"
 #include "Platform/Compositing.h"
 #include "Platform/DesktopLook.h"
 #include "Platform/HotKeys.h"
@@ -64,6 +63,7 @@
 #include "Platform/RunLoop.h"
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/WindowAccess.h"
 #include "Platform/WindowList.h"
 #include "Platform/WindowStacking.h"
 #include "Platform/Workspace.h"
@@ -73,7 +73,7 @@ namespace brivola {
 // Every platform service, by reference; cheap to copy and hand on.
 struct Platform {
     RunLoop& runLoop;
-    Accessibility& accessibility;
+    WindowAccess& windows;
     WindowList& windowList;
     HotKeys& hotKeys;
     Workspace& workspace;

@@ -12,19 +12,17 @@ using std::chrono::milliseconds;
 struct SimDesktopTest : ::testing::Test {
     SimDesktop desk;
     Platform platform = desk.platform();
-    Accessibility& ax = platform.accessibility;
+    WindowAccess& windows = platform.windows;
     std::int32_t pid = desk.launchApp({.bundleIdentifier = "com.example.notes", .localizedName = "Notes"});
 
     std::optional<PlatformSize> sizeOf(SimWindowId id) {
-        auto read = ax.copyAttribute(desk.elementOf(id), axname::size);
-        if (!read.isSuccess()) {
+        const std::optional<PlatformRect> frame = windows.frame(desk.elementOf(id));
+        if (!frame) {
             return std::nullopt;
         }
-        return std::get<PlatformSize>(*read.value);
+        return PlatformSize{frame->width, frame->height};
     }
-    AXStatus writeSize(SimWindowId id, PlatformSize size) {
-        return ax.setAttribute(desk.elementOf(id), axname::size, size);
-    }
+    bool writeSize(SimWindowId id, PlatformSize size) { return windows.setSize(desk.elementOf(id), size); }
 };
 
 TEST_F(SimDesktopTest, SizeWritesFollowTheWindowsConstraints) {
@@ -32,29 +30,47 @@ TEST_F(SimDesktopTest, SizeWritesFollowTheWindowsConstraints) {
         const char* what;
         SimWindowSpec spec;
         PlatformSize asked;
-        AXStatus status;
+        bool taken;
         PlatformSize got;
     };
     const Case cases[] = {
-        {"free", {}, {700, 500}, AXStatus::success, {700, 500}},
-        {"bigger than asked", {.minSize = PlatformSize{900, 300}}, {700, 500}, AXStatus::success, {900, 500}},
-        {"capped", {.maxSize = PlatformSize{650, 450}}, {700, 500}, AXStatus::success, {650, 450}},
+        {"free", {}, {700, 500}, true, {700, 500}},
+        {"bigger than asked", {.minSize = PlatformSize{900, 300}}, {700, 500}, true, {900, 500}},
+        {"capped", {.maxSize = PlatformSize{650, 450}}, {700, 500}, true, {650, 450}},
         {"cells",
          {.minSize = PlatformSize{100, 100}, .sizeIncrement = PlatformSize{7, 13}},
          {700, 500},
-         AXStatus::success,
+         true,
          {695, 490}},
-        {"fixed", {.isResizable = false}, {700, 500}, AXStatus::cannotComplete, {800, 600}},
+        {"fixed", {.isResizable = false}, {700, 500}, false, {800, 600}},
     };
     for (const Case& c : cases) {
         SimWindowId id = desk.openWindow(pid, c.spec);
-        EXPECT_EQ(writeSize(id, c.asked), c.status) << c.what;
+        EXPECT_EQ(writeSize(id, c.asked), c.taken) << c.what;
         EXPECT_EQ(sizeOf(id), c.got) << c.what;
-        auto settable = ax.isAttributeSettable(desk.elementOf(id), axname::size);
-        EXPECT_EQ(settable.value, c.spec.isResizable) << c.what;
+        const std::optional<WindowFacts> facts = windows.facts(desk.elementOf(id));
+        ASSERT_TRUE(facts) << c.what;
+        EXPECT_EQ(facts->isResizable, c.spec.isResizable) << c.what;
+        EXPECT_EQ(facts->minimumSize, c.spec.minSize) << c.what;
+        EXPECT_EQ(facts->sizeIncrement, c.spec.sizeIncrement) << c.what;
     }
-    EXPECT_EQ(ax.setAttribute(desk.elementOf(1), axname::size, std::string("big")),
-              AXStatus::illegalArgument);
+}
+
+TEST_F(SimDesktopTest, AFrameIsWrittenAsASizeAPositionAndTheSizeAgain) {
+    const SimWindowId id = desk.openWindow(pid, {.frame = {0, 0, 400, 300}});
+    EXPECT_TRUE(windows.setFrame(desk.elementOf(id), {1000, 100, 600, 500}));
+    EXPECT_EQ(desk.window(id).sizeWrites, 2);
+    EXPECT_EQ(desk.window(id).positionWrites, 1);
+    EXPECT_EQ(desk.window(id).frame, (PlatformRect{1000, 100, 600, 500}));
+
+    // A failing part fails the whole, and the other writes are still made.
+    desk.window(id).failingCalls = {SimCall::setPosition};
+    EXPECT_FALSE(windows.setFrame(desk.elementOf(id), {0, 0, 500, 400}));
+    EXPECT_EQ(desk.window(id).sizeWrites, 4);
+    EXPECT_EQ(desk.window(id).frame, (PlatformRect{1000, 100, 500, 400}));
+    desk.window(id).failingCalls = {SimCall::setFrame};
+    EXPECT_FALSE(windows.setFrame(desk.elementOf(id), {0, 0, 400, 300}));
+    EXPECT_EQ(desk.window(id).sizeWrites, 4);
 }
 
 TEST_F(SimDesktopTest, LateSizeArrivesDuringASleepAndNeverSizeNeverDoes) {
@@ -62,8 +78,8 @@ TEST_F(SimDesktopTest, LateSizeArrivesDuringASleepAndNeverSizeNeverDoes) {
     SimWindowId stubborn = desk.openWindow(pid, {});
     desk.window(late).sizeDelay = milliseconds(20);
     desk.window(stubborn).takesSize = false;
-    EXPECT_EQ(writeSize(late, {500, 400}), AXStatus::success);
-    EXPECT_EQ(writeSize(stubborn, {500, 400}), AXStatus::success);
+    EXPECT_TRUE(writeSize(late, {500, 400}));
+    EXPECT_TRUE(writeSize(stubborn, {500, 400}));
     EXPECT_EQ(sizeOf(late), (PlatformSize{800, 600}));
 
     int mainWork = 0;
@@ -76,68 +92,79 @@ TEST_F(SimDesktopTest, LateSizeArrivesDuringASleepAndNeverSizeNeverDoes) {
 
 TEST_F(SimDesktopTest, SlowAppsFailPastTheirTimeOutAndTimePasses) {
     SimWindowId id = desk.openWindow(pid, {});
-    WindowRef app = ax.applicationElement(pid);
+    const WindowRef window = desk.elementOf(id);
     desk.app(pid).responseDelay = milliseconds(700);
 
-    ASSERT_EQ(ax.setMessagingTimeout(app, milliseconds(1000)), AXStatus::success);
-    auto listing = ax.copyAttribute(app, axname::windows);
-    EXPECT_EQ(listing.value, AXValue(std::vector<WindowRef>{desk.elementOf(id)}));
+    windows.setAnswerTimeout(pid, milliseconds(1000));
+    EXPECT_EQ(windows.windowsOf(pid), (std::vector<WindowRef>{window}));
     EXPECT_EQ(desk.clock().now(), milliseconds(700));
 
-    ASSERT_EQ(ax.setMessagingTimeout(app, milliseconds(500)), AXStatus::success);
-    EXPECT_EQ(ax.copyAttribute(app, axname::windows).status, AXStatus::cannotComplete);
-    EXPECT_EQ(desk.clock().now(), milliseconds(1200));
+    // The process's time-out holds for its windows too, unless a window has its own.
+    windows.setAnswerTimeout(pid, milliseconds(500));
+    EXPECT_FALSE(windows.windowsOf(pid));
+    EXPECT_FALSE(windows.frame(window));
+    EXPECT_EQ(desk.clock().now(), milliseconds(1700));
+    windows.setAnswerTimeout(window, milliseconds(800));
+    EXPECT_TRUE(windows.frame(window));
+    EXPECT_EQ(desk.clock().now(), milliseconds(2400));
+    windows.setAnswerTimeout(pid, Duration{0});
+    windows.setAnswerTimeout(window, Duration{0});
+    EXPECT_TRUE(windows.focusedWindowOf(pid));
+    EXPECT_EQ(desk.clock().now(), milliseconds(3100));
 
     desk.app(pid).responseDelay = Duration{0};
-    desk.app(pid).windowsStatus = AXStatus::cannotComplete;
-    EXPECT_EQ(ax.copyAttribute(app, axname::windows).status, AXStatus::cannotComplete);
+    desk.app(pid).listingFails = true;
+    EXPECT_FALSE(windows.windowsOf(pid));
+    EXPECT_TRUE(windows.facts(window));
     desk.setTrusted(false);
-    EXPECT_EQ(ax.copyAttribute(app, axname::role).status, AXStatus::apiDisabled);
+    EXPECT_FALSE(windows.facts(window));
+    EXPECT_FALSE(windows.focusedWindowOf(pid));
 }
 
 TEST_F(SimDesktopTest, WindowDiesBetweenReads) {
     SimWindowId id = desk.openWindow(pid, {.title = "Todo"});
     desk.window(id).readsBeforeDeath = 1;
     WindowRef element = desk.elementOf(id);
-    EXPECT_EQ(ax.copyAttribute(element, axname::title).value, AXValue(std::string("Todo")));
-    EXPECT_EQ(ax.copyAttribute(element, axname::size).status, AXStatus::invalidElement);
-    EXPECT_EQ(ax.performAction(element, axname::raise), AXStatus::invalidElement);
-    EXPECT_EQ(ax.copyAttribute(ax.applicationElement(pid), axname::windows).value,
-              AXValue(std::vector<WindowRef>{}));
+    EXPECT_EQ(windows.facts(element)->title, "Todo");
+    EXPECT_FALSE(windows.frame(element));
+    EXPECT_FALSE(windows.raise(element));
+    EXPECT_EQ(windows.windowsOf(pid), std::vector<WindowRef>{});
 }
 
-TEST_F(SimDesktopTest, ObserversGetQueuedNotificationsUntilDropped) {
-    std::vector<std::string> seen;
-    auto observer =
-        ax.createObserver(pid, [&](const WindowRef&, const std::string& name) { seen.push_back(name); });
-    ASSERT_TRUE(observer);
-    WindowRef app = ax.applicationElement(pid);
-    EXPECT_EQ(observer->add(app, axname::windowCreated), AXStatus::success);
-    EXPECT_EQ(observer->add(app, axname::windowCreated), AXStatus::notificationAlreadyRegistered);
-    EXPECT_EQ(observer->add(app, axname::windowMoved), AXStatus::success);
-
-    desk.openWindow(pid, {});
-    desk.runDue();
-    EXPECT_TRUE(seen.empty()) << "nothing before the observer is started";
-
-    observer->start();
+TEST_F(SimDesktopTest, WatchesGetQueuedEventsUntilDropped) {
+    std::vector<WindowEvent> seen;
+    std::vector<WindowRef> refs;
+    auto watch = windows.watch(pid, [&](WindowRef window, WindowEvent event) {
+        refs.push_back(window);
+        seen.push_back(event);
+    });
+    ASSERT_TRUE(watch);
     SimWindowId id = desk.openWindow(pid, {});
     desk.moveWindow(id, {5, 5, 800, 600});
     EXPECT_TRUE(seen.empty()) << "never inline";
     desk.runDue();
-    EXPECT_EQ(seen, (std::vector<std::string>{"AXWindowCreated", "AXWindowMoved"}));
+    EXPECT_EQ(seen, (std::vector{WindowEvent::created, WindowEvent::focusChanged, WindowEvent::moved}));
+    EXPECT_EQ(refs, std::vector<WindowRef>(3, desk.elementOf(id)));
 
     desk.closeWindow(id);
     desk.openWindow(pid, {});
-    observer.reset(); // queued deliveries die with it
+    watch.reset(); // queued deliveries die with it
     desk.runDue();
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.size(), 3u);
 
-    desk.app(pid).refusedNotifications[std::string(axname::windowCreated)] = AXStatus::cannotComplete;
-    auto refused = ax.createObserver(pid, [](const WindowRef&, const std::string&) {});
-    EXPECT_EQ(refused->add(app, axname::windowCreated), AXStatus::cannotComplete);
+    // A refused event is not heard; without the created event there is no watch.
+    desk.app(pid).refusedEvents = {WindowEvent::moved, WindowEvent::focusChanged};
+    seen.clear();
+    auto deaf = windows.watch(pid, [&](WindowRef, WindowEvent event) { seen.push_back(event); });
+    ASSERT_TRUE(deaf);
+    desk.moveWindow(desk.openWindow(pid, {}), {9, 9, 800, 600});
+    desk.runDue();
+    EXPECT_EQ(seen, std::vector{WindowEvent::created});
+    desk.app(pid).refusedEvents = {WindowEvent::created};
+    EXPECT_FALSE(windows.watch(pid, [](WindowRef, WindowEvent) {}));
+    desk.app(pid).refusedEvents.clear();
     desk.app(pid).observerFails = true;
-    EXPECT_FALSE(ax.createObserver(pid, [](const WindowRef&, const std::string&) {}));
+    EXPECT_FALSE(windows.watch(pid, [](WindowRef, WindowEvent) {}));
 }
 
 TEST_F(SimDesktopTest, FocusRaiseAndTheWindowList) {
@@ -156,10 +183,9 @@ TEST_F(SimDesktopTest, FocusRaiseAndTheWindowList) {
     EXPECT_EQ(platform.workspace.frontmostApp()->pid, other);
     EXPECT_TRUE(platform.workspace.activate(pid));
     EXPECT_EQ(desk.zOrder(), (std::vector<SimWindowId>{front, back, mail}));
-    EXPECT_EQ(ax.performAction(desk.elementOf(back), axname::raise), AXStatus::success);
+    EXPECT_TRUE(windows.raise(desk.elementOf(back)));
     EXPECT_EQ(desk.focusedWindow(), back);
-    EXPECT_EQ(ax.copyAttribute(ax.applicationElement(pid), axname::focusedWindow).value,
-              AXValue(desk.elementOf(back)));
+    EXPECT_EQ(windows.focusedWindowOf(pid), desk.elementOf(back));
 
     desk.setWindowListReadable(false);
     EXPECT_FALSE(platform.windowList.onScreenWindows());
@@ -214,10 +240,7 @@ TEST_F(SimDesktopTest, WindowsOfASpaceThatIsNotShowingAreHiddenNotGone) {
     desk.switchSpace(1);
     const SimWindowId here = desk.openWindow(pid, {});
     const SimWindowId there = desk.openWindow(pid, {.space = 2});
-    const auto listing = [&] {
-        auto read = ax.copyAttribute(ax.applicationElement(pid), axname::windows);
-        return read.isSuccess() ? std::get<std::vector<WindowRef>>(*read.value) : std::vector<WindowRef>{};
-    };
+    const auto listing = [&] { return windows.windowsOf(pid).value_or(std::vector<WindowRef>{}); };
     // A window opened before there were spaces shows on every one.
     EXPECT_EQ(listing(), (std::vector<WindowRef>{desk.elementOf(here), desk.elementOf(before)}));
     EXPECT_EQ(platform.workspace.spaceOf(desk.elementOf(before)), allSpaces);
@@ -257,19 +280,19 @@ TEST_F(SimDesktopTest, HotKeysRegisterOnceAndPressesReachHandlersOnTheLoop) {
 TEST(SimDesktopLifetime, HandlesOutlivingTheDesktopAreHarmless) {
     Registration timer;
     Registration news;
-    std::unique_ptr<AXObserver> observer;
+    std::unique_ptr<WindowWatch> watch;
     {
         SimDesktop desk;
         Platform platform = desk.platform();
         std::int32_t pid = desk.launchApp({});
         timer = platform.runLoop.every(milliseconds(10), [] {});
         news = platform.workspace.observe(WorkspaceEvent::didWake, [] {});
-        observer = platform.accessibility.createObserver(pid, [](const WindowRef&, const std::string&) {});
+        watch = platform.windows.watch(pid, [](WindowRef, WindowEvent) {});
+        ASSERT_TRUE(watch);
     }
-    EXPECT_EQ(observer->add(WindowRef{1}, axname::windowCreated), AXStatus::invalidObserver);
     timer.cancel();
     news.cancel();
-    observer.reset();
+    watch.reset();
 }
 
 TEST(SimSystem, StoresKeepWhatTheyAreGiven) {

@@ -1,4 +1,3 @@
-#include "Platform/AXNames.h"
 #include "TestDesktop.h"
 #include "TilerSystem/Adapters/AXAccess.h"
 #include "TilerSystem/Adapters/AXWindow.h"
@@ -136,10 +135,10 @@ TEST_F(AXWindowTest, AWindowLargerThanAskedIsLeftAlone) {
 }
 
 TEST_F(AXWindowTest, AFrameWriteFailsWhenThePositionOrTheLastSizeWriteFails) {
-    for (const std::string_view attribute : {axname::position, axname::size}) {
+    for (const SimCall write : {SimCall::setPosition, SimCall::setSize, SimCall::setFrame}) {
         const AXWindow window = open();
-        sim.desk.window(id).failingAttributes[std::string(attribute)] = AXStatus::cannotComplete;
-        EXPECT_FALSE(window.setFrame(platform, {0, 25, 700, 500})) << attribute;
+        sim.desk.window(id).failingCalls = {write};
+        EXPECT_FALSE(window.setFrame(platform, {0, 25, 700, 500})) << static_cast<int>(write);
     }
     // A closed window answers nothing at all.
     const AXWindow closed = open();
@@ -157,28 +156,19 @@ TEST_F(AXWindowTest, NonFiniteNumbersAreNeverWritten) {
     EXPECT_EQ(sim.desk.window(id).frame, (PlatformRect{0, 25, 700, 500}));
 }
 
-TEST_F(AXWindowTest, ASubroleDecidesTheRoleBeforeTheRole) {
+TEST_F(AXWindowTest, AWindowsKindDecidesItsRole) {
     struct Case {
-        std::optional<std::string> subrole;
-        std::optional<std::string> role;
+        WindowKind kind;
         WindowRole expected;
     };
     const Case cases[] = {
-        {"AXStandardWindow", "AXWindow", WindowRole::standard},
-        {"AXDialog", "AXWindow", WindowRole::dialog},
-        {"AXSystemDialog", "AXWindow", WindowRole::dialog},
-        {"AXFloatingWindow", "AXWindow", WindowRole::panel},
-        {"AXSystemFloatingWindow", "AXWindow", WindowRole::panel},
-        {"AXStandardWindow", "AXSheet", WindowRole::standard},
-        {std::nullopt, "AXSheet", WindowRole::sheet},
-        {"AXUnknown", "AXSheet", WindowRole::sheet},
-        {"AXUnknown", "AXWindow", WindowRole::other},
-        {std::nullopt, std::nullopt, WindowRole::other},
+        {WindowKind::standard, WindowRole::standard}, {WindowKind::dialog, WindowRole::dialog},
+        {WindowKind::floating, WindowRole::panel},    {WindowKind::sheet, WindowRole::sheet},
+        {WindowKind::other, WindowRole::other},
     };
     for (const Case& c : cases) {
-        const AXWindow window = open({.role = c.role, .subrole = c.subrole});
-        EXPECT_EQ(window.traits(platform, "x").role, c.expected)
-            << c.subrole.value_or("no subrole") << " / " << c.role.value_or("no role");
+        const AXWindow window = open({.kind = c.kind});
+        EXPECT_EQ(window.traits(platform, "x").role, c.expected) << static_cast<int>(c.kind);
     }
 }
 
@@ -204,12 +194,15 @@ TEST_F(AXWindowTest, TraitsReadTheFlagsAndTheButtons) {
     EXPECT_TRUE(flagged.isMinimized(platform));
     EXPECT_FALSE(traits.hasDialogButtons);
 
-    // Unreadable attributes give the neutral answers.
-    sim.desk.window(id).failingAttributes = {{"AXTitle", AXStatus::cannotComplete},
-                                             {"AXMinimized", AXStatus::cannotComplete}};
+    // Unreadable facts give the neutral answers.
+    sim.desk.window(id).failingCalls = {SimCall::facts};
     EXPECT_EQ(flagged.title(platform), std::nullopt);
-    EXPECT_EQ(flagged.traits(platform, "x").title, "");
+    const WindowTraits unread = flagged.traits(platform, "x");
+    EXPECT_EQ(unread.title, "");
+    EXPECT_EQ(unread.role, WindowRole::other);
+    EXPECT_FALSE(unread.isMinimized || unread.isModal || unread.isFullScreen || unread.hasMinimizeButton);
     EXPECT_FALSE(flagged.isMinimized(platform));
+    EXPECT_TRUE(flagged.frame(platform).has_value());
 }
 
 TEST_F(AXWindowTest, OneWindowReachedTwiceHasOneKey) {

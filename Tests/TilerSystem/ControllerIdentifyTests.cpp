@@ -29,11 +29,11 @@ protected:
 
     // The window's frame cannot be read: the listing still names it, but it gets no id this time.
     void setUnreadable(SimWindowId window, bool unreadable) {
-        auto& failing = desk().window(window).failingAttributes;
+        auto& failing = desk().window(window).failingCalls;
         if (unreadable) {
-            failing["AXPosition"] = AXStatus::cannotComplete;
+            failing.insert(SimCall::frame);
         } else {
-            failing.erase("AXPosition");
+            failing.erase(SimCall::frame);
         }
     }
 
@@ -121,7 +121,7 @@ TEST_F(ControllerIdentifyTest, AnIncompleteListingKeepsEveryKnownWindowOnItsBoar
     openWindow(pid_);
     list();
     ControllerProbe::boards(controller())["screen"].open(2, std::nullopt);
-    desk().app(pid_).windowsStatus = AXStatus::cannotComplete;
+    desk().app(pid_).listingFails = true;
     for (int i = 0; i < 5; ++i) {
         advance(1);
         const auto pass = list();
@@ -150,7 +150,7 @@ TEST_F(ControllerIdentifyTest, TheListingLogKeepsTwelveLinesAndTheForgottenListT
         openWindow(pid_);
     }
     list();
-    desk().app(pid_).windowsStatus = AXStatus::cannotComplete;
+    desk().app(pid_).listingFails = true;
     for (int second = 1; second <= 14; ++second) {
         advance(1);
         list();
@@ -159,7 +159,7 @@ TEST_F(ControllerIdentifyTest, TheListingLogKeepsTwelveLinesAndTheForgottenListT
     EXPECT_EQ(listingLog().front().substr(0, 4), "t3 e");
     EXPECT_EQ(listingLog().back().substr(0, 4), "t14 ");
 
-    desk().app(pid_).windowsStatus.reset();
+    desk().app(pid_).listingFails = false;
     for (SimWindowId window : std::vector<SimWindowId>(desk().app(pid_).windows)) {
         desk().closeWindow(window);
     }

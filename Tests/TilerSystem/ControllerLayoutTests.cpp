@@ -222,14 +222,14 @@ TEST_F(ControllerLayoutTest, AWindowWhosePositionCannotBeWrittenIsNotJudgedButIs
     const auto front = openWindow(notes, {200, 200, 800, 600});
     // Taller than its tile: a window the learner would learn, were it handed over.
     desk().window(front).minSize = PlatformSize{0, 900};
-    desk().window(front).failingWrites["AXPosition"] = AXStatus::failure;
+    desk().window(front).failingCalls = {SimCall::setPosition};
     start();
     advance(0.2);
     ASSERT_EQ(frontOf(0), front);
     ASSERT_EQ(board().tiles().at(0).size(), 2u);
 
     const auto tools = launch("com.example.tools", "Tools");
-    const auto dialog = desk().openWindow(tools, {.subrole = "AXDialog", .frame = {300, 300, 400, 300}});
+    const auto dialog = desk().openWindow(tools, {.kind = WindowKind::dialog, .frame = {300, 300, 400, 300}});
     desk().focusWindow(dialog);
     controller().retile();
     EXPECT_EQ(desk().zOrder().front(), front);
@@ -240,7 +240,7 @@ TEST_F(ControllerLayoutTest, AWindowWhosePositionCannotBeWrittenIsNotJudgedButIs
     EXPECT_TRUE(learner().learned().empty());
 
     // Once the window takes its place, its size is learned.
-    desk().window(front).failingWrites.clear();
+    desk().window(front).failingCalls.clear();
     controller().retile();
     advance(5);
     EXPECT_TRUE(learner().learned().contains(idOf(front)));

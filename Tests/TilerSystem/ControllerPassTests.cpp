@@ -130,7 +130,7 @@ TEST_F(ControllerPassTest, DialogsFixedSizeWindowsAndExcludedAppsFloatWithANotic
     EXPECT_TRUE(notices().empty()) << "windows of the first pass raise no notice";
 
     advance(2.35);
-    const auto dialog = desk().openWindow(notes, {.subrole = "AXDialog", .frame = where});
+    const auto dialog = desk().openWindow(notes, {.kind = WindowKind::dialog, .frame = where});
     const auto fixed = desk().openWindow(notes, {.frame = where, .isResizable = false});
     const auto late = desk().openWindow(calc, {.frame = where});
     const auto tiled = desk().openWindow(notes, {.frame = where});

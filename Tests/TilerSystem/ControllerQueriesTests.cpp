@@ -73,7 +73,7 @@ TEST_F(ControllerQueriesTest, TheSwitcherListsStandardWindowsByScreenFromTheLeft
     const auto notes = launch("com.example.notes", "Notes");
     openWindow(notes, {-1800, 100, 400, 300}, "Left");
     openWindow(notes, {100, 100, 400, 300}, "Right");
-    desk().openWindow(notes, {.subrole = "AXDialog", .frame = {100, 100, 300, 200}});
+    desk().openWindow(notes, {.kind = WindowKind::dialog, .frame = {100, 100, 300, 200}});
     start();
     advance(0.15);
 

@@ -16,7 +16,7 @@ public:
     SchedulingDesk() {
         addScreen();
         pid_ = launch("com.example.notes", "Notes");
-        dialog_ = desk().openWindow(pid_, {.subrole = "AXDialog", .frame = {200, 200, 400, 300}});
+        dialog_ = desk().openWindow(pid_, {.kind = WindowKind::dialog, .frame = {200, 200, 400, 300}});
         start();
         ControllerProbe::watcher(controller()).observe(runningApp(pid_));
     }

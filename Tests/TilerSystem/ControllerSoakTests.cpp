@@ -118,7 +118,7 @@ protected:
         } else if (roll < 30 && !pids.empty() && windows.size() < maxWindows) {
             SimWindowSpec spec{.title = "Window " + std::to_string(++opened_), .frame = someFrame()};
             if (chance(0.1)) {
-                spec.subrole = "AXDialog";
+                spec.kind = WindowKind::dialog;
             }
             if (chance(0.1)) {
                 spec.isResizable = false;

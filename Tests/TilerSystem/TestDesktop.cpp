@@ -1,20 +1,12 @@
 #include "TestDesktop.h"
 
-#include "Platform/AXNames.h"
-
-#include <variant>
-
 namespace brivola {
 
 std::optional<WindowRef> TestDesktop::element(std::int32_t pid, const std::string& title) {
-    Accessibility& ax = platform().accessibility;
-    const AXResult<AXValue> windows = ax.copyAttribute(ax.applicationElement(pid), axname::windows);
-    if (!windows.value) {
-        return std::nullopt;
-    }
-    for (const WindowRef& window : std::get<std::vector<WindowRef>>(*windows.value)) {
-        const AXResult<AXValue> name = ax.copyAttribute(window, axname::title);
-        if (name.value && std::get<std::string>(*name.value) == title) {
+    WindowAccess& windows = platform().windows;
+    for (const WindowRef& window : windows.windowsOf(pid).value_or(std::vector<WindowRef>{})) {
+        const std::optional<WindowFacts> facts = windows.facts(window);
+        if (facts && facts->title == title) {
             return window;
         }
     }
@@ -35,7 +27,7 @@ void SimTestDesktop::openWindow(std::int32_t pid, const TestWindowSpec& spec) {
     window.frame = spec.frame;
     window.isResizable = spec.isResizable;
     if (spec.isDialog) {
-        window.subrole = std::string(axname::dialog);
+        window.kind = WindowKind::dialog;
         window.hasMinimizeButton = false;
         window.hasFullScreenButton = false;
     }

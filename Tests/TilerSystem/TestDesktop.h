@@ -39,7 +39,7 @@ public:
     // Delivers what is queued (notifications, presses) and returns when nothing more is due.
     virtual void settle() = 0;
 
-    // The window's accessibility element, found by title in its application's listing.
+    // The window's ref, found by title in its application's listing.
     std::optional<WindowRef> element(std::int32_t pid, const std::string& title);
 };
 

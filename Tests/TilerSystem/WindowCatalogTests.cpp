@@ -101,11 +101,11 @@ TEST_F(WindowCatalogTest, AnEmptyListingIsCompleteAndAnUnansweredOneIsNot) {
     EXPECT_TRUE(two.complete);
     EXPECT_EQ(two.elements.size(), 2u);
 
-    sim.desk.app(notes).windowsStatus = AXStatus::cannotComplete;
+    sim.desk.app(notes).listingFails = true;
     EXPECT_EQ(WindowCatalog::listing(platform, app), (WindowCatalog::Listing{{}, false}));
 
     // A hung app is given a second, not the default wait.
-    sim.desk.app(notes).windowsStatus.reset();
+    sim.desk.app(notes).listingFails = false;
     sim.desk.app(notes).responseDelay = std::chrono::seconds(5);
     WindowCatalog::Listing hung;
     EXPECT_EQ(blocked([&] { hung = WindowCatalog::listing(platform, app); }), std::chrono::seconds(1));

@@ -1,4 +1,3 @@
-#include "Platform/AXNames.h"
 #include "TestDesktop.h"
 #include "TilerSystem/Adapters/WindowCatalog.h"
 #include "TilerSystem/Adapters/WindowWatcher.h"
@@ -88,24 +87,20 @@ TEST_F(WindowWatcherTest, AProcessIsObservedOnce) {
 
 TEST_F(WindowWatcherTest, AnAppThatRefusesNewWindowNoticesIsTriedAgainLater) {
     SimApp& app = sim.desk.app(pid);
-    app.refusedNotifications = {{std::string(axname::windowCreated), AXStatus::notificationUnsupported}};
+    app.refusedEvents = {WindowEvent::created};
     watcher.observe(appWithPid(platform, pid));
     EXPECT_FALSE(watcher.isObserving(pid));
     EXPECT_EQ(signalsForOneMove(), 0);
 
-    app.refusedNotifications.clear();
+    app.refusedEvents.clear();
     watcher.observe(appWithPid(platform, pid));
     EXPECT_EQ(signalsForOneMove(), 1);
 }
 
 TEST_F(WindowWatcherTest, OnlyTheNewWindowNoticeDecidesWhetherAnAppIsWatched) {
     SimApp& app = sim.desk.app(pid);
-    for (const std::string_view other :
-         {axname::focusedWindowChanged, axname::windowMiniaturized, axname::windowDeminiaturized,
-          axname::elementDestroyed, axname::windowMoved, axname::windowResized}) {
-        app.refusedNotifications[std::string(other)] = AXStatus::failure;
-    }
-    app.refusedNotifications[std::string(axname::windowCreated)] = AXStatus::notificationAlreadyRegistered;
+    app.refusedEvents = {WindowEvent::focusChanged, WindowEvent::minimized, WindowEvent::restored,
+                         WindowEvent::destroyed,    WindowEvent::moved,     WindowEvent::resized};
     watcher.observe(appWithPid(platform, pid));
     EXPECT_TRUE(watcher.isObserving(pid));
     EXPECT_EQ(signalsForOneMove(), 0);

@@ -158,7 +158,7 @@ protected:
 
     // Gives a window the focus the way a click would, and waits until the desktop says so.
     void focus(const WindowRef& window) {
-        ASSERT_EQ(platform_.accessibility.setAttribute(window, "AXMain", AXValue{true}), AXStatus::success);
+        ASSERT_TRUE(platform_.windows.focus(window));
         ASSERT_TRUE(x_.waitUntil([&] { return WindowCatalog::focusedWindow(platform_) == window; }));
     }
 
@@ -232,7 +232,8 @@ TEST_P(TilerOnX11, ATransientDialogFloatsWhereItOpened) {
     std::optional<WindowRef> main;
     std::optional<WindowRef> dialog;
     for (const WindowRef& window : windows) {
-        (AXWindow{window}.subrole(platform_) == "AXDialog" ? dialog : main) = window;
+        const std::optional<WindowFacts> facts = AXWindow{window}.facts(platform_);
+        (facts && facts->kind == WindowKind::dialog ? dialog : main) = window;
     }
     ASSERT_TRUE(main && dialog);
     const auto opened = x_.frameOf(*dialog);

@@ -85,7 +85,7 @@ void SimDesktop::quitApp(std::int32_t pid) {
     quitting->windows.clear();
     quitting->focusedWindow.reset();
     quitting->isTerminated = true;
-    for (auto& [id, state] : observers_) {
+    for (auto& [id, state] : watches_) {
         if (state.pid == pid) {
             state.processQuit = true;
         }
@@ -106,7 +106,7 @@ SimApp& SimDesktop::app(std::int32_t pid) {
 }
 
 SimApp* SimDesktop::liveApp(std::int32_t pid) {
-    // Every accessibility call asks this: a scan of the running apps would make a pass over many windows
+    // Every call to an app asks this: a scan of the running apps would make a pass over many windows
     // cost the square of their number. Only the latest app of a pid can be running.
     const auto found = apps_.find(pid);
     return found != apps_.end() && !found->second->isTerminated ? found->second.get() : nullptr;
@@ -133,7 +133,7 @@ SimWindowId SimDesktop::openWindow(std::int32_t pid, SimWindowSpec spec) {
     windows_[id] = std::move(created);
     owner->windows.insert(owner->windows.begin(), id);
     zOrder_.insert(zOrder_.begin(), id);
-    notify(id, axname::windowCreated);
+    notify(id, WindowEvent::created);
     setAppFocus(*owner, id);
     return id;
 }
@@ -143,7 +143,7 @@ void SimDesktop::closeWindow(SimWindowId id) {
     if (!closing) {
         return;
     }
-    notify(id, axname::elementDestroyed);
+    notify(id, WindowEvent::destroyed);
     closing->isOpen = false;
     std::erase(zOrder_, id);
     SimApp& owner = app(closing->pid);
@@ -161,7 +161,7 @@ void SimDesktop::moveWindow(SimWindowId id, PlatformRect frame) {
     if (moving.frame.x != frame.x || moving.frame.y != frame.y) {
         moving.frame.x = frame.x;
         moving.frame.y = frame.y;
-        notify(id, axname::windowMoved);
+        notify(id, WindowEvent::moved);
     }
     applySize(id, constrained(moving, {frame.width, frame.height}));
 }
@@ -172,9 +172,9 @@ void SimDesktop::setMinimized(SimWindowId id, bool minimized) {
         return;
     }
     changing.isMinimized = minimized;
-    notify(id, minimized ? axname::windowMiniaturized : axname::windowDeminiaturized);
+    notify(id, minimized ? WindowEvent::minimized : WindowEvent::restored);
     if (!minimized) {
-        raise(id);
+        bringToFront(id);
     }
 }
 
@@ -184,7 +184,7 @@ void SimDesktop::setFullScreen(SimWindowId id, bool fullScreen) {
         return;
     }
     changing.isFullScreen = fullScreen;
-    notify(id, axname::windowResized);
+    notify(id, WindowEvent::resized);
 }
 
 void SimDesktop::focusWindow(SimWindowId id) {
@@ -193,7 +193,7 @@ void SimDesktop::focusWindow(SimWindowId id) {
         return;
     }
     frontmost_ = focusing.pid;
-    raise(id);
+    bringToFront(id);
 }
 
 SimWindow& SimDesktop::window(SimWindowId id) {
@@ -245,10 +245,10 @@ void SimDesktop::applySize(SimWindowId id, PlatformSize size) {
     }
     resizing->frame.width = size.width;
     resizing->frame.height = size.height;
-    notify(id, axname::windowResized);
+    notify(id, WindowEvent::resized);
 }
 
-void SimDesktop::raise(SimWindowId id) {
+void SimDesktop::bringToFront(SimWindowId id) {
     SimWindow& raising = window(id);
     std::erase(zOrder_, id);
     zOrder_.insert(zOrder_.begin(), id);
@@ -264,7 +264,7 @@ void SimDesktop::setAppFocus(SimApp& owner, std::optional<SimWindowId> id) {
     }
     owner.focusedWindow = id;
     if (id) {
-        notify(*id, axname::focusedWindowChanged);
+        notify(*id, WindowEvent::focusChanged);
     }
 }
 

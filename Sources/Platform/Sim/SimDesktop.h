@@ -11,7 +11,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +18,9 @@ namespace brivola {
 
 // A window's number in the simulation; also its number in the on-screen window list.
 using SimWindowId = std::int64_t;
+
+// A call on one window, for making it fail. Position and size writes fail also inside a frame write.
+enum class SimCall : std::uint8_t { facts, frame, setFrame, setPosition, setSize, raise, minimize, focus };
 
 struct SimAppSpec {
     std::optional<std::string> bundleIdentifier{};
@@ -41,22 +43,21 @@ struct SimApp {
     std::vector<SimWindowId> windows{}; // the app's own order, front first
     std::optional<SimWindowId> focusedWindow{};
 
-    // How long the app takes to answer each accessibility call; past the element's messaging time-out
-    // the call fails with cannotComplete after waiting the time-out.
+    // How long the app takes to answer each call; past the call's answer time-out the call fails after
+    // waiting the time-out.
     Duration responseDelay{0};
-    // The window listing answers this status instead of the windows.
-    std::optional<AXStatus> windowsStatus{};
-    // Notification registrations answered with a failure status.
-    std::map<std::string, AXStatus, std::less<>> refusedNotifications{};
-    // No observer can be made for this process.
+    // The window listing cannot be read.
+    bool listingFails = false;
+    // Events the app does not report; without `created` it cannot be watched.
+    std::set<WindowEvent> refusedEvents{};
+    // The process cannot be watched at all.
     bool observerFails = false;
 };
 
 struct SimWindowSpec {
-    std::optional<std::string> role = "AXWindow";
-    std::optional<std::string> subrole = "AXStandardWindow";
-    std::optional<std::string> title = std::string();
-    PlatformRect frame{0, 0, 800, 600}; // top-left desktop coordinates
+    WindowKind kind = WindowKind::standard;
+    std::optional<std::string> title = std::string(); // none reads as no title
+    PlatformRect frame{0, 0, 800, 600};               // top-left desktop coordinates
     std::optional<PlatformSize> minSize{};
     std::optional<PlatformSize> maxSize{};
     std::optional<PlatformSize> sizeIncrement{}; // sizes snap down to the minimum plus whole increments
@@ -85,12 +86,10 @@ struct SimWindow : SimWindowSpec {
     bool takesSize = true;
     // False: minimise writes are accepted and then ignored, as by a manager that keeps no icons.
     bool takesMinimize = true;
-    // The window answers this many more attribute reads, then closes.
+    // The window answers this many more reads (of its facts or its frame), then closes.
     std::optional<int> readsBeforeDeath{};
-    // Calls on these attributes answer this status.
-    std::map<std::string, AXStatus, std::less<>> failingAttributes{};
-    // Writes of these attributes answer this status; reads still work.
-    std::map<std::string, AXStatus, std::less<>> failingWrites{};
+    // These calls fail.
+    std::set<SimCall> failingCalls{};
     // Position and size writes the window accepted.
     int positionWrites = 0;
     int sizeWrites = 0;
@@ -128,7 +127,7 @@ struct SimStackEntry {
 
 // The simulated desktop behind every platform interface: apps, windows, screens, pointer, hot keys and the
 // process's stores, on virtual time. See Platform.h for a guide.
-class SimDesktop final : public Accessibility,
+class SimDesktop final : public WindowAccess,
                          public WindowList,
                          public HotKeys,
                          public Workspace,
@@ -174,7 +173,7 @@ public:
     std::optional<SimWindowId> focusedWindow() const;
     // Every open window and every own window that was stacked, front to back.
     std::vector<SimStackEntry> stacking() const;
-    // The accessibility element of a window, and back.
+    // The ref of a window, and back.
     WindowRef elementOf(SimWindowId id);
     std::optional<SimWindowId> windowOf(const WindowRef& element) const;
 
@@ -220,20 +219,26 @@ public:
     void keepWindowsOnScreen(std::optional<PlatformSize> corner) { keptCorner_ = corner; }
     const std::vector<std::string>& openedApplications() const { return openedApplications_; }
     void setOpenFailure(std::optional<std::string> error) { openFailure_ = std::move(error); }
-    // How long a call waits on an element that was given no messaging time-out.
-    static constexpr Duration defaultMessagingTimeout = std::chrono::seconds(6);
+    // How long a call waits where neither its window nor its process was given a time-out.
+    static constexpr Duration defaultAnswerTimeout = std::chrono::seconds(6);
 
-    // Accessibility
+    // WindowAccess
     bool isTrusted() const override { return trusted_; }
     bool promptForTrust() override;
-    WindowRef applicationElement(std::int32_t pid) override;
-    AXResult<AXValue> copyAttribute(const WindowRef& element, std::string_view attribute) override;
-    AXStatus setAttribute(const WindowRef& element, std::string_view attribute,
-                          const AXValue& value) override;
-    AXResult<bool> isAttributeSettable(const WindowRef& element, std::string_view attribute) override;
-    AXStatus performAction(const WindowRef& element, std::string_view action) override;
-    AXStatus setMessagingTimeout(const WindowRef& element, Duration timeout) override;
-    std::unique_ptr<AXObserver> createObserver(std::int32_t pid, AXNotificationHandler handler) override;
+    void setAnswerTimeout(std::int32_t pid, Duration timeout) override;
+    void setAnswerTimeout(WindowRef window, Duration timeout) override;
+    std::optional<std::vector<WindowRef>> windowsOf(std::int32_t pid) override;
+    std::optional<WindowRef> focusedWindowOf(std::int32_t pid) override;
+    std::optional<WindowFacts> facts(WindowRef window) override;
+    std::optional<PlatformRect> frame(WindowRef window) override;
+    // A size, a position and the size again, each its own write, as the other platform writes a frame.
+    bool setFrame(WindowRef window, const PlatformRect& frame) override;
+    bool setPosition(WindowRef window, PlatformPoint position) override;
+    bool setSize(WindowRef window, PlatformSize size) override;
+    bool raise(WindowRef window) override;
+    bool setMinimized(WindowRef window, bool minimized) override;
+    bool focus(WindowRef window) override;
+    std::unique_ptr<WindowWatch> watch(std::int32_t pid, WindowEventHandler handler) override;
 
     // WindowList
     std::optional<std::vector<WindowListEntry>> onScreenWindows() const override;
@@ -284,21 +289,14 @@ public:
     std::vector<MarkedWindow> orphanedParkMarks() override;
 
 private:
-    class Observer;
-    friend class Observer;
+    class Watch;
+    friend class Watch;
 
-    enum class ElementKind { application, window, minimizeButton, fullScreenButton };
-    struct ElementTarget {
-        ElementKind kind = ElementKind::application;
+    struct WatchState {
         std::int32_t pid = 0;
-        SimWindowId window = 0;
-    };
-    struct ObserverState {
-        std::int32_t pid = 0;
-        AXNotificationHandler handler{};
-        std::set<std::pair<std::uint64_t, std::string>> registered{};
-        bool started = false;
-        // An observer is bound to one process, not to its id: a later process given the id is not heard.
+        WindowEventHandler handler{};
+        std::set<WindowEvent> events{};
+        // A watch is bound to one process, not to its id: a later process given the id is not heard.
         bool processQuit = false;
     };
     struct HotKeyEntry {
@@ -306,26 +304,22 @@ private:
         std::uint32_t modifiers = 0;
         HotKeyID id{};
     };
-    struct Call {
-        ElementTarget target{};
-        SimApp* app = nullptr;
-        SimWindow* window = nullptr;
-    };
-
     SimApp* liveApp(std::int32_t pid);
     SimWindow* openWindowPtr(SimWindowId id);
-    WindowRef elementFor(ElementKind kind, std::int32_t pid, SimWindowId window);
-    AXStatus beginCall(const WindowRef& element, Call& call);
-    AXStatus addNotification(std::uint64_t observer, const WindowRef& element, std::string_view notification);
-    AXResult<AXValue> readApp(SimApp& app, std::string_view attribute);
-    AXResult<AXValue> readWindow(SimWindow& window, std::string_view attribute);
-    AXStatus writeWindow(SimWindow& window, std::string_view attribute, const AXValue& value);
+    // The app or the window once it has answered, after its response delay; null when the call fails.
+    SimApp* answeringApp(std::int32_t pid, Duration limit);
+    SimApp* answeringApp(std::int32_t pid);
+    SimWindow* answeringWindow(WindowRef window, std::optional<SimCall> call);
+    // Counts a read against `readsBeforeDeath`; false when the window closed instead.
+    bool answersRead(SimWindow& window);
+    bool writePosition(SimWindow& window, PlatformPoint position);
+    bool writeSize(SimWindow& window, PlatformSize size);
     PlatformSize constrained(const SimWindow& window, PlatformSize asked) const;
     PlatformPoint keptOnScreen(const SimWindow& window, PlatformPoint asked) const;
     void applySize(SimWindowId id, PlatformSize size);
-    void raise(SimWindowId id);
+    void bringToFront(SimWindowId id);
     void setAppFocus(SimApp& app, std::optional<SimWindowId> id);
-    void notify(SimWindowId id, std::string_view notification);
+    void notify(SimWindowId id, WindowEvent event);
     void announce(WorkspaceEvent event);
     void announceScreens();
     SimScreen& screen(std::uint32_t number);
@@ -350,10 +344,11 @@ private:
 
     bool trusted_ = true;
     int trustPrompts_ = 0;
-    std::map<std::uint64_t, ElementTarget> elements_{};
-    std::map<std::tuple<ElementKind, std::int32_t, SimWindowId>, std::uint64_t> tokens_{};
-    std::map<std::uint64_t, Duration> timeouts_{};
-    std::map<std::uint64_t, ObserverState> observers_{};
+    std::map<std::uint64_t, SimWindowId> refs_{};   // by token
+    std::map<SimWindowId, std::uint64_t> tokens_{}; // by window
+    std::map<std::int32_t, Duration> processTimeouts_{};
+    std::map<std::uint64_t, Duration> windowTimeouts_{};
+    std::map<std::uint64_t, WatchState> watches_{};
 
     bool windowListReadable_ = true;
     std::optional<PlatformSize> keptCorner_{};

@@ -1,6 +1,7 @@
 #include "Platform/X11/X11Backend.h"
 
 #include "Platform/X11/X11Accessibility.h"
+#include "Platform/X11/X11AccessibilityBridge.h"
 #include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Compositing.h"
 #include "Platform/X11/X11Desktop.h"
@@ -20,7 +21,8 @@ struct X11Backend::Parts {
     Parts(RunLoop& loop, std::unique_ptr<X11Desktop> opened, X11ScaleFactors factors)
         : loop(loop), desktop(std::move(opened)), callbacks(loop),
           screens(*desktop, callbacks, std::move(factors)), accessibility(*desktop, screens, callbacks),
-          windowList(*desktop, screens), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
+          windows(accessibility), windowList(*desktop, screens), hotKeys(*desktop, callbacks),
+          workspace(*desktop, callbacks),
           input(*desktop, screens, callbacks, [this] { return hotKeys.masks(); }), stacking(*desktop),
           compositing(desktop->connection(), callbacks), parkMarks(*desktop, screens) {}
 
@@ -29,6 +31,7 @@ struct X11Backend::Parts {
     X11CallbackQueue callbacks;
     X11Screens screens;
     X11Accessibility accessibility;
+    X11AccessibilityBridge windows;
     X11WindowList windowList;
     X11HotKeys hotKeys;
     X11Workspace workspace;
@@ -118,9 +121,9 @@ Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogS
                               ProcessFacts& process, DesktopLook& desktopLook) {
     auto& p = *parts_;
     p.screens.setLog(logStore, process.bundleIdentifier().value_or("Brivola"));
-    return Platform{p.loop,    p.accessibility, p.windowList,  p.hotKeys,   p.workspace,
-                    p.screens, p.input,         defaults,      loginItem,   logStore,
-                    process,   p.stacking,      p.compositing, desktopLook, p.parkMarks};
+    return Platform{p.loop,    p.windows,  p.windowList,  p.hotKeys,   p.workspace,
+                    p.screens, p.input,    defaults,      loginItem,   logStore,
+                    process,   p.stacking, p.compositing, desktopLook, p.parkMarks};
 }
 
 int X11Backend::fd() const {

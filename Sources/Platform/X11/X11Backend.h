@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Accessibility.h"
 #include "Platform/Platform.h"
 #include "Platform/X11/X11Scale.h"
 

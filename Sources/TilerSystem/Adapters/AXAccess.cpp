@@ -3,11 +3,11 @@
 namespace brivola::AXAccess {
 
 bool isTrusted(const Platform& platform) {
-    return platform.accessibility.isTrusted();
+    return platform.windows.isTrusted();
 }
 
 bool requestPrompt(const Platform& platform) {
-    return platform.accessibility.promptForTrust();
+    return platform.windows.promptForTrust();
 }
 
 } // namespace brivola::AXAccess

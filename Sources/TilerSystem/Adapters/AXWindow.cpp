@@ -1,7 +1,5 @@
 #include "TilerSystem/Adapters/AXWindow.h"
 
-#include "Platform/AXNames.h"
-
 #include <cmath>
 #include <utility>
 
@@ -14,155 +12,116 @@ bool isWritable(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
 }
 
-AXStatus writeSize(const Platform& platform, const WindowRef& element, const PlatformSize& size) {
-    if (!isWritable(size.width, size.height)) {
-        return AXStatus::failure;
+WindowRole roleOf(WindowKind kind) {
+    switch (kind) {
+    case WindowKind::standard:
+        return WindowRole::standard;
+    case WindowKind::dialog:
+        return WindowRole::dialog;
+    case WindowKind::floating:
+        return WindowRole::panel;
+    case WindowKind::sheet:
+        return WindowRole::sheet;
+    case WindowKind::other:
+        break;
     }
-    return platform.accessibility.setAttribute(element, axname::size, size);
+    return WindowRole::other;
 }
 
 } // namespace
 
-std::optional<std::string> AXWindow::string(const Platform& platform, std::string_view attribute) const {
-    AXResult<AXValue> read = platform.accessibility.copyAttribute(element, attribute);
-    if (!read.isSuccess() || !read.value) {
-        return std::nullopt;
-    }
-    if (auto* text = std::get_if<std::string>(&*read.value)) {
-        return std::move(*text);
-    }
-    return std::nullopt;
-}
-
-bool AXWindow::boolean(const Platform& platform, std::string_view attribute) const {
-    const AXResult<AXValue> read = platform.accessibility.copyAttribute(element, attribute);
-    if (!read.isSuccess() || !read.value) {
-        return false;
-    }
-    const bool* value = std::get_if<bool>(&*read.value);
-    return value != nullptr && *value;
-}
-
-std::optional<std::string> AXWindow::role(const Platform& platform) const {
-    return string(platform, axname::role);
-}
-
-std::optional<std::string> AXWindow::subrole(const Platform& platform) const {
-    return string(platform, axname::subrole);
+std::optional<WindowFacts> AXWindow::facts(const Platform& platform) const {
+    return platform.windows.facts(element);
 }
 
 std::optional<std::string> AXWindow::title(const Platform& platform) const {
-    return string(platform, axname::title);
+    std::optional<WindowFacts> read = facts(platform);
+    return read ? std::optional(std::move(read->title)) : std::nullopt;
 }
 
 bool AXWindow::isMinimized(const Platform& platform) const {
-    return boolean(platform, axname::minimized);
+    const std::optional<WindowFacts> read = facts(platform);
+    return read && read->isMinimized;
 }
 
 std::optional<TileRect> AXWindow::frame(const Platform& platform) const {
-    const AXResult<AXValue> position = platform.accessibility.copyAttribute(element, axname::position);
-    if (!position.isSuccess() || !position.value) {
+    const std::optional<PlatformRect> read = platform.windows.frame(element);
+    if (!read) {
         return std::nullopt;
     }
-    const auto* point = std::get_if<PlatformPoint>(&*position.value);
-    if (point == nullptr) {
-        return std::nullopt;
-    }
-    const AXResult<AXValue> size = platform.accessibility.copyAttribute(element, axname::size);
-    if (!size.isSuccess() || !size.value) {
-        return std::nullopt;
-    }
-    const auto* extent = std::get_if<PlatformSize>(&*size.value);
-    if (extent == nullptr) {
-        return std::nullopt;
-    }
-    return TileRect{point->x, point->y, extent->width, extent->height};
+    return TileRect{read->x, read->y, read->width, read->height};
 }
 
 std::optional<TileSize> AXWindow::sizeIncrement(const Platform& platform) const {
-    const AXResult<AXValue> read = platform.accessibility.copyAttribute(element, axname::sizeIncrement);
-    if (!read.isSuccess() || !read.value) {
+    const std::optional<WindowFacts> read = facts(platform);
+    if (!read || !read->sizeIncrement) {
         return std::nullopt;
     }
-    const auto* step = std::get_if<PlatformSize>(&*read.value);
-    if (step == nullptr) {
-        return std::nullopt;
-    }
-    return TileSize{step->width, step->height};
+    return TileSize{read->sizeIncrement->width, read->sizeIncrement->height};
 }
 
 bool AXWindow::setFrame(const Platform& platform, const TileRect& rect) const {
     // std::round takes halves away from zero.
     const PlatformPoint origin{std::round(rect.x), std::round(rect.y)};
     const PlatformSize size{std::round(rect.width), std::round(rect.height)};
-
-    if (isWritable(origin.x, origin.y) && isWritable(size.width, size.height)) {
-        const AXStatus whole = platform.accessibility.setAttribute(
-            element, axname::frame, PlatformRect{origin.x, origin.y, size.width, size.height});
-        if (whole != AXStatus::attributeUnsupported) {
-            return whole == AXStatus::success;
-        }
+    const bool placeable = isWritable(origin.x, origin.y);
+    const bool sizeable = isWritable(size.width, size.height);
+    if (placeable && sizeable) {
+        return platform.windows.setFrame(element, PlatformRect{origin.x, origin.y, size.width, size.height});
     }
-    // Sizing first lets a window that would not fit at the new place move there.
-    writeSize(platform, element, size);
-    if (!isWritable(origin.x, origin.y)) {
-        return false;
+    // What can be written still is, and the write as a whole fails.
+    if (sizeable) {
+        platform.windows.setSize(element, size);
     }
-    const AXStatus positionStatus = platform.accessibility.setAttribute(element, axname::position, origin);
-    // Sizing again catches a window that clamped its size to the screen it was on before the move.
-    const AXStatus sizeStatus = writeSize(platform, element, size);
-    return positionStatus == AXStatus::success && sizeStatus == AXStatus::success;
+    if (placeable) {
+        platform.windows.setPosition(element, origin);
+    }
+    return false;
 }
 
 WindowTraits AXWindow::traits(const Platform& platform, std::string app) const {
+    if (const std::optional<WindowFacts> read = facts(platform)) {
+        return traits(*read, std::move(app));
+    }
+    WindowTraits neutral;
+    neutral.app = std::move(app);
+    neutral.role = WindowRole::other;
+    return neutral;
+}
+
+WindowTraits AXWindow::traits(const WindowFacts& facts, std::string app) {
     WindowTraits traits;
     traits.app = std::move(app);
-    traits.title = title(platform).value_or("");
-
-    const std::optional<std::string> sub = subrole(platform);
-    if (sub == axname::standardWindow) {
-        traits.role = WindowRole::standard;
-    } else if (sub == axname::dialog || sub == axname::systemDialog) {
-        traits.role = WindowRole::dialog;
-    } else if (sub == axname::floatingWindow || sub == axname::systemFloatingWindow) {
-        traits.role = WindowRole::panel;
-    } else {
-        traits.role = role(platform) == axname::sheetRole ? WindowRole::sheet : WindowRole::other;
-    }
-
-    const auto hasValue = [&](std::string_view attribute) {
-        const AXResult<AXValue> read = platform.accessibility.copyAttribute(element, attribute);
-        return read.isSuccess() && read.value.has_value();
-    };
-    traits.hasMinimizeButton = hasValue(axname::minimizeButton);
-    traits.hasFullScreenButton = hasValue(axname::fullScreenButton);
-    traits.isModal = boolean(platform, axname::modal);
+    traits.title = facts.title;
+    traits.role = roleOf(facts.kind);
+    traits.hasMinimizeButton = facts.hasMinimizeButton;
+    traits.hasFullScreenButton = facts.hasFullScreenButton;
+    traits.isModal = facts.isModal;
     traits.hasDialogButtons = false;
-    const AXResult<bool> settable = platform.accessibility.isAttributeSettable(element, axname::size);
-    traits.isResizable = settable.isSuccess() && settable.value.value_or(false);
-    traits.isMinimized = boolean(platform, axname::minimized);
-    traits.isFullScreen = boolean(platform, axname::fullScreen);
+    traits.isResizable = facts.isResizable;
+    traits.isMinimized = facts.isMinimized;
+    traits.isFullScreen = facts.isFullScreen;
     return traits;
 }
 
 bool AXWindow::raise(const Platform& platform) const {
-    return platform.accessibility.performAction(element, axname::raise) == AXStatus::success;
+    return platform.windows.raise(element);
 }
 
-bool AXWindow::setBoolean(const Platform& platform, std::string_view attribute, bool value) const {
-    return platform.accessibility.setAttribute(element, attribute, value) == AXStatus::success;
+bool AXWindow::setMinimized(const Platform& platform, bool minimized) const {
+    return platform.windows.setMinimized(element, minimized);
+}
+
+bool AXWindow::focus(const Platform& platform) const {
+    return platform.windows.focus(element);
 }
 
 bool AXWindow::setPosition(const Platform& platform, double x, double y) const {
-    if (!isWritable(x, y)) {
-        return false;
-    }
-    return platform.accessibility.setAttribute(element, axname::position, PlatformPoint{x, y}) ==
-           AXStatus::success;
+    return isWritable(x, y) && platform.windows.setPosition(element, PlatformPoint{x, y});
 }
 
 bool AXWindow::setSize(const Platform& platform, double width, double height) const {
-    return writeSize(platform, element, PlatformSize{width, height}) == AXStatus::success;
+    return isWritable(width, height) && platform.windows.setSize(element, PlatformSize{width, height});
 }
 
 } // namespace brivola

@@ -1,6 +1,5 @@
 #include "TilerSystem/Adapters/WindowCatalog.h"
 
-#include "Platform/AXNames.h"
 #include "TilerCore/TestAppFilter.h"
 
 #include <algorithm>
@@ -86,13 +85,9 @@ std::vector<RunningApp> guiApps(const Platform& platform) {
 }
 
 Listing listing(const Platform& platform, const RunningApp& app) {
-    const WindowRef element = platform.accessibility.applicationElement(app.pid);
-    platform.accessibility.setMessagingTimeout(element, listingTimeout);
-    AXResult<AXValue> read = platform.accessibility.copyAttribute(element, axname::windows);
-    if (read.isSuccess() && read.value) {
-        if (auto* windows = std::get_if<std::vector<WindowRef>>(&*read.value)) {
-            return Listing{std::move(*windows), true};
-        }
+    platform.windows.setAnswerTimeout(app.pid, listingTimeout);
+    if (std::optional<std::vector<WindowRef>> windows = platform.windows.windowsOf(app.pid)) {
+        return Listing{std::move(*windows), true};
     }
     return Listing{{}, false};
 }
@@ -102,17 +97,12 @@ std::optional<WindowRef> focusedWindow(const Platform& platform) {
     if (!front) {
         return std::nullopt;
     }
-    const WindowRef element = platform.accessibility.applicationElement(front->pid);
-    platform.accessibility.setMessagingTimeout(element, focusTimeout);
-    const AXResult<AXValue> read = platform.accessibility.copyAttribute(element, axname::focusedWindow);
-    if (!read.isSuccess() || !read.value) {
+    platform.windows.setAnswerTimeout(front->pid, focusTimeout);
+    const std::optional<WindowRef> window = platform.windows.focusedWindowOf(front->pid);
+    if (!window || window->isNull()) {
         return std::nullopt;
     }
-    const auto* window = std::get_if<WindowRef>(&*read.value);
-    if (window == nullptr || window->isNull()) {
-        return std::nullopt;
-    }
-    return *window;
+    return window;
 }
 
 } // namespace brivola::WindowCatalog

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Accessibility.h"
 #include "Platform/Platform.h"
 #include "Platform/Workspace.h"
 
@@ -13,7 +12,7 @@
 namespace brivola {
 
 // Signals that something happened to some window of a watched application, without saying what: the
-// reconcile pass finds out by looking. One observer a process, on its application element.
+// reconcile pass finds out by looking. One watch a process.
 class WindowWatcher {
 public:
     explicit WindowWatcher(Platform platform);
@@ -23,8 +22,8 @@ public:
     // Called on the run loop for every notification of every watched process.
     std::function<void()> onChange;
 
-    // Starts watching the app's process unless it is watched already. A process whose observer cannot be
-    // made, or that refuses the window-created notification, is not stored and is tried at the next call.
+    // Starts watching the app's process unless it is watched already. A process that cannot be watched,
+    // or would not say when a window opens, is not stored and is tried at the next call.
     void observe(const RunningApp& app);
 
     // Drops a process that has quit, so that a later process given the same id is observed afresh.
@@ -39,7 +38,7 @@ public:
 
 private:
     Platform platform_;
-    std::map<std::int32_t, std::unique_ptr<AXObserver>> observers_;
+    std::map<std::int32_t, std::unique_ptr<WindowWatch>> observers_;
 };
 
 } // namespace brivola

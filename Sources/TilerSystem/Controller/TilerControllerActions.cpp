@@ -1,4 +1,3 @@
-#include "Platform/AXNames.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/MainShare.h"
 #include "TilerCore/ScreenGeometry.h"
@@ -216,11 +215,10 @@ void TilerController::activate(WindowId window) {
     // Copied: the state-change signal below may reach code that changes the entries.
     const Entry target = entry->second;
     if (target.ax.isMinimized(platform_)) {
-        target.ax.setBoolean(platform_, axname::minimized, false);
+        target.ax.setMinimized(platform_, false);
     }
     platform_.workspace.activate(target.pid);
-    target.ax.setBoolean(platform_, axname::main, true);
-    target.ax.setBoolean(platform_, axname::focused, true);
+    target.ax.focus(platform_);
     target.ax.raise(platform_);
     lastFocusedID_ = window;
     if (onStateChange) {

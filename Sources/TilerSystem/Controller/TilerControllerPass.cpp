@@ -1,4 +1,3 @@
-#include "Platform/AXNames.h"
 #include "TilerCore/LayoutEngine.h"
 #include "TilerCore/ScreenGeometry.h"
 #include "TilerSystem/Controller/TilerController.h"
@@ -95,7 +94,7 @@ void TilerController::runPass() {
         const WindowCatalog::Listing listing = WindowCatalog::listing(platform_, app);
         std::set<WindowId> listed;
         for (const WindowRef& element : listing.elements) {
-            platform_.accessibility.setMessagingTimeout(element, elementTimeout);
+            platform_.windows.setAnswerTimeout(element, elementTimeout);
             const AXWindow ax{element};
             const std::optional<TileRect> frame = ax.frame(platform_);
             if (!frame) {
@@ -107,7 +106,7 @@ void TilerController::runPass() {
             pass.seen.insert(id);
             // Listed, so its desktop shows again.
             if (unminimizeOnReturn_.erase(id) != 0) {
-                ax.setBoolean(platform_, axname::minimized, false);
+                ax.setMinimized(platform_, false);
                 platform_.parkMarks.clearParkMark(element);
             }
             if (focusedElement && *focusedElement == element) {

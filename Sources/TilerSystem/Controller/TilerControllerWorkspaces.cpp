@@ -1,4 +1,3 @@
-#include "Platform/AXNames.h"
 #include "TilerSystem/Controller/TilerController.h"
 
 #include <algorithm>
@@ -165,8 +164,7 @@ void TilerController::hideIfStillShown(WindowId window, const std::vector<Displa
         })) {
         return;
     }
-    if (!entry->second.ax.isMinimized(platform_) &&
-        entry->second.ax.setBoolean(platform_, axname::minimized, true)) {
+    if (!entry->second.ax.isMinimized(platform_) && entry->second.ax.setMinimized(platform_, true)) {
         parkedMinimized_.insert(window);
         markParked(window);
     }
@@ -198,7 +196,7 @@ void TilerController::putBackOrphans() {
     for (const MarkedWindow& orphan : orphans) {
         const AXWindow ax{orphan.window};
         if (orphan.mark.minimized) {
-            ax.setBoolean(platform_, axname::minimized, false);
+            ax.setMinimized(platform_, false);
         }
         const PlatformRect& frame = orphan.mark.frame;
         ax.setFrame(platform_, onSomeScreen({frame.x, frame.y, frame.width, frame.height}, displays));
@@ -237,7 +235,7 @@ void TilerController::unpark(WindowId window, const TileRect& frame,
         if (waits) {
             unminimizeOnReturn_.insert(window);
         } else if (minimized) {
-            entry->second.ax.setBoolean(platform_, axname::minimized, false);
+            entry->second.ax.setMinimized(platform_, false);
         }
         entry->second.ax.setFrame(platform_, onSomeScreen(frame, displays));
         if (!waits) {
@@ -301,7 +299,7 @@ void TilerController::unparkAll() {
     // Nothing will see their desktop show again: they are restored where they are.
     for (const WindowId id : std::exchange(unminimizeOnReturn_, {})) {
         if (const auto entry = entries_.find(id); entry != entries_.end()) {
-            entry->second.ax.setBoolean(platform_, axname::minimized, false);
+            entry->second.ax.setMinimized(platform_, false);
         }
         unmarkParked(id);
     }
