@@ -1,5 +1,6 @@
 #include "TilerCore/MinimumSizeLearner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -133,6 +134,32 @@ void MinimumSizeLearner::forget(WindowId window) {
     unsettled_.erase(window);
     noFixedLimit_.erase(window);
     learned_.erase(window);
+}
+
+void MinimumSizeLearner::declare(WindowId window, std::optional<TileSize> minimum) {
+    if (minimum && (minimum->width > 0 || minimum->height > 0)) {
+        declared_[window] = *minimum;
+    } else {
+        declared_.erase(window);
+    }
+}
+
+void MinimumSizeLearner::closed(WindowId window) {
+    forget(window);
+    declared_.erase(window);
+}
+
+std::optional<TileSize> MinimumSizeLearner::minimumOf(WindowId window) const {
+    const auto learned = learned_.find(window);
+    const auto declared = declared_.find(window);
+    if (declared == declared_.end()) {
+        return learned == learned_.end() ? std::nullopt : std::optional(learned->second);
+    }
+    if (learned == learned_.end()) {
+        return declared->second;
+    }
+    return TileSize{std::max(learned->second.width, declared->second.width),
+                    std::max(learned->second.height, declared->second.height)};
 }
 
 } // namespace brivola

@@ -68,7 +68,15 @@ public:
     void readingSettled(WindowId window);
     bool hasGivenUpWaiting(WindowId window) const;
 
+    // What was learned goes; what the window declared stays.
     void forget(WindowId window);
+
+    // The smallest size the window itself gives (zero on an axis it gives none for), or none.
+    void declare(WindowId window, std::optional<TileSize> minimum);
+    // The window is gone: everything about it goes.
+    void closed(WindowId window);
+    // The minimum the fit planner starts from: on each axis the larger of the learned and the declared.
+    std::optional<TileSize> minimumOf(WindowId window) const;
 
     const Settings& settings() const { return settings_; }
     const std::set<std::string>& neverLearn() const { return neverLearn_; }
@@ -89,6 +97,7 @@ private:
     std::set<std::string> neverLearn_;
     std::unordered_set<WindowId> noFixedLimit_;
     std::unordered_map<WindowId, TileSize> learned_;
+    std::unordered_map<WindowId, TileSize> declared_;
     std::unordered_map<WindowId, Sample> samples_;
     std::unordered_map<WindowId, std::int64_t> unsettled_;
 };

@@ -53,6 +53,8 @@ TEST_F(SimDesktopTest, SizeWritesFollowTheWindowsConstraints) {
         EXPECT_EQ(facts->isResizable, c.spec.isResizable) << c.what;
         EXPECT_EQ(facts->minimumSize, c.spec.minSize) << c.what;
         EXPECT_EQ(facts->sizeIncrement, c.spec.sizeIncrement) << c.what;
+        desk.window(id).declaresMinSize = false;
+        EXPECT_EQ(windows.facts(desk.elementOf(id))->minimumSize, std::nullopt) << c.what;
     }
 }
 

@@ -189,6 +189,27 @@ TEST(MinimumSizeLearner, GivesUpWaitingForASizeThatDoesNotSettle) {
     EXPECT_FALSE(learner.hasGivenUpWaiting(2));
 }
 
+TEST(MinimumSizeLearner, ADeclaredMinimumIsTheStartAndOutlivesForgetting) {
+    MinimumSizeLearner learner;
+    EXPECT_EQ(learner.minimumOf(1), std::nullopt);
+    learner.declare(1, TileSize{500, 0});
+    learner.declare(2, TileSize{0, 0}); // says nothing
+    EXPECT_EQ(learner.minimumOf(1), (TileSize{500, 0}));
+    EXPECT_EQ(learner.minimumOf(2), std::nullopt);
+
+    // Learned taller than declared on one axis: each axis takes the larger.
+    const TileSize tile{600, 300};
+    observe(learner, {tile, {600, 450}, 10000});
+    observe(learner, {tile, {600, 450}, 10100});
+    EXPECT_EQ(learner.minimumOf(1), (TileSize{500, 450}));
+    EXPECT_TRUE(learner.learned().contains(1));
+
+    learner.forget(1);
+    EXPECT_EQ(learner.minimumOf(1), (TileSize{500, 0}));
+    learner.closed(1);
+    EXPECT_EQ(learner.minimumOf(1), std::nullopt);
+}
+
 TEST(TileSize, JsonNeedsBothNumbers) {
     EXPECT_EQ(TileSize({700, 0.5}).toJson(), nlohmann::json::parse(R"({"width": 700, "height": 0.5})"));
     EXPECT_EQ(TileSize::fromJson(nlohmann::json::parse(R"({"width": 1, "height": 2, "x": 3})")),

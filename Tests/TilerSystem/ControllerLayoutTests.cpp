@@ -22,17 +22,34 @@ protected:
 
     const MinimumSizeLearner& learner() { return ControllerProbe::learner(controller()); }
 
-    // Two columns on one screen; the left window, of Notes, will not be narrower than 900 points.
-    std::pair<SimWindowId, SimWindowId> wideBesideOther() {
+    // Two columns on one screen; the left window, of Notes, will not be narrower than 900 points, and
+    // unless it `says` so, it has to be learned.
+    std::pair<SimWindowId, SimWindowId> wideBesideOther(bool says = false) {
         useLayout(LayoutStyle::columns, 2);
         addScreen();
         const auto notes = launch("com.example.notes", "Notes");
         const auto mail = launch("com.example.mail", "Mail");
         const auto wide = openWindow(notes);
         desk().window(wide).minSize = PlatformSize{900, 0};
+        desk().window(wide).declaresMinSize = says;
         return {wide, openWindow(mail)};
     }
 };
+
+TEST_F(ControllerLayoutTest, AWindowThatSaysHowSmallItCanBeIsGivenRoomFromTheFirstPass) {
+    const auto [wide, other] = wideBesideOther(true);
+    start();
+    advance(0.15);
+    const PlatformRect left = frame(wide);
+    const PlatformRect right = frame(other);
+    EXPECT_NEAR(left.width, 900, 1);
+    EXPECT_EQ(left.x, 8);
+    EXPECT_LE(left.x + left.width + 8, right.x + 1);
+    EXPECT_EQ(right.x + right.width, 1432);
+    advance(5);
+    EXPECT_TRUE(learner().learned().empty()) << "nothing was left to learn";
+    EXPECT_EQ(frame(wide), left);
+}
 
 TEST_F(ControllerLayoutTest, AWindowThatRefusesItsTileIsLearnedAndGivenRoom) {
     const auto [wide, other] = wideBesideOther();

@@ -86,6 +86,8 @@ struct SimWindow : SimWindowSpec {
     bool takesSize = true;
     // False: minimise writes are accepted and then ignored, as by a manager that keeps no icons.
     bool takesMinimize = true;
+    // False: the window keeps its `minSize` to itself, as one whose smallest size comes from its content.
+    bool declaresMinSize = true;
     // The window answers this many more reads (of its facts or its frame), then closes.
     std::optional<int> readsBeforeDeath{};
     // These calls fail.

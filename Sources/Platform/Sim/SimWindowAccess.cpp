@@ -163,7 +163,7 @@ std::optional<WindowFacts> SimDesktop::facts(WindowRef ref) {
                        .hasMinimizeButton = w->hasMinimizeButton,
                        .hasFullScreenButton = w->hasFullScreenButton,
                        .sizeIncrement = w->sizeIncrement,
-                       .minimumSize = w->minSize};
+                       .minimumSize = w->declaresMinSize ? w->minSize : std::nullopt};
 }
 
 std::optional<PlatformRect> SimDesktop::frame(WindowRef ref) {

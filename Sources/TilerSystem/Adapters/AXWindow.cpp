@@ -80,13 +80,8 @@ bool AXWindow::setFrame(const Platform& platform, const TileRect& rect) const {
 }
 
 WindowTraits AXWindow::traits(const Platform& platform, std::string app) const {
-    if (const std::optional<WindowFacts> read = facts(platform)) {
-        return traits(*read, std::move(app));
-    }
-    WindowTraits neutral;
-    neutral.app = std::move(app);
-    neutral.role = WindowRole::other;
-    return neutral;
+    // The default facts are the neutral ones.
+    return traits(facts(platform).value_or(WindowFacts{}), std::move(app));
 }
 
 WindowTraits AXWindow::traits(const WindowFacts& facts, std::string app) {

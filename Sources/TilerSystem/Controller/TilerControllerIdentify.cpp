@@ -153,7 +153,7 @@ void TilerController::forget(const std::set<WindowId>& keep) {
                 }
             }
         }
-        learner_.forget(id);
+        learner_.closed(id);
         // A stale forced home would match no window, but each one left would stay for the life of the
         // process: a window whose screen came back and that closed before it tiled again.
         forcedHome_.erase(id);

@@ -55,8 +55,8 @@ void TilerController::layout(const DisplayInfo& display) {
     const std::vector<WindowId> fronts = board.fronts();
     std::unordered_map<WindowId, TileSize> minimums;
     for (const WindowId window : fronts) {
-        if (const auto learned = learner_.learned().find(window); learned != learner_.learned().end()) {
-            minimums.emplace(window, learned->second);
+        if (const std::optional<TileSize> minimum = learner_.minimumOf(window)) {
+            minimums.emplace(window, *minimum);
         }
     }
     const LayoutRequest request{prefs.style,   board.capacity(), screen,         prefs.mainShare,

@@ -119,7 +119,14 @@ void TilerController::runPass() {
                 continue;
             }
 
-            const TilingDecision decision = settings_.policy.decide(ax.traits(platform_, identity));
+            const std::optional<WindowFacts> facts = ax.facts(platform_);
+            if (facts) {
+                const std::optional<PlatformSize> least = facts->minimumSize;
+                learner_.declare(id,
+                                 least ? std::optional(TileSize{least->width, least->height}) : std::nullopt);
+            }
+            const TilingDecision decision =
+                settings_.policy.decide(AXWindow::traits(facts.value_or(WindowFacts{}), identity));
             if (openedThisPass_.contains(id) && settings_.floatNotice && floatsByChoice(decision)) {
                 const std::string detail = app.localizedName.value_or(identity) + " is left where it opens";
                 const std::string key =
