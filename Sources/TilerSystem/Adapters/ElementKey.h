@@ -7,7 +7,7 @@
 
 namespace brivola {
 
-// The identity of an accessibility element, for keying the window registry: one window reached through
+// The identity of a window ref, for keying the window registry: one window reached through
 // two different calls maps to one key.
 struct ElementKey {
     WindowRef element;
