@@ -37,9 +37,10 @@
 //   `setMinimized`, `focusWindow`, `quitApp`; each queues the matching window events.
 // - Misbehaviour on demand, by fields of `SimApp` and `SimWindow`: `responseDelay` (calls past their
 //   answer time-out wait the time-out and fail), `listingFails`, `refusedEvents`, `observerFails`,
-//   `sizeDelay`, `takesSize`, `takesMinimize`, `declaresMinSize`, `readsBeforeDeath`, `failingCalls` (a set of `SimCall`);
-//   the window's `kind`; constraints `minSize` (a window bigger than asked, and its facts' minimum),
-//   `maxSize`, `sizeIncrement`, `isResizable`; `setWindowListReadable(false)` for an unreadable window list.
+//   `sizeDelay`, `takesSize`, `takesMinimize`, `declaresMinSize`, `readsBeforeDeath`, `failingCalls` (a
+//   set of `SimCall`); the window's `kind`; constraints `minSize` (a window bigger than asked, and its
+//   facts' minimum), `maxSize`, `sizeIncrement`, `isResizable`; `setWindowListReadable(false)` for an
+//   unreadable window list.
 // - `desk.elementOf(window)` is a window's `WindowRef`, `desk.windowOf(ref)` the way back.
 // - Screens: `addScreen`, `removeScreen`, `setScreenFrames`, `arrangeScreens`; the pointer, buttons and
 //   keys: `movePointer`, `setMouseButtons`, `setModifiers`, `pressHotKey`; the system: `setTrusted`,
