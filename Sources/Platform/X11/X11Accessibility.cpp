@@ -2,6 +2,7 @@
 
 #include "Platform/AXNames.h"
 #include "Platform/X11/X11Elements.h"
+#include "Platform/X11/X11WindowAccess.h"
 
 #include <cmath>
 #include <string>
@@ -38,55 +39,54 @@ AXResult<AXValue> fail(AXStatus status) {
 }
 
 std::string_view subroleOf(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
-    if (client.hasState(ewmh._NET_WM_STATE_MODAL)) {
+    switch (X11WindowAccess::kindOf(client, ewmh)) {
+    case WindowKind::standard:
+        return axname::standardWindow;
+    case WindowKind::dialog:
         return axname::dialog;
+    case WindowKind::floating:
+        return axname::floatingWindow;
+    case WindowKind::sheet:
+    case WindowKind::other:
+        break;
     }
-    if (client.isPanel(ewmh)) {
-        return "AXUnknown";
-    }
-    // The first type this side knows decides, as the list is in the client's order of preference.
-    for (xcb_atom_t type : client.types) {
-        if (type == ewmh._NET_WM_WINDOW_TYPE_NORMAL) {
-            return axname::standardWindow;
-        }
-        if (type == ewmh._NET_WM_WINDOW_TYPE_DIALOG) {
-            return axname::dialog;
-        }
-        if (type == ewmh._NET_WM_WINDOW_TYPE_UTILITY || type == ewmh._NET_WM_WINDOW_TYPE_TOOLBAR ||
-            type == ewmh._NET_WM_WINDOW_TYPE_MENU) {
-            return axname::floatingWindow;
-        }
-        if (type == ewmh._NET_WM_WINDOW_TYPE_SPLASH || type == ewmh._NET_WM_WINDOW_TYPE_DOCK ||
-            type == ewmh._NET_WM_WINDOW_TYPE_DESKTOP || type == ewmh._NET_WM_WINDOW_TYPE_NOTIFICATION ||
-            type == ewmh._NET_WM_WINDOW_TYPE_TOOLTIP || type == ewmh._NET_WM_WINDOW_TYPE_POPUP_MENU ||
-            type == ewmh._NET_WM_WINDOW_TYPE_DROPDOWN_MENU || type == ewmh._NET_WM_WINDOW_TYPE_COMBO ||
-            type == ewmh._NET_WM_WINDOW_TYPE_DND) {
-            return "AXUnknown";
-        }
-    }
-    return client.transientFor != XCB_WINDOW_NONE ? axname::dialog : axname::standardWindow;
+    return "AXUnknown";
 }
 
 bool isResizable(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
-    return !client.sizeHints.fixed() && client.allows(ewmh._NET_WM_ACTION_RESIZE);
+    return X11WindowAccess::isResizable(client, ewmh);
 }
 
 bool hasMinimizeButton(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
-    if (client.allowedActions) {
-        return client.allows(ewmh._NET_WM_ACTION_MINIMIZE);
-    }
-    return subroleOf(client, ewmh) == axname::standardWindow;
+    return X11WindowAccess::hasMinimizeButton(client, ewmh);
 }
 
 bool hasFullScreenButton(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
-    if (client.allowedActions) {
-        return client.allows(ewmh._NET_WM_ACTION_FULLSCREEN);
-    }
-    return subroleOf(client, ewmh) == axname::standardWindow && !client.sizeHints.fixed();
+    return X11WindowAccess::hasFullScreenButton(client, ewmh);
 }
 
 bool isMinimized(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
-    return (client.wmState && *client.wmState == 3) || client.hasState(ewmh._NET_WM_STATE_HIDDEN);
+    return X11WindowAccess::isMinimized(client, ewmh);
+}
+
+std::string_view nameOf(WindowEvent event) {
+    switch (event) {
+    case WindowEvent::created:
+        return axname::windowCreated;
+    case WindowEvent::destroyed:
+        return axname::elementDestroyed;
+    case WindowEvent::moved:
+        return axname::windowMoved;
+    case WindowEvent::resized:
+        return axname::windowResized;
+    case WindowEvent::minimized:
+        return axname::windowMiniaturized;
+    case WindowEvent::restored:
+        return axname::windowDeminiaturized;
+    case WindowEvent::focusChanged:
+        break;
+    }
+    return axname::focusedWindowChanged;
 }
 
 constexpr std::string_view watchedNotifications[] = {
@@ -449,14 +449,14 @@ std::unique_ptr<AXObserver> X11Accessibility::createObserver(std::int32_t pid,
 void X11Accessibility::deliver(const std::vector<X11Notice>& notices) {
     for (const X11Notice& notice : notices) {
         for (const auto& state : *observers_) {
-            if (!state->started || state->pid != notice.pid || state->names.count(notice.name) == 0) {
+            const std::string_view name = nameOf(notice.event);
+            if (!state->started || state->pid != notice.pid || state->names.count(name) == 0) {
                 continue;
             }
             std::weak_ptr<ObserverState> weak = state;
             WindowRef element = notice.window != XCB_WINDOW_NONE ? X11Elements::window(notice.window)
                                                                  : X11Elements::application(notice.pid);
-            std::string name(notice.name);
-            callbacks_.post([weak, element, name] {
+            callbacks_.post([weak, element, name = std::string(name)] {
                 if (auto alive = weak.lock()) {
                     alive->handler(element, name);
                 }

@@ -8,6 +8,7 @@
 #include "Platform/X11/X11InputState.h"
 #include "Platform/X11/X11ParkMarks.h"
 #include "Platform/X11/X11Screens.h"
+#include "Platform/X11/X11WindowAccess.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Platform/X11/X11WindowStacking.h"
 #include "Platform/X11/X11Workspace.h"
@@ -20,7 +21,8 @@ struct X11Backend::Parts {
     Parts(RunLoop& loop, std::unique_ptr<X11Desktop> opened, X11ScaleFactors factors)
         : loop(loop), desktop(std::move(opened)), callbacks(loop),
           screens(*desktop, callbacks, std::move(factors)), accessibility(*desktop, screens, callbacks),
-          windowList(*desktop, screens), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
+          windowAccess(*desktop, screens, callbacks), windowList(*desktop, screens),
+          hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
           input(*desktop, screens, callbacks, [this] { return hotKeys.masks(); }), stacking(*desktop),
           compositing(desktop->connection(), callbacks), parkMarks(*desktop, screens) {}
 
@@ -29,6 +31,7 @@ struct X11Backend::Parts {
     X11CallbackQueue callbacks;
     X11Screens screens;
     X11Accessibility accessibility;
+    X11WindowAccess windowAccess;
     X11WindowList windowList;
     X11HotKeys hotKeys;
     X11Workspace workspace;
@@ -50,7 +53,11 @@ std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& d
     auto parts = std::make_unique<Parts>(loop, std::move(desktop), std::move(factors));
     Parts* p = parts.get();
     p->desktop->setListener({
-        .notices = [p](const std::vector<X11Notice>& notices) { p->accessibility.deliver(notices); },
+        .notices =
+            [p](const std::vector<X11Notice>& notices) {
+                p->accessibility.deliver(notices);
+                p->windowAccess.deliver(notices);
+            },
         .apps = [p](const std::vector<std::int32_t>& launched,
                     const std::vector<std::int32_t>& gone) { p->workspace.appsChanged(launched, gone); },
         .desktopSwitched = [p] { p->workspace.desktopSwitched(); },
@@ -88,6 +95,9 @@ X11Backend::~X11Backend() {
 
 Accessibility& X11Backend::accessibility() {
     return parts_->accessibility;
+}
+WindowAccess& X11Backend::windowAccess() {
+    return parts_->windowAccess;
 }
 WindowList& X11Backend::windowList() {
     return parts_->windowList;

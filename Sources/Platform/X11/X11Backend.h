@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Platform.h"
+#include "Platform/WindowAccess.h"
 #include "Platform/X11/X11Scale.h"
 
 #include <memory>
@@ -23,6 +24,8 @@ public:
     ~X11Backend();
 
     Accessibility& accessibility();
+    // The typed window seam; not yet what `platform` hands out.
+    WindowAccess& windowAccess();
     WindowList& windowList();
     HotKeys& hotKeys();
     Workspace& workspace();
