@@ -164,20 +164,22 @@ TEST_P(X11WindowAccess, TellsEachWindowTypeHintAndStateApart) {
     }
 }
 
-// The size hints' minimum, in points; none where a client gives none or one that says nothing.
-TEST_P(X11WindowAccess, ReadsTheMinimumSizeAWindowAsksFor) {
+// The size hints' minimum and steps, in points; none where a client gives none or one that says nothing.
+TEST_P(X11WindowAccess, ReadsTheMinimumSizeAndTheSizeStepsAWindowAsksFor) {
     struct Case {
         std::vector<std::string> argv;
         std::optional<PlatformSize> minimum;
+        std::optional<PlatformSize> increment;
     };
     const std::vector<Case> cases = {
-        {{"xterm", "-geometry", "80x24+10+10", "-e", "cat"}, PlatformSize{10, 17}},
-        {{"xlogo"}, std::nullopt},
-        {{BRIVOLA_TEST_CLIENT, "--min", "300x200"}, PlatformSize{300, 200}},
-        {{BRIVOLA_TEST_CLIENT, "--fixed", "320x240"}, PlatformSize{320, 240}},
-        {{BRIVOLA_TEST_CLIENT, "--min", "0x0"}, std::nullopt},
-        {{BRIVOLA_TEST_CLIENT, "--min", "1x1"}, std::nullopt},
-        {{BRIVOLA_TEST_CLIENT}, std::nullopt},
+        {{"xterm", "-geometry", "80x24+10+10", "-e", "cat"}, PlatformSize{10, 17}, PlatformSize{6, 13}},
+        {{"xlogo"}, std::nullopt, std::nullopt},
+        {{BRIVOLA_TEST_CLIENT, "--min", "300x200"}, PlatformSize{300, 200}, std::nullopt},
+        {{BRIVOLA_TEST_CLIENT, "--fixed", "320x240"}, PlatformSize{320, 240}, std::nullopt},
+        {{BRIVOLA_TEST_CLIENT, "--min", "0x0"}, std::nullopt, std::nullopt},
+        {{BRIVOLA_TEST_CLIENT, "--min", "1x1"}, std::nullopt, std::nullopt},
+        {{BRIVOLA_TEST_CLIENT, "--inc", "7x13"}, std::nullopt, PlatformSize{7, 13}},
+        {{BRIVOLA_TEST_CLIENT}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.argv));
@@ -185,6 +187,7 @@ TEST_P(X11WindowAccess, ReadsTheMinimumSizeAWindowAsksFor) {
         const std::optional<WindowFacts> facts = access.facts(x.windowsOf(pid).at(0));
         ASSERT_TRUE(facts.has_value());
         EXPECT_EQ(facts->minimumSize, c.minimum);
+        EXPECT_EQ(facts->sizeIncrement, c.increment);
         x.server.stop(pid);
     }
 }
