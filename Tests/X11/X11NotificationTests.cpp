@@ -134,8 +134,10 @@ TEST_P(X11Notifications, ReportsMinimiseUnderAWindowManager) {
     ASSERT_TRUE(access.setMinimized(window, true));
     EXPECT_TRUE(waitFor(WindowEvent::minimized, window));
     EXPECT_TRUE(access.facts(window).value().isMinimized);
-    // A minimised window stays listed, so the tiler can tell it from a closed one.
+    // A minimised window stays listed, so the tiler can tell it from a closed one, but is no window to
+    // focus.
     EXPECT_EQ(x.windowsOf(pid).size(), 1u);
+    EXPECT_TRUE(x.waitUntil([&] { return !access.focusedWindowOf(pid).has_value(); }));
     ASSERT_TRUE(access.setMinimized(window, false));
     EXPECT_TRUE(waitFor(WindowEvent::restored, window));
 }
