@@ -178,18 +178,19 @@ std::optional<WindowFacts> X11WindowAccess::facts(WindowRef ref) {
     if (!window) {
         return std::nullopt;
     }
-    // The frame first: reading it may make the desktop list its windows again.
+    // The frame and the scale first: reading them may make the desktop list its windows again, which
+    // would leave the client's record behind.
     const std::optional<X11Rect> device = desktop_.outerFrame(*window);
     if (!device) {
         return std::nullopt;
     }
+    const X11Scale scale = screens_.scale();
     std::optional<X11Client> read;
     const X11Client* client = clientOf(*window, read);
     if (client == nullptr) {
         return std::nullopt;
     }
     const auto& ewmh = desktop_.connection().ewmh();
-    const X11Scale scale = screens_.scale();
     const X11SizeHints& hints = client->sizeHints;
     return WindowFacts{
         .kind = kindOf(*client, ewmh),
