@@ -178,8 +178,8 @@ std::optional<WindowFacts> X11WindowAccess::facts(WindowRef ref) {
     if (!window) {
         return std::nullopt;
     }
-    // The frame and the scale first: reading them may make the desktop list its windows again, which
-    // would leave the client's record behind.
+    // The frame and the scale first: the desktop's record of the client holds only until it next reads
+    // from the server.
     const std::optional<X11Rect> device = desktop_.outerFrame(*window);
     if (!device) {
         return std::nullopt;
