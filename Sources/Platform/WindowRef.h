@@ -6,9 +6,8 @@
 
 namespace brivola {
 
-// A window of another process (for now also an application, until the window seam takes pids). The
-// token is the backend's; two refs are the same window exactly when their tokens are equal, whichever call
-// produced them. A zero token is no window.
+// A window of another process. The token is the backend's; two refs are the same window exactly when their
+// tokens are equal, whichever call produced them. A zero token is no window.
 struct WindowRef {
     std::uint64_t token = 0;
 

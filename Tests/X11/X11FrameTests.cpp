@@ -1,4 +1,3 @@
-#include "Platform/AXNames.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Support/ProcessTree.h"
 #include "X11Harness.h"
@@ -18,9 +17,9 @@ class X11Frames : public testing::TestWithParam<bool> {
 protected:
     // Writes a frame the way the tiler does: size, position, size again.
     void write(const WindowRef& w, const PlatformRect& r) {
-        EXPECT_EQ(ax.setAttribute(w, axname::size, PlatformSize{r.width, r.height}), AXStatus::success);
-        EXPECT_EQ(ax.setAttribute(w, axname::position, PlatformPoint{r.x, r.y}), AXStatus::success);
-        EXPECT_EQ(ax.setAttribute(w, axname::size, PlatformSize{r.width, r.height}), AXStatus::success);
+        EXPECT_TRUE(access.setSize(w, {r.width, r.height}));
+        EXPECT_TRUE(access.setPosition(w, {r.x, r.y}));
+        EXPECT_TRUE(access.setSize(w, {r.width, r.height}));
     }
 
     // A written frame reads back within 2 px once the server or the manager has acted on it; a client with
@@ -53,7 +52,7 @@ protected:
     static xcb_window_t X11ElementsWindow(const WindowRef& e) { return static_cast<xcb_window_t>(e.token); }
 
     X11Harness x{{.windowManager = GetParam()}};
-    Accessibility& ax = x.backend->accessibility();
+    WindowAccess& access = x.backend->windowAccess();
 };
 
 TEST_P(X11Frames, WrittenFramesReadBackOnRealClients) {
@@ -99,14 +98,19 @@ TEST_P(X11Frames, AFixedSizeWindowMovesButKeepsItsSize) {
     WindowRef w = x.windowsOf(pid).at(0);
     auto before = x.frameOf(w);
     ASSERT_TRUE(before.has_value());
-    EXPECT_NE(ax.setAttribute(w, axname::size, PlatformSize{800, 800}), AXStatus::success);
-    EXPECT_EQ(ax.setAttribute(w, axname::position, PlatformPoint{400, 300}), AXStatus::success);
-    x.waitUntil([&] {
-        return near(x.frameOf(w).value_or(PlatformRect{}), {400, 300, before->width, before->height}, 2);
-    });
-    auto after = x.frameOf(w);
-    ASSERT_TRUE(after.has_value());
-    EXPECT_TRUE(near(*after, {400, 300, before->width, before->height}, 2));
+    const auto movesTo = [&](double left, double top) {
+        const PlatformRect moved{left, top, before->width, before->height};
+        x.waitUntil([&] { return near(x.frameOf(w).value_or(PlatformRect{}), moved, 2); });
+        auto after = x.frameOf(w);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_TRUE(near(*after, moved, 2));
+    };
+    EXPECT_FALSE(access.setSize(w, {800, 800}));
+    EXPECT_TRUE(access.setPosition(w, {400, 300}));
+    movesTo(400, 300);
+    // A whole frame moves it too, and says the size did not take.
+    EXPECT_FALSE(access.setFrame(w, {100, 120, 800, 800}));
+    movesTo(100, 120);
 }
 
 // What the server sends next: a request that asks nothing between two probes leaves their numbers one apart.
@@ -156,11 +160,11 @@ TEST_P(X11Frames, AFrameWriteIsOneRequestThatWaitsForNothing) {
     WindowRef w = x.windowsOf(pid).at(0);
     const PlatformRect first{100, 80, 500, 400};
     const PlatformRect second{700, 300, 640, 480};
-    ASSERT_EQ(ax.setAttribute(w, axname::frame, first), AXStatus::success);
+    ASSERT_TRUE(access.setFrame(w, first));
     expectTaken(w, first);
     auto& ours = x.backend->desktop().connection();
     const std::uint32_t probe = nextSequence(ours);
-    ASSERT_EQ(ax.setAttribute(w, axname::frame, second), AXStatus::success);
+    ASSERT_TRUE(access.setFrame(w, second));
     EXPECT_EQ(nextSequence(ours), probe + 2) << "more than one request, or a round trip";
     expectTaken(w, second);
 }
@@ -191,7 +195,7 @@ TEST(X11FramesWithoutTheMoveResizeMessage, FramesAreWrittenWithAPlainRequest) {
             continue;
         }
         X11Harness x{{.windowManager = false}};
-        Accessibility& ax = x.backend->accessibility();
+        WindowAccess& access = x.backend->windowAccess();
         x.server.spawn(manager.argv);
         const pid_t pid = x.start({"xlogo", "-geometry", "200x150+50+60"});
         // Taken on once it sits in a frame of the manager's.
@@ -205,7 +209,7 @@ TEST(X11FramesWithoutTheMoveResizeMessage, FramesAreWrittenWithAPlainRequest) {
         }));
         const WindowRef w = x.windowsOf(pid).at(0);
         const PlatformRect target{300, 200, 640, 480};
-        ASSERT_EQ(ax.setAttribute(w, axname::frame, target), AXStatus::success);
+        ASSERT_TRUE(access.setFrame(w, target));
         const auto taken = [&] {
             const auto frame = x.frameOf(w);
             return frame && std::abs(frame->x - target.x) <= manager.positionSlack &&
@@ -226,7 +230,7 @@ TEST(X11FramesWithInvisibleBorders, TheVisibleFrameLandsWhereItWasAsked) {
         GTEST_SKIP() << "mutter is not installed";
     }
     X11Harness x{{.windowManager = false}};
-    Accessibility& ax = x.backend->accessibility();
+    WindowAccess& access = x.backend->windowAccess();
     const pid_t wrapper =
         x.server.spawn({"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"});
     // mutter ends before its server and the wrapper after it, taking its bus along: killed outright, the
@@ -274,7 +278,7 @@ TEST(X11FramesWithInvisibleBorders, TheVisibleFrameLandsWhereItWasAsked) {
     const WindowRef w = x.windowsOf(pid).at(0);
     for (const PlatformRect& target : {PlatformRect{8, 8, 952, 528}, PlatformRect{968, 544, 944, 528}}) {
         SCOPED_TRACE(testing::Message() << target.x << "," << target.y);
-        ASSERT_EQ(ax.setAttribute(w, axname::frame, target), AXStatus::success);
+        ASSERT_TRUE(access.setFrame(w, target));
         EXPECT_TRUE(x.waitUntil([&] {
             const auto seen = visible();
             const auto read = x.frameOf(w);

@@ -1,6 +1,5 @@
 #include "X11Harness.h"
 
-#include "Platform/AXNames.h"
 #include "Platform/X11/X11Desktop.h"
 
 #include <cmath>
@@ -70,25 +69,11 @@ pid_t X11Harness::startTestClient(const std::vector<std::string>& arguments, std
 }
 
 std::vector<WindowRef> X11Harness::windowsOf(pid_t pid) {
-    auto& ax = backend->accessibility();
-    auto result = ax.copyAttribute(ax.applicationElement(pid), axname::windows);
-    if (!result.isSuccess() || !result.value) {
-        return {};
-    }
-    const auto* list = std::get_if<std::vector<WindowRef>>(&*result.value);
-    return list != nullptr ? *list : std::vector<WindowRef>{};
+    return backend->windowAccess().windowsOf(pid).value_or(std::vector<WindowRef>{});
 }
 
 std::optional<PlatformRect> X11Harness::frameOf(const WindowRef& window) {
-    auto& ax = backend->accessibility();
-    auto position = ax.copyAttribute(window, axname::position);
-    auto size = ax.copyAttribute(window, axname::size);
-    if (!position.isSuccess() || !size.isSuccess()) {
-        return std::nullopt;
-    }
-    auto point = std::get<PlatformPoint>(*position.value);
-    auto extent = std::get<PlatformSize>(*size.value);
-    return PlatformRect{point.x, point.y, extent.width, extent.height};
+    return backend->windowAccess().frame(window);
 }
 
 bool X11Harness::showsOnScreen(const WindowRef& window) {

@@ -1,8 +1,7 @@
-#include "Platform/AXNames.h"
 #include "X11Harness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <set>
 #include <xcb/xcb_icccm.h>
 
 namespace brivola {
@@ -11,30 +10,19 @@ namespace {
 class X11Notifications : public testing::TestWithParam<bool> {
 protected:
     X11Harness x{{.windowManager = GetParam()}};
-    Accessibility& ax = x.backend->accessibility();
-    std::vector<std::pair<WindowRef, std::string>> received;
+    WindowAccess& access = x.backend->windowAccess();
+    std::vector<std::pair<WindowRef, WindowEvent>> received;
 
-    std::unique_ptr<AXObserver> observe(pid_t pid) {
-        auto observer = ax.createObserver(pid, [this](const WindowRef& element, const std::string& name) {
-            received.emplace_back(element, name);
-        });
-        for (std::string_view name : {axname::windowCreated, axname::focusedWindowChanged,
-                                      axname::windowMiniaturized, axname::windowDeminiaturized,
-                                      axname::elementDestroyed, axname::windowMoved, axname::windowResized}) {
-            EXPECT_EQ(observer->add(ax.applicationElement(pid), name), AXStatus::success);
-        }
-        observer->start();
-        return observer;
+    std::unique_ptr<WindowWatch> watch(pid_t pid) {
+        auto watch = access.watch(
+            pid, [this](WindowRef window, WindowEvent event) { received.emplace_back(window, event); });
+        EXPECT_NE(watch, nullptr);
+        return watch;
     }
 
-    bool waitFor(std::string_view name, const WindowRef& element) {
+    bool waitFor(WindowEvent event, const WindowRef& window) {
         return x.waitUntil([&] {
-            for (const auto& [e, n] : received) {
-                if (n == name && e == element) {
-                    return true;
-                }
-            }
-            return false;
+            return std::find(received.begin(), received.end(), std::pair{window, event}) != received.end();
         });
     }
 
@@ -48,23 +36,22 @@ protected:
 TEST_P(X11Notifications, ReportsMapUnmapDestroyMoveAndResizeOfObservedProcessesOnly) {
     pid_t watched =
         x.server.spawn({BRIVOLA_TEST_CLIENT, "--title", "watched", "--geometry", "300x200+50+50"});
-    auto observer = observe(watched);
-    ASSERT_NE(observer, nullptr);
-    std::set<std::string> names;
+    auto watching = watch(watched);
+    ASSERT_NE(watching, nullptr);
     ASSERT_TRUE(x.waitUntil([&] { return !x.windowsOf(watched).empty(); }));
     WindowRef window = x.windowsOf(watched).front();
-    ASSERT_TRUE(waitFor(axname::windowCreated, window));
+    ASSERT_TRUE(waitFor(WindowEvent::created, window));
 
-    // Another process's windows are none of this observer's business.
+    // Another process's windows are none of this watch's business.
     pid_t other = x.startTestClient({"--title", "other"});
     WindowRef otherWindow = x.windowsOf(other).front();
-    ax.setAttribute(otherWindow, axname::position, PlatformPoint{500, 500});
+    access.setPosition(otherWindow, {500, 500});
 
     const auto id = static_cast<xcb_window_t>(window.token);
     configure(id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, {400, 300});
-    EXPECT_TRUE(waitFor(axname::windowMoved, window));
+    EXPECT_TRUE(waitFor(WindowEvent::moved, window));
     configure(id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, {500, 400});
-    EXPECT_TRUE(waitFor(axname::windowResized, window));
+    EXPECT_TRUE(waitFor(WindowEvent::resized, window));
 
     auto& c = x.server.connection();
     received.clear();
@@ -80,36 +67,48 @@ TEST_P(X11Notifications, ReportsMapUnmapDestroyMoveAndResizeOfObservedProcessesO
                        reinterpret_cast<const char*>(&unmap));
     }
     c.sync();
-    EXPECT_TRUE(waitFor(axname::elementDestroyed, window));
+    EXPECT_TRUE(waitFor(WindowEvent::destroyed, window));
     xcb_map_window(c.xcb(), id);
     c.sync();
-    EXPECT_TRUE(waitFor(axname::windowCreated, window));
+    EXPECT_TRUE(waitFor(WindowEvent::created, window));
 
     received.clear();
     x.server.stop(watched);
-    EXPECT_TRUE(waitFor(axname::elementDestroyed, window));
-    for (const auto& [element, name] : received) {
-        EXPECT_NE(element, otherWindow) << name;
+    EXPECT_TRUE(waitFor(WindowEvent::destroyed, window));
+    for (const auto& [element, event] : received) {
+        EXPECT_NE(element, otherWindow) << static_cast<int>(event);
     }
+}
+
+// Both watches hear of the same change at once: once the one that lives has, the ended one would have.
+TEST_P(X11Notifications, AnEndedWatchHearsNothingMore) {
+    const pid_t pid = x.startTestClient({"--title", "watched twice"});
+    const WindowRef window = x.windowsOf(pid).front();
+    std::vector<WindowEvent> heard;
+    auto ended = access.watch(pid, [&](WindowRef, WindowEvent event) { heard.push_back(event); });
+    ASSERT_NE(ended, nullptr);
+    auto living = watch(pid);
+    ended.reset();
+    configure(static_cast<xcb_window_t>(window.token), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, {300, 200});
+    ASSERT_TRUE(waitFor(WindowEvent::moved, window));
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_P(X11Notifications, ReportsAFocusChangeToTheProcessThatGotTheFocus) {
     pid_t first = x.startTestClient({"--title", "first"});
     pid_t second = x.startTestClient({"--title", "second", "--geometry", "300x200+500+300"});
-    auto observer = observe(first);
+    auto watching = watch(first);
     WindowRef firstWindow = x.windowsOf(first).front();
     WindowRef secondWindow = x.windowsOf(second).front();
-    ASSERT_EQ(ax.setAttribute(secondWindow, axname::focused, true), AXStatus::success);
+    ASSERT_TRUE(access.focus(secondWindow));
     // The manager takes a moment to hand the focus over; both requests within that moment leave the first
     // window focused throughout, with no change to report.
-    ASSERT_TRUE(
-        x.waitUntil([&] { return ax.copyAttribute(secondWindow, axname::focused).value == AXValue{true}; }));
+    ASSERT_TRUE(x.waitUntil([&] { return access.focusedWindowOf(second) == secondWindow; }));
     received.clear();
-    ASSERT_EQ(ax.setAttribute(firstWindow, axname::focused, true), AXStatus::success);
-    EXPECT_TRUE(x.waitUntil([&] {
-        return std::any_of(received.begin(), received.end(),
-                           [](const auto& entry) { return entry.second == axname::focusedWindowChanged; });
-    }));
+    ASSERT_TRUE(access.focus(firstWindow));
+    // The process's focus changed; the event names no window.
+    EXPECT_TRUE(waitFor(WindowEvent::focusChanged, WindowRef{}));
+    EXPECT_EQ(access.focusedWindowOf(first), firstWindow);
 }
 
 TEST_P(X11Notifications, ReportsAppsLaunchedAndTerminated) {
@@ -130,15 +129,17 @@ TEST_P(X11Notifications, ReportsMinimiseUnderAWindowManager) {
         GTEST_SKIP() << "only a window manager keeps minimised windows";
     }
     pid_t pid = x.startTestClient({"--title", "shy"});
-    auto observer = observe(pid);
+    auto watching = watch(pid);
     WindowRef window = x.windowsOf(pid).front();
-    ASSERT_EQ(ax.setAttribute(window, axname::minimized, true), AXStatus::success);
-    EXPECT_TRUE(waitFor(axname::windowMiniaturized, window));
-    EXPECT_EQ(ax.copyAttribute(window, axname::minimized).value, AXValue{true});
-    // A minimised window stays listed, so the tiler can tell it from a closed one.
+    ASSERT_TRUE(access.setMinimized(window, true));
+    EXPECT_TRUE(waitFor(WindowEvent::minimized, window));
+    EXPECT_TRUE(access.facts(window).value().isMinimized);
+    // A minimised window stays listed, so the tiler can tell it from a closed one, but is no window to
+    // focus.
     EXPECT_EQ(x.windowsOf(pid).size(), 1u);
-    ASSERT_EQ(ax.setAttribute(window, axname::minimized, false), AXStatus::success);
-    EXPECT_TRUE(waitFor(axname::windowDeminiaturized, window));
+    EXPECT_TRUE(x.waitUntil([&] { return !access.focusedWindowOf(pid).has_value(); }));
+    ASSERT_TRUE(access.setMinimized(window, false));
+    EXPECT_TRUE(waitFor(WindowEvent::restored, window));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Notifications, testing::Bool(),

@@ -1,4 +1,3 @@
-#include "Platform/AXNames.h"
 #include "Platform/X11/X11Scale.h"
 #include "X11Harness.h"
 
@@ -125,14 +124,12 @@ TEST_P(X11Scaled, AFrameSetInPointsLandsOnScaledPixelsAndReadsBackInPoints) {
     const double f = factor();
     const pid_t pid = x.start({"xlogo", "-geometry", "200x200+100+100"});
     const WindowRef window = x.windowsOf(pid).at(0);
-    Accessibility& ax = x.backend->accessibility();
+    WindowAccess& access = x.backend->windowAccess();
     // On the right screen when there are two: it scales from that screen's corner.
     const double origin = GetParam().twoMonitors ? 960 : 0;
     const PlatformRect target{origin + 101, 57, 301, 203};
-    ASSERT_EQ(ax.setAttribute(window, axname::size, PlatformSize{target.width, target.height}),
-              AXStatus::success);
-    ASSERT_EQ(ax.setAttribute(window, axname::position, PlatformPoint{target.x, target.y}),
-              AXStatus::success);
+    ASSERT_TRUE(access.setSize(window, {target.width, target.height}));
+    ASSERT_TRUE(access.setPosition(window, {target.x, target.y}));
 
     const auto id = static_cast<xcb_window_t>(window.token);
     const auto halfUp = [](double v) { return static_cast<std::int32_t>(std::floor(v + 0.5)); };
@@ -153,6 +150,14 @@ TEST_P(X11Scaled, AFrameSetInPointsLandsOnScaledPixelsAndReadsBackInPoints) {
         }
     }
     EXPECT_TRUE(listed);
+}
+
+TEST_P(X11Scaled, AWindowsMinimumSizeIsInPoints) {
+    const double f = factor();
+    const pid_t pid = x.startTestClient({"--min", "240x180"});
+    const std::optional<WindowFacts> facts = x.backend->windowAccess().facts(x.windowsOf(pid).at(0));
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->minimumSize, (PlatformSize{240 / f, 180 / f}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, X11Scaled,

@@ -1,4 +1,4 @@
-#include "Platform/AXNames.h"
+#include "Platform/X11/X11Desktop.h"
 #include "X11Harness.h"
 
 #include <cmath>
@@ -13,7 +13,12 @@ namespace {
 class X11Stacking : public testing::TestWithParam<bool> {
 protected:
     X11Harness x{{.windowManager = GetParam()}};
-    Accessibility& ax = x.backend->accessibility();
+    WindowAccess& access = x.backend->windowAccess();
+
+    // Whether the server's focus is on the window now, as the manager has it.
+    bool hasFocus(const WindowRef& window) {
+        return x.backend->desktop().activeWindow() == static_cast<xcb_window_t>(window.token);
+    }
 
     // The pids of the application windows on screen, front to back.
     std::vector<std::int32_t> frontToBack() {
@@ -52,7 +57,7 @@ TEST_P(X11Stacking, RaiseAndFocusReorderTheOnScreenList) {
     ASSERT_TRUE(x.waitUntil([&] { return frontToBack() == std::vector<std::int32_t>{second, first}; }));
 
     WindowRef back = x.windowsOf(first).at(0);
-    ASSERT_EQ(ax.performAction(back, axname::raise), AXStatus::success);
+    ASSERT_TRUE(access.raise(back));
     EXPECT_EQ(frontToBack(), (std::vector<std::int32_t>{first, second}));
 
     // The entry of a window is its frame on screen, numbered with the frame's id.
@@ -68,16 +73,13 @@ TEST_P(X11Stacking, RaiseAndFocusReorderTheOnScreenList) {
     EXPECT_EQ(*front.bounds, x.frameOf(back));
 
     WindowRef logo = x.windowsOf(second).at(0);
-    ASSERT_EQ(ax.setAttribute(logo, axname::main, true), AXStatus::success);
-    ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
+    ASSERT_TRUE(access.focus(logo));
     EXPECT_EQ(frontToBack(), (std::vector<std::int32_t>{second, first}));
-    auto focused = ax.copyAttribute(logo, axname::focused);
-    EXPECT_EQ(focused.value, AXValue{true});
+    EXPECT_TRUE(hasFocus(logo));
     auto frontmost = x.backend->workspace().frontmostApp();
     ASSERT_TRUE(frontmost.has_value());
     EXPECT_EQ(frontmost->pid, second);
-    auto focusedWindow = ax.copyAttribute(ax.applicationElement(second), axname::focusedWindow);
-    EXPECT_EQ(focusedWindow.value, AXValue{logo});
+    EXPECT_EQ(access.focusedWindowOf(second), logo);
 
     EXPECT_TRUE(x.backend->workspace().activate(first));
     EXPECT_EQ(x.backend->workspace().frontmostApp()->pid, first);
@@ -150,16 +152,16 @@ TEST_P(X11Stacking, TheListFollowsChangesToAWindowOfNoApplication) {
 TEST_P(X11Stacking, AWindowOfThisProcessWithTheFocusLeavesTheFrontWindowAsItWas) {
     const pid_t logoPid = x.start({"xlogo", "-geometry", "300x300+100+100"});
     const WindowRef logo = x.windowsOf(logoPid).at(0);
-    ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
+    ASSERT_TRUE(access.focus(logo));
 
     const WindowRef panel = mapOwnWindow(500, 300);
-    ASSERT_EQ(ax.setAttribute(panel, axname::focused, true), AXStatus::success);
-    ASSERT_TRUE(x.waitUntil([&] { return ax.copyAttribute(panel, axname::focused).value == AXValue{true}; }));
+    ASSERT_TRUE(access.focus(panel));
+    ASSERT_TRUE(x.waitUntil([&] { return hasFocus(panel); }));
 
     const auto frontmost = x.backend->workspace().frontmostApp();
     ASSERT_TRUE(frontmost.has_value());
     EXPECT_EQ(frontmost->pid, logoPid);
-    EXPECT_EQ(ax.copyAttribute(ax.applicationElement(logoPid), axname::focusedWindow).value, AXValue{logo});
+    EXPECT_EQ(access.focusedWindowOf(logoPid), logo);
 
     // Once that window is gone there is nothing to fall back on.
     ::kill(logoPid, SIGTERM);
@@ -174,21 +176,20 @@ TEST_P(X11Stacking, ARaiseLeavesTheWindowOfThisProcessWithTheFocusInFront) {
     const pid_t first = x.start({"xlogo", "-geometry", "300x300+100+100"});
     const pid_t second = x.start({"xlogo", "-geometry", "300x300+150+150"});
     const WindowRef settings = mapOwnWindow(120, 120);
-    ASSERT_EQ(ax.setAttribute(settings, axname::focused, true), AXStatus::success);
-    ASSERT_TRUE(
-        x.waitUntil([&] { return ax.copyAttribute(settings, axname::focused).value == AXValue{true}; }));
+    ASSERT_TRUE(access.focus(settings));
+    ASSERT_TRUE(x.waitUntil([&] { return hasFocus(settings); }));
     const std::int32_t self = ::getpid();
     ASSERT_TRUE(x.waitUntil([&] { return frontToBack() == std::vector<std::int32_t>{self, second, first}; }));
 
-    ASSERT_EQ(ax.performAction(x.windowsOf(first).at(0), axname::raise), AXStatus::success);
+    ASSERT_TRUE(access.raise(x.windowsOf(first).at(0)));
     EXPECT_TRUE(x.waitUntil([&] {
         return frontToBack() == std::vector<std::int32_t>{self, first, second};
     })) << testing::PrintToString(frontToBack());
 
     // With another program's window in use, a raise goes to the very front as before.
     const WindowRef logo = x.windowsOf(second).at(0);
-    ASSERT_EQ(ax.setAttribute(logo, axname::focused, true), AXStatus::success);
-    ASSERT_EQ(ax.performAction(x.windowsOf(first).at(0), axname::raise), AXStatus::success);
+    ASSERT_TRUE(access.focus(logo));
+    ASSERT_TRUE(access.raise(x.windowsOf(first).at(0)));
     EXPECT_TRUE(x.waitUntil([&] { return frontToBack().front() == first; }))
         << testing::PrintToString(frontToBack());
 }

@@ -1,4 +1,3 @@
-#include "Platform/AXNames.h"
 #include "Platform/X11/X11Desktop.h"
 #include "X11Harness.h"
 
@@ -12,7 +11,7 @@ namespace {
 // starts takes the clients over while we hold their elements.
 TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
     X11Harness x{{.windowManager = true}};
-    Accessibility& ax = x.backend->accessibility();
+    WindowAccess& access = x.backend->windowAccess();
     pid_t pid = x.start({"xterm", "-geometry", "60x20+40+40", "-e", "cat"});
     WindowRef window = x.windowsOf(pid).at(0);
     EXPECT_TRUE(x.backend->desktop().hasWindowManager());
@@ -20,10 +19,10 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
     x.server.stopWindowManager();
     ASSERT_TRUE(x.waitUntil([&] { return !x.backend->desktop().hasWindowManager(); }));
     ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<WindowRef>{window}; }));
-    ASSERT_EQ(ax.setAttribute(window, axname::position, PlatformPoint{300, 200}), AXStatus::success);
-    ASSERT_EQ(ax.setAttribute(window, axname::size, PlatformSize{640, 400}), AXStatus::success);
+    ASSERT_TRUE(access.setPosition(window, {300, 200}));
+    ASSERT_TRUE(access.setSize(window, {640, 400}));
     EXPECT_TRUE(near(x.frameOf(window).value(), {300, 200, 640, 400}, 2));
-    EXPECT_EQ(ax.performAction(window, axname::raise), AXStatus::success);
+    EXPECT_TRUE(access.raise(window));
 
     x.server.startWindowManager();
     ASSERT_TRUE(x.waitUntil([&] { return x.backend->desktop().hasWindowManager(); }));
@@ -39,9 +38,8 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
         return frame && frame->width > 600 && frame->height > 410;
     }));
     const PlatformRect cell{0, 0, 960, 540};
-    ASSERT_EQ(ax.setAttribute(window, axname::size, PlatformSize{cell.width, cell.height}),
-              AXStatus::success);
-    ASSERT_EQ(ax.setAttribute(window, axname::position, PlatformPoint{cell.x, cell.y}), AXStatus::success);
+    ASSERT_TRUE(access.setSize(window, {cell.width, cell.height}));
+    ASSERT_TRUE(access.setPosition(window, {cell.x, cell.y}));
     x.waitUntil([&] {
         const auto now = x.frameOf(window);
         return now && now->x == 0 && now->y == 0 && std::abs(now->width - 960) <= 8 &&
@@ -58,20 +56,20 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
 // runs reads as restored, and the next manager keeps it on screen instead of minimising it again.
 TEST(X11WindowManager, AWindowRestoredWhileNoManagerRunsStaysRestoredWhenOneStarts) {
     X11Harness x{{.windowManager = true}};
-    Accessibility& ax = x.backend->accessibility();
+    WindowAccess& access = x.backend->windowAccess();
     const auto minimized = [&](const WindowRef& window) {
-        const auto read = ax.copyAttribute(window, axname::minimized);
-        return read.isSuccess() && std::get<bool>(*read.value);
+        const std::optional<WindowFacts> facts = access.facts(window);
+        return facts && facts->isMinimized;
     };
     pid_t pid = x.start({"xterm", "-geometry", "60x20+40+40", "-e", "cat"});
     WindowRef window = x.windowsOf(pid).at(0);
-    ASSERT_EQ(ax.setAttribute(window, axname::minimized, true), AXStatus::success);
+    ASSERT_TRUE(access.setMinimized(window, true));
     ASSERT_TRUE(x.waitUntil([&] { return minimized(window); }));
 
     x.server.stopWindowManager();
     ASSERT_TRUE(x.waitUntil([&] { return !x.backend->desktop().hasWindowManager(); }));
     ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid) == std::vector<WindowRef>{window}; }));
-    ASSERT_EQ(ax.setAttribute(window, axname::minimized, false), AXStatus::success);
+    ASSERT_TRUE(access.setMinimized(window, false));
     EXPECT_TRUE(x.waitUntil([&] { return !minimized(window); }));
     EXPECT_TRUE(x.showsOnScreen(window));
 

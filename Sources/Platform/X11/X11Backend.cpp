@@ -1,7 +1,5 @@
 #include "Platform/X11/X11Backend.h"
 
-#include "Platform/X11/X11Accessibility.h"
-#include "Platform/X11/X11AccessibilityBridge.h"
 #include "Platform/X11/X11CallbackQueue.h"
 #include "Platform/X11/X11Compositing.h"
 #include "Platform/X11/X11Desktop.h"
@@ -9,6 +7,7 @@
 #include "Platform/X11/X11InputState.h"
 #include "Platform/X11/X11ParkMarks.h"
 #include "Platform/X11/X11Screens.h"
+#include "Platform/X11/X11WindowAccess.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Platform/X11/X11WindowStacking.h"
 #include "Platform/X11/X11Workspace.h"
@@ -20,9 +19,8 @@ namespace brivola {
 struct X11Backend::Parts {
     Parts(RunLoop& loop, std::unique_ptr<X11Desktop> opened, X11ScaleFactors factors)
         : loop(loop), desktop(std::move(opened)), callbacks(loop),
-          screens(*desktop, callbacks, std::move(factors)), accessibility(*desktop, screens, callbacks),
-          windows(accessibility), windowList(*desktop, screens), hotKeys(*desktop, callbacks),
-          workspace(*desktop, callbacks),
+          screens(*desktop, callbacks, std::move(factors)), windowAccess(*desktop, screens, callbacks),
+          windowList(*desktop, screens), hotKeys(*desktop, callbacks), workspace(*desktop, callbacks),
           input(*desktop, screens, callbacks, [this] { return hotKeys.masks(); }), stacking(*desktop),
           compositing(desktop->connection(), callbacks), parkMarks(*desktop, screens) {}
 
@@ -30,8 +28,7 @@ struct X11Backend::Parts {
     std::unique_ptr<X11Desktop> desktop;
     X11CallbackQueue callbacks;
     X11Screens screens;
-    X11Accessibility accessibility;
-    X11AccessibilityBridge windows;
+    X11WindowAccess windowAccess;
     X11WindowList windowList;
     X11HotKeys hotKeys;
     X11Workspace workspace;
@@ -53,7 +50,7 @@ std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& d
     auto parts = std::make_unique<Parts>(loop, std::move(desktop), std::move(factors));
     Parts* p = parts.get();
     p->desktop->setListener({
-        .notices = [p](const std::vector<X11Notice>& notices) { p->accessibility.deliver(notices); },
+        .notices = [p](const std::vector<X11Notice>& notices) { p->windowAccess.deliver(notices); },
         .apps = [p](const std::vector<std::int32_t>& launched,
                     const std::vector<std::int32_t>& gone) { p->workspace.appsChanged(launched, gone); },
         .desktopSwitched = [p] { p->workspace.desktopSwitched(); },
@@ -89,8 +86,8 @@ X11Backend::~X11Backend() {
     parts_->desktop->setListener({});
 }
 
-Accessibility& X11Backend::accessibility() {
-    return parts_->accessibility;
+WindowAccess& X11Backend::windowAccess() {
+    return parts_->windowAccess;
 }
 WindowList& X11Backend::windowList() {
     return parts_->windowList;
@@ -121,9 +118,9 @@ Platform X11Backend::platform(UserDefaults& defaults, LoginItem& loginItem, LogS
                               ProcessFacts& process, DesktopLook& desktopLook) {
     auto& p = *parts_;
     p.screens.setLog(logStore, process.bundleIdentifier().value_or("Brivola"));
-    return Platform{p.loop,    p.windows,  p.windowList,  p.hotKeys,   p.workspace,
-                    p.screens, p.input,    defaults,      loginItem,   logStore,
-                    process,   p.stacking, p.compositing, desktopLook, p.parkMarks};
+    return Platform{p.loop,    p.windowAccess, p.windowList,  p.hotKeys,   p.workspace,
+                    p.screens, p.input,        defaults,      loginItem,   logStore,
+                    process,   p.stacking,     p.compositing, desktopLook, p.parkMarks};
 }
 
 int X11Backend::fd() const {

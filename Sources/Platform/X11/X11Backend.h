@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Accessibility.h"
 #include "Platform/Platform.h"
+#include "Platform/WindowAccess.h"
 #include "Platform/X11/X11Scale.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ public:
                                             X11ScaleFactors factors = {});
     ~X11Backend();
 
-    Accessibility& accessibility();
+    WindowAccess& windowAccess();
     WindowList& windowList();
     HotKeys& hotKeys();
     Workspace& workspace();

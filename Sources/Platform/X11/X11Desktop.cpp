@@ -1,7 +1,5 @@
 #include "Platform/X11/X11Desktop.h"
 
-#include "Platform/AXNames.h"
-
 #include <algorithm>
 #include <array>
 #include <unistd.h>
@@ -545,24 +543,24 @@ void X11Desktop::noticeChanges() {
     for (const auto& [window, seen] : now) {
         auto before = seen_.find(window);
         if (before == seen_.end()) {
-            notices.push_back({seen.pid, window, axname::windowCreated});
+            notices.push_back({seen.pid, window, WindowEvent::created});
             continue;
         }
         const Seen& old = before->second;
         if (seen.minimized != old.minimized) {
-            notices.push_back({seen.pid, window,
-                               seen.minimized ? axname::windowMiniaturized : axname::windowDeminiaturized});
+            notices.push_back(
+                {seen.pid, window, seen.minimized ? WindowEvent::minimized : WindowEvent::restored});
         }
         if (seen.frame.x != old.frame.x || seen.frame.y != old.frame.y) {
-            notices.push_back({seen.pid, window, axname::windowMoved});
+            notices.push_back({seen.pid, window, WindowEvent::moved});
         }
         if (seen.frame.width != old.frame.width || seen.frame.height != old.frame.height) {
-            notices.push_back({seen.pid, window, axname::windowResized});
+            notices.push_back({seen.pid, window, WindowEvent::resized});
         }
     }
     for (const auto& [window, seen] : seen_) {
         if (now.count(window) == 0) {
-            notices.push_back({seen.pid, window, axname::elementDestroyed});
+            notices.push_back({seen.pid, window, WindowEvent::destroyed});
         }
     }
     seen_ = std::move(now);
@@ -582,7 +580,7 @@ void X11Desktop::noticeChanges() {
                 if (w->client.pid != ownPid_) {
                     lastForeignActive_ = active;
                 }
-                notices.push_back({w->client.pid, XCB_WINDOW_NONE, axname::focusedWindowChanged});
+                notices.push_back({w->client.pid, XCB_WINDOW_NONE, WindowEvent::focusChanged});
             }
         }
     }

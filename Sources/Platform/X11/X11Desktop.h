@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/WindowAccess.h"
 #include "Platform/X11/X11Client.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11FrameCache.h"
@@ -23,11 +24,11 @@ struct X11Window {
     bool listed = false;                  // a window of the current desktop (or sticky) that a tiler may see
 };
 
-// A change the desktop noticed for one client window, for the accessibility observers.
+// A change the desktop noticed for one client window, for the watches of its process.
 struct X11Notice {
     std::int32_t pid = 0;
     xcb_window_t window = XCB_WINDOW_NONE; // none for a change of the whole app (focus)
-    std::string_view name;
+    WindowEvent event = WindowEvent::created;
 };
 
 // The X desktop as one ordinary client sees it: the client windows and their processes (found with or

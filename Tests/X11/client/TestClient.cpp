@@ -35,6 +35,7 @@ struct Options {
     int x = 40, y = 40, width = 400, height = 300;
     int fixedWidth = 0, fixedHeight = 0;
     int incWidth = 0, incHeight = 0;
+    int minWidth = -1, minHeight = -1; // a minimum alone, without a maximum; -1 for none
     double opacity = -1;
     int strutBottom = 0; // reserved at the bottom edge, across the window's own width
     uint32_t xiGrabKeysym = 0, xiGrabMask = 0;
@@ -81,6 +82,9 @@ xcb_window_t makeWindow(xcb_connection_t* c, xcb_screen_t* screen, const Options
     if (o.fixedWidth > 0) {
         xcb_icccm_size_hints_set_min_size(&hints, o.fixedWidth, o.fixedHeight);
         xcb_icccm_size_hints_set_max_size(&hints, o.fixedWidth, o.fixedHeight);
+    }
+    if (o.minWidth >= 0) {
+        xcb_icccm_size_hints_set_min_size(&hints, o.minWidth, o.minHeight);
     }
     if (o.incWidth > 0) {
         xcb_icccm_size_hints_set_base_size(&hints, 0, 0);
@@ -153,6 +157,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--fixed") {
             pair(value, o.fixedWidth, o.fixedHeight, 'x'), ++i;
             o.width = o.fixedWidth, o.height = o.fixedHeight;
+        } else if (arg == "--min") {
+            pair(value, o.minWidth, o.minHeight, 'x'), ++i;
         } else if (arg == "--inc") {
             pair(value, o.incWidth, o.incHeight, 'x'), ++i;
         } else if (arg == "--strut-bottom") {
