@@ -60,7 +60,12 @@ std::optional<std::int64_t> windowNumber(const Platform& platform, std::int32_t 
     if (!list) {
         return std::nullopt;
     }
-    for (const WindowListEntry& entry : *list) {
+    return windowNumber(*list, pid, frame, slack);
+}
+
+std::optional<std::int64_t> windowNumber(const std::vector<WindowListEntry>& list, std::int32_t pid,
+                                         const TileRect& frame, double slack) {
+    for (const WindowListEntry& entry : list) {
         if (!entry.isOrdinary() || entry.ownerPid != pid || !entry.windowNumber || !entry.bounds) {
             continue;
         }
