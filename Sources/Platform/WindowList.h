@@ -8,6 +8,14 @@
 
 namespace brivola {
 
+// The layers of the window list, by the numbers it reports.
+enum class WindowLayer : int {
+    ordinary = 0,  // application windows, stacked by the window manager
+    above = 3,     // windows kept above the others
+    panel = 20,    // docks and panels
+    overlay = 100, // and every number above: windows beyond the manager's stacking (overlays, menus, tips)
+};
+
 // One entry of the system's list of on-screen windows. Each field is absent when the system gives no
 // readable value for it.
 struct WindowListEntry {
@@ -18,6 +26,10 @@ struct WindowListEntry {
     std::optional<std::int64_t> windowNumber{};
 
     bool operator==(const WindowListEntry&) const = default;
+
+    // An entry without a readable layer is on none of them.
+    bool isOrdinary() const { return layer == static_cast<double>(WindowLayer::ordinary); }
+    bool isOverlay() const { return layer && *layer >= static_cast<double>(WindowLayer::overlay); }
 };
 
 class WindowList {

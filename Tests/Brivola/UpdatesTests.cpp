@@ -313,32 +313,59 @@ struct BetaChannel final : UpdaterDelegate {
     std::set<std::string> allowedChannels() const override { return {"beta"}; }
 };
 
-TEST(FeedUpdater, ACheckReadsTheFeedAndTellsWhatItFound) {
-    FeedServer server(feed);
-    QtRunLoop loop;
-    SimClock clock(WallTime{});
-    SimSystem defaults(clock);
+struct FeedCheckSetup {
+    std::string currentVersion = "9";
+    // Every delayed task due at once, the first automatic check among them.
+    bool hurried = false;
+    FeedLimits limits{};
+};
+
+// The checker of the feed at an address, on the main loop, with the beta channel allowed and what it told.
+struct FeedCheck {
+    explicit FeedCheck(const std::string& url, FeedCheckSetup setup = {})
+        : loop(setup.hurried ? std::unique_ptr<RunLoop>(std::make_unique<HurriedLoop>())
+                             : std::make_unique<QtRunLoop>()),
+          updater(
+              channels, defaults, *loop, url, setup.currentVersion,
+              [this](const UpdateNews& news) { told.push_back(news); }, setup.limits) {}
+
+    // Runs the loop until `done` holds, for at most `limit`.
+    void runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+        const MonoTime deadline = loop->now() + limit;
+        while (!done() && loop->now() < deadline) {
+            loop->runFor(std::chrono::milliseconds(5));
+        }
+    }
+    void runUntilTold(std::chrono::seconds limit = std::chrono::seconds(10)) {
+        runUntil([this] { return !told.empty(); }, limit);
+    }
+
+    std::unique_ptr<RunLoop> loop;
+    SimClock clock{WallTime{}};
+    SimSystem defaults{clock};
     BetaChannel channels;
     std::vector<UpdateNews> told;
-    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
-                        [&](const UpdateNews& news) { told.push_back(news); });
+    FeedUpdater updater;
+};
 
-    updater.checkForUpdates(); // not started: nothing
-    updater.startUpdater();
-    updater.checkForUpdates();
-    const MonoTime deadline = loop.now() + std::chrono::seconds(10);
-    while (told.empty() && loop.now() < deadline) {
-        loop.runFor(std::chrono::milliseconds(5));
-    }
+TEST(FeedUpdater, ACheckReadsTheFeedAndTellsWhatItFound) {
+    FeedServer server(feed);
+    FeedCheck check(server.url());
+
+    check.updater.checkForUpdates(); // not started: nothing
+    check.updater.startUpdater();
+    check.updater.checkForUpdates();
+    check.runUntilTold();
+    const std::vector<UpdateNews>& told = check.told;
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].kind, UpdateNews::Kind::newer);
     EXPECT_TRUE(told[0].userInitiated);
     EXPECT_EQ(told[0].item->version, "20");
     EXPECT_TRUE(server.request().starts_with("GET /appcast.xml HTTP/1.1\r\n")) << server.request();
 
-    updater.setAutomaticallyChecksForUpdates(false);
-    EXPECT_EQ(defaults.value("SUEnableAutomaticChecks"), nlohmann::json(false));
-    EXPECT_FALSE(updater.automaticallyChecksForUpdates());
+    check.updater.setAutomaticallyChecksForUpdates(false);
+    EXPECT_EQ(check.defaults.value("SUEnableAutomaticChecks"), nlohmann::json(false));
+    EXPECT_FALSE(check.updater.automaticallyChecksForUpdates());
 }
 
 } // namespace
@@ -350,20 +377,12 @@ namespace {
 // What one check the person asked for tells, against the server at `url`; with `alsoUntil`, the wait goes
 // on until that holds too.
 std::vector<UpdateNews> checkAgainst(const std::string& url, const std::function<bool()>& alsoUntil = {}) {
-    QtRunLoop loop;
-    SimClock clock(WallTime{});
-    SimSystem defaults(clock);
-    BetaChannel channels;
-    std::vector<UpdateNews> told;
-    FeedUpdater updater(channels, defaults, loop, url, "9",
-                        [&](const UpdateNews& news) { told.push_back(news); });
-    updater.startUpdater();
-    updater.checkForUpdates();
-    const MonoTime deadline = loop.now() + std::chrono::seconds(20);
-    while ((told.empty() || (alsoUntil && !alsoUntil())) && loop.now() < deadline) {
-        loop.runFor(std::chrono::milliseconds(5));
-    }
-    return told;
+    FeedCheck check(url);
+    check.updater.startUpdater();
+    check.updater.checkForUpdates();
+    check.runUntil([&] { return !check.told.empty() && (!alsoUntil || alsoUntil()); },
+                   std::chrono::seconds(20));
+    return check.told;
 }
 
 std::string chunked(std::string_view body) {
@@ -477,25 +496,15 @@ TEST(HttpResponseReader, ReadsTheSameAnswerWhetherItComesWholeOrAByteAtATime) {
 
 TEST(FeedUpdater, ACheckAskedForDuringAnAutomaticOneIsAnswered) {
     FeedServer server(feed, true);
-    HurriedLoop loop;
-    SimClock clock(WallTime{});
-    SimSystem defaults(clock);
-    BetaChannel channels;
-    std::vector<UpdateNews> told;
-    FeedUpdater updater(channels, defaults, loop, server.url(), "20",
-                        [&](const UpdateNews& news) { told.push_back(news); });
+    FeedCheck check(server.url(), {.currentVersion = "20", .hurried = true});
 
-    updater.startUpdater();
-    const MonoTime deadline = loop.now() + std::chrono::seconds(10);
-    while (server.asked() == 0 && loop.now() < deadline) {
-        loop.runFor(std::chrono::milliseconds(5));
-    }
+    check.updater.startUpdater();
+    check.runUntil([&] { return server.asked() != 0; });
     ASSERT_EQ(server.asked(), 1u); // the automatic check waits for its answer
-    updater.checkForUpdates();
+    check.updater.checkForUpdates();
     server.release();
-    while (told.empty() && loop.now() < deadline) {
-        loop.runFor(std::chrono::milliseconds(5));
-    }
+    check.runUntilTold();
+    const std::vector<UpdateNews>& told = check.told;
     // Up to date: an automatic check alone would have said nothing.
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].kind, UpdateNews::Kind::upToDate);
@@ -606,21 +615,12 @@ TEST(FeedUpdater, AFeedWithoutEndIsCutOffAtTheSizeCapAsItArrives) {
 
 TEST(FeedUpdater, ACheckEndsAtItsDeadlineHoweverTheServerSpreadsItsBytes) {
     EndlessServer server(EndlessServer::Pace::trickle);
-    HurriedLoop loop;
-    SimClock clock(WallTime{});
-    SimSystem defaults(clock);
-    BetaChannel channels;
-    std::vector<UpdateNews> told;
-    FeedUpdater updater(channels, defaults, loop, server.url(), "9",
-                        [&](const UpdateNews& news) { told.push_back(news); },
-                        {.deadline = std::chrono::milliseconds(1500)});
-    updater.startUpdater(); // the automatic check starts at once
-    loop.runFor(std::chrono::milliseconds(200));
-    updater.checkForUpdates(); // answered by the check under way
-    const MonoTime deadline = loop.now() + std::chrono::seconds(10);
-    while (told.empty() && loop.now() < deadline) {
-        loop.runFor(std::chrono::milliseconds(5));
-    }
+    FeedCheck check(server.url(), {.hurried = true, .limits = {.deadline = std::chrono::milliseconds(1500)}});
+    check.updater.startUpdater(); // the automatic check starts at once
+    check.loop->runFor(std::chrono::milliseconds(200));
+    check.updater.checkForUpdates(); // answered by the check under way
+    check.runUntilTold();
+    const std::vector<UpdateNews>& told = check.told;
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].kind, UpdateNews::Kind::failed);
     EXPECT_EQ(told[0].detail, "the update server took too long to answer");

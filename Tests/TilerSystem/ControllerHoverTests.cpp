@@ -79,7 +79,12 @@ TEST_F(ControllerHoverTest, RestingOnOurOwnWindowOverATileFocusesNothingBeneathI
     pointAt(beneath.x + 100, beneath.y + 100);
     EXPECT_EQ(ticksUntilFocused(second_), 0) << "the window under the panel was focused";
 
-    // Beside the panel the tile is the window's again.
+    // Beside the panel the tile is the window's again, though our own overlay covers it whole.
+    SimWindowSpec border;
+    border.frame = beneath;
+    border.layer = 101.0; // where X11 lists the windows beyond the manager's stacking
+    desk().openWindow(own, border);
+    advance(0.2);
     pointAt(beneath.x + beneath.width - 10, beneath.y + beneath.height - 10);
     EXPECT_EQ(ticksUntilFocused(second_), 6);
 }

@@ -155,6 +155,22 @@ TEST_F(ThemeFixture, TheDesktopsSingleColourIconIsTakenAndTinted) {
               32 * 32 * 3 / 4);
 }
 
+// A symbol drawn under one icon theme is drawn anew under the next, whether the name or the folders change.
+TEST_F(ThemeFixture, SymbolsDrawnBeforeTheIconThemeChangedAreDrawnAgain) {
+    const QColor colour = LookPalette::dark().accentText;
+    const auto solid = [&] {
+        return coverage(Symbols::image(Symbol::keyboard, QSizeF(16, 16), 2.0, colour), colour).full;
+    };
+    const int square = 32 * 32;
+    EXPECT_EQ(solid(), square) << "the theme's square";
+    QIcon::setThemeName(name);
+    EXPECT_LT(solid(), square * 3 / 4) << "our own drawing without the theme";
+    QIcon::setThemeName("Fixture");
+    EXPECT_EQ(solid(), square) << "the theme back";
+    QIcon::setThemeSearchPaths({});
+    EXPECT_LT(solid(), square * 3 / 4) << "the theme's folder gone";
+}
+
 // A symbol drawn into a scaled device lands on it pixel for pixel, not as a smaller picture blown up.
 TEST(Symbols, AViewDrawsItsSymbolAtTheDevicesOwnResolution) {
     for (const double ratio : {1.0, 1.5, 2.0, 3.0}) {

@@ -7,6 +7,8 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 namespace brivola {
 
@@ -91,18 +93,8 @@ void PortalLook::read() {
     });
 }
 
-PortalLook::~PortalLook() {
-    *alive_ = false;
-}
-
 Registration PortalLook::observeAppearance(std::function<void()> changed) {
-    const std::uint64_t id = ++nextId_;
-    observers_[id] = std::move(changed);
-    return Registration([alive = std::weak_ptr<bool>(alive_), this, id] {
-        if (auto isAlive = alive.lock(); isAlive && *isAlive) {
-            observers_.erase(id);
-        }
-    });
+    return observers_.add(std::move(changed));
 }
 
 DesktopAppearance PortalLook::appearanceOf(const Settings& settings) {
@@ -141,17 +133,7 @@ void PortalLook::update() {
         return;
     }
     appearance_ = next;
-    // A copy: an observer may cancel its own registration or another's.
-    std::vector<std::uint64_t> ids;
-    for (const auto& [id, unused] : observers_) {
-        ids.push_back(id);
-    }
-    for (const std::uint64_t id : ids) {
-        if (auto found = observers_.find(id); found != observers_.end()) {
-            auto observer = found->second;
-            observer();
-        }
-    }
+    observers_.call();
 }
 
 } // namespace brivola

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "Platform/DesktopLook.h"
+#include "Platform/HandlerList.h"
 
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
 #include <QVariantMap>
-#include <cstdint>
+#include <functional>
 #include <map>
-#include <memory>
 #include <utility>
 
 namespace brivola {
@@ -23,7 +23,6 @@ class PortalLook final : public QObject, public DesktopLook {
 
 public:
     explicit PortalLook(QDBusConnection bus);
-    ~PortalLook() override;
 
     DesktopAppearance appearance() const override { return appearance_; }
     Registration observeAppearance(std::function<void()> changed) override;
@@ -50,9 +49,7 @@ private:
     Settings known_;
     DesktopAppearance appearance_{};
     bool answered_ = false;
-    std::map<std::uint64_t, std::function<void()>> observers_;
-    std::uint64_t nextId_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    HandlerList<> observers_;
 };
 
 } // namespace brivola

@@ -71,11 +71,9 @@ void X11HotKeys::keyboardMappingChanged() {
     symbols_ = xcb_key_symbols_alloc(desktop_.connection().xcb());
     readModifierMapping();
     for (auto& [ref, held] : grabs_) {
-        XcbPtr<xcb_keycode_t> keycodes(
-            symbols_ != nullptr ? xcb_key_symbols_get_keycode(symbols_, held.keysym) : nullptr);
-        auto mask = X11Keys::maskFor(held.flags, masks_);
-        held.keycode = keycodes != nullptr && mask ? keycodes.get()[0] : xcb_keycode_t{0};
-        held.modifiers = mask.value_or(0);
+        const auto key = locate(held.keysym, held.flags);
+        held.keycode = key ? key->first : xcb_keycode_t{0};
+        held.modifiers = key ? key->second : std::uint16_t{0};
         if (held.keycode != 0 && grab(held)) {
             ungrab(held);
             held.keycode = 0;
@@ -92,23 +90,48 @@ std::vector<std::uint16_t> X11HotKeys::lockVariants() const {
     return variants;
 }
 
-HotKeyRegistration X11HotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) {
-    auto keysym = X11Keys::keysymFor(static_cast<std::uint16_t>(keyCode));
-    auto mask = X11Keys::maskFor(modifiers, masks_);
-    if (!keysym || !mask || symbols_ == nullptr || keyCode > 0xffff) {
-        return {hotKeyStatus::invalid, std::nullopt};
+std::optional<std::pair<xcb_keycode_t, std::uint16_t>> X11HotKeys::locate(std::uint32_t keysym,
+                                                                          std::uint32_t flags) const {
+    const auto mask = X11Keys::maskFor(flags, masks_);
+    if (!mask || symbols_ == nullptr) {
+        return std::nullopt;
     }
-    XcbPtr<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols_, *keysym));
+    XcbPtr<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols_, keysym));
     if (keycodes == nullptr || keycodes.get()[0] == XCB_NO_SYMBOL) {
-        return {hotKeyStatus::invalid, std::nullopt};
+        return std::nullopt;
     }
-    Grab grab{keycodes.get()[0], *mask, id, *keysym, modifiers};
+    return std::pair{keycodes.get()[0], *mask};
+}
+
+std::optional<X11HotKeys::Grab> X11HotKeys::resolve(std::uint32_t keyCode, std::uint32_t flags,
+                                                    HotKeyID id) const {
+    if (keyCode > 0xffff) {
+        return std::nullopt;
+    }
+    const auto keysym = X11Keys::keysymFor(static_cast<std::uint16_t>(keyCode));
+    const auto key = keysym ? locate(*keysym, flags) : std::nullopt;
+    if (!key) {
+        return std::nullopt;
+    }
+    return Grab{key->first, key->second, id, *keysym, flags};
+}
+
+bool X11HotKeys::holds(const Grab& grab) const {
     for (const auto& [ref, held] : grabs_) {
         if (held.keycode == grab.keycode && held.modifiers == grab.modifiers) {
-            return {hotKeyStatus::alreadyTaken, std::nullopt};
+            return true;
         }
     }
-    if (heldThroughXInput(grab)) {
+    return false;
+}
+
+HotKeyRegistration X11HotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) {
+    const std::optional<Grab> resolved = resolve(keyCode, modifiers, id);
+    if (!resolved) {
+        return {hotKeyStatus::invalid, std::nullopt};
+    }
+    const Grab& grab = *resolved;
+    if (holds(grab) || heldThroughXInput(grab)) {
         return {hotKeyStatus::alreadyTaken, std::nullopt};
     }
     if (auto failure = this->grab(grab)) {
@@ -174,22 +197,12 @@ void X11HotKeys::ungrab(const Grab& grab) {
 }
 
 bool X11HotKeys::isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) {
-    auto keysym = X11Keys::keysymFor(static_cast<std::uint16_t>(keyCode));
-    auto mask = X11Keys::maskFor(modifiers, masks_);
-    if (!keysym || !mask || symbols_ == nullptr || keyCode > 0xffff) {
+    const std::optional<Grab> resolved = resolve(keyCode, modifiers, {});
+    // Grabbing our own key again would succeed, and the ungrab after it would drop our hot key.
+    if (!resolved || holds(*resolved)) {
         return false;
     }
-    XcbPtr<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols_, *keysym));
-    if (keycodes == nullptr || keycodes.get()[0] == XCB_NO_SYMBOL) {
-        return false;
-    }
-    const Grab probe{keycodes.get()[0], *mask, {}, *keysym, modifiers};
-    for (const auto& [ref, held] : grabs_) {
-        // Grabbing our own key again would succeed, and the ungrab after it would drop our hot key.
-        if (held.keycode == probe.keycode && held.modifiers == probe.modifiers) {
-            return false;
-        }
-    }
+    const Grab& probe = *resolved;
     if (heldThroughXInput(probe)) {
         return true;
     }

@@ -7,6 +7,9 @@
 #include "Platform/X11/X11Keys.h"
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <xcb/xcb_keysyms.h>
 
 namespace brivola {
@@ -38,6 +41,14 @@ private:
         std::uint32_t keysym = 0;
         std::uint32_t flags = 0;
     };
+    // The grab of a virtual key code with modifier flags in the keymap as it is now; none when the keymap
+    // has no key for it or no modifier for one of the flags.
+    std::optional<Grab> resolve(std::uint32_t keyCode, std::uint32_t flags, HotKeyID id) const;
+    // Where a keysym with modifier flags sits in the keymap now: its key code and modifier mask.
+    std::optional<std::pair<xcb_keycode_t, std::uint16_t>> locate(std::uint32_t keysym,
+                                                                  std::uint32_t flags) const;
+    // Whether one of our hot keys has the grab's key and modifiers.
+    bool holds(const Grab& grab) const;
     std::vector<std::uint16_t> lockVariants() const;
     void ungrab(const Grab& grab);
     // Grabs every lock variant; the X error of the first that failed.

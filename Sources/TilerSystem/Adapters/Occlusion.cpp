@@ -7,8 +7,6 @@ namespace brivola::Occlusion {
 
 namespace {
 
-// Windows on other layers are the menu bar, the dock, overlays and the like.
-constexpr double normalLayer = 0;
 constexpr double invisibleAlpha = 0.05;
 
 TileRect toTileRect(const PlatformRect& rect) {
@@ -38,7 +36,8 @@ std::optional<Seen> topWindow(const Platform& platform, const PlatformPoint& poi
 std::optional<Seen> topWindow(const std::vector<WindowListEntry>& list, const PlatformPoint& point,
                               std::int32_t excludingPid) {
     for (const WindowListEntry& entry : list) {
-        if (entry.layer != normalLayer || !entry.ownerPid || *entry.ownerPid == excludingPid) {
+        // Windows on other layers are the menu bar, the dock, overlays and the like.
+        if (!entry.isOrdinary() || !entry.ownerPid || *entry.ownerPid == excludingPid) {
             continue;
         }
         if (entry.alpha && !(*entry.alpha > invisibleAlpha)) {
@@ -61,8 +60,13 @@ std::optional<std::int64_t> windowNumber(const Platform& platform, std::int32_t 
     if (!list) {
         return std::nullopt;
     }
-    for (const WindowListEntry& entry : *list) {
-        if (entry.layer != normalLayer || entry.ownerPid != pid || !entry.windowNumber || !entry.bounds) {
+    return windowNumber(*list, pid, frame, slack);
+}
+
+std::optional<std::int64_t> windowNumber(const std::vector<WindowListEntry>& list, std::int32_t pid,
+                                         const TileRect& frame, double slack) {
+    for (const WindowListEntry& entry : list) {
+        if (!entry.isOrdinary() || entry.ownerPid != pid || !entry.windowNumber || !entry.bounds) {
             continue;
         }
         if (isNear(toTileRect(*entry.bounds), frame, slack)) {

@@ -31,6 +31,9 @@ std::optional<Seen> topWindow(const std::vector<WindowListEntry>& list, const Pl
 // The system window number of the process's ordinary window whose frame is within `slack` of `frame`.
 std::optional<std::int64_t> windowNumber(const Platform& platform, std::int32_t pid, const TileRect& frame,
                                          double slack);
+// The same in a list read once, for a caller that looks up several windows.
+std::optional<std::int64_t> windowNumber(const std::vector<WindowListEntry>& list, std::int32_t pid,
+                                         const TileRect& frame, double slack);
 
 // Whether the seen window is the process's window with that frame, within `slack` on each of the four
 // numbers.

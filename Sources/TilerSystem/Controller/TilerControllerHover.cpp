@@ -12,10 +12,6 @@ namespace {
 
 constexpr Duration hoverTimerInterval = std::chrono::milliseconds(120);
 
-// Overlays float far above the windows (the window list's own levels, as a compositor's layers): they
-// are drawn over the tiles but belong to them.
-constexpr double overlayLayer = 100;
-
 } // namespace
 
 bool TilerController::ownWindowAt(const PlatformPoint& point) const {
@@ -24,7 +20,8 @@ bool TilerController::ownWindowAt(const PlatformPoint& point) const {
         return false;
     }
     for (const WindowListEntry& entry : *list) {
-        if (!entry.bounds || (entry.layer && *entry.layer >= overlayLayer)) {
+        // Overlays are drawn over the tiles but belong to them.
+        if (!entry.bounds || entry.isOverlay()) {
             continue;
         }
         const PlatformRect& bounds = *entry.bounds;

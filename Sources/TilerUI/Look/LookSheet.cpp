@@ -1,10 +1,10 @@
 #include "TilerUI/Look/LookSheet.h"
 
+#include "TilerUI/Look/RoundedShape.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QMenu>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScrollBar>
 
 namespace brivola::LookSheet {
@@ -30,9 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
             auto* menu = static_cast<QWidget*>(watched);
-            QPainterPath outline;
-            outline.addRoundedRect(QRectF(menu->rect()), menuRadius, menuRadius);
-            menu->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+            menu->setMask(RoundedShape::region(QRectF(menu->rect()), menuRadius));
         }
         return QObject::eventFilter(watched, event);
     }

@@ -3,11 +3,11 @@
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookRoot.h"
 #include "TilerUI/Look/Pill.h"
+#include "TilerUI/Look/RoundedShape.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleHintReturnMask>
 #include <QStyleOption>
@@ -20,12 +20,6 @@ namespace {
 
 constexpr double radius = 6;
 constexpr const char* installedProperty = "brivolaLookTips";
-
-QPainterPath outline(const QRect& rect) {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect), radius, radius);
-    return path;
-}
 
 // The tip's card, drawn from the tip's own palette; everything else as the style would.
 class TipStyle final : public QProxyStyle {
@@ -50,7 +44,7 @@ public:
         // Without a compositor the corners outside the card would show: the window is cut to it.
         if (hint == SH_ToolTip_Mask && option != nullptr) {
             if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(returned)) {
-                mask->region = QRegion(outline(option->rect).toFillPolygon().toPolygon());
+                mask->region = RoundedShape::region(QRectF(option->rect), radius);
             }
             return 1;
         }

@@ -1,7 +1,6 @@
 #include "TilerUI/Look/RoundedShape.h"
 
 #include <QPainterPath>
-#include <QRegion>
 #include <QWidget>
 
 namespace brivola::RoundedShape {
@@ -11,9 +10,16 @@ void apply(QWidget& window, const QRectF& card, double radius, bool composited) 
         window.clearMask();
         return;
     }
+    window.setMask(region(card, radius));
+}
+
+QRegion region(const QRectF& card, double radius) {
+    if (card.width() <= 0 || card.height() <= 0) {
+        return {};
+    }
     QPainterPath outline;
     outline.addRoundedRect(card, radius, radius);
-    window.setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    return QRegion(outline.toFillPolygon().toPolygon());
 }
 
 } // namespace brivola::RoundedShape

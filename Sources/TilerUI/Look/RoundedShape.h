@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QRegion>
 
 class QWidget;
 
@@ -10,5 +11,8 @@ class QWidget;
 namespace brivola::RoundedShape {
 
 void apply(QWidget& window, const QRectF& card, double radius, bool composited);
+
+// The pixels of a card with rounded corners, to cut a window to; none for a card without area.
+QRegion region(const QRectF& card, double radius);
 
 } // namespace brivola::RoundedShape

@@ -2,11 +2,15 @@
 
 #include <QIcon>
 #include <QPainter>
+#include <QStringList>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace brivola::Symbols {
 
@@ -107,6 +111,65 @@ QSvgRenderer& renderer(Symbol symbol) {
     return *slot;
 }
 
+// What a symbol's drawing covers at a size in device pixels, before it takes a colour. Each is drawn once
+// for the icon theme it was drawn under, since another theme may draw it otherwise; the colour is laid on
+// at every use.
+class Shapes {
+public:
+    const QImage& shape(Symbol symbol, QSize pixels) {
+        Theme now{QIcon::themeName(), QIcon::fallbackThemeName(), QIcon::themeSearchPaths()};
+        if (now != theme_) {
+            theme_ = std::move(now);
+            shapes_.clear();
+        }
+        auto [found, isNew] =
+            shapes_.try_emplace({static_cast<int>(symbol), pixels.width(), pixels.height()}, QImage());
+        if (isNew) {
+            found->second = draw(symbol, pixels);
+        }
+        return found->second;
+    }
+
+private:
+    struct Theme {
+        QString name;
+        QString fallback;
+        QStringList paths;
+
+        bool operator==(const Theme&) const = default;
+    };
+
+    static QImage draw(Symbol symbol, QSize pixels) {
+        QImage drawing(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawing.fill(Qt::transparent);
+        {
+            QPainter painter(&drawing);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            const int edge = std::min(pixels.width(), pixels.height());
+            if (const std::optional<QPixmap> drawn = themePixmap(symbol, edge)) {
+                const QSize got = drawn->size().scaled(QSize(edge, edge), Qt::KeepAspectRatio);
+                painter.drawPixmap(
+                    QRect(QPoint((pixels.width() - got.width()) / 2, (pixels.height() - got.height()) / 2),
+                          got),
+                    *drawn);
+            } else {
+                renderer(symbol).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+            }
+        }
+        return drawing;
+    }
+
+    Theme theme_;
+    std::map<std::tuple<int, int, int>, QImage> shapes_;
+};
+
+// One for the process, as the parsed drawings are: every view of a symbol draws the same shape.
+Shapes& shapes() {
+    static Shapes cache;
+    return cache;
+}
+
 // How many device pixels one unit of the painter's coordinates covers.
 double deviceScale(const QPainter& painter) {
     const QTransform t = painter.deviceTransform();
@@ -156,21 +219,9 @@ QImage image(Symbol symbol, QSizeF size, double devicePixelRatio, const QColor& 
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const QSize pixels(std::max(1, static_cast<int>(std::lround(size.width() * ratio))),
                        std::max(1, static_cast<int>(std::lround(size.height() * ratio))));
-    QImage result(pixels, QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
+    QImage result = shapes().shape(symbol, pixels).copy();
     {
         QPainter painter(&result);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const int edge = std::min(pixels.width(), pixels.height());
-        if (const std::optional<QPixmap> drawn = themePixmap(symbol, edge)) {
-            const QSize got = drawn->size().scaled(QSize(edge, edge), Qt::KeepAspectRatio);
-            painter.drawPixmap(
-                QRect(QPoint((pixels.width() - got.width()) / 2, (pixels.height() - got.height()) / 2), got),
-                *drawn);
-        } else {
-            renderer(symbol).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        }
         // Every drawing is a shape on clear: only its coverage counts, the colour is the caller's.
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(result.rect(), colour);

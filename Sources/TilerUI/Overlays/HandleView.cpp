@@ -5,6 +5,7 @@
 #include "TilerUI/Look/LookFont.h"
 #include "TilerUI/Look/LookRoot.h"
 #include "TilerUI/Look/Pill.h"
+#include "TilerUI/Look/RoundedShape.h"
 
 #include <QCursor>
 #include <QEnterEvent>
@@ -340,9 +341,7 @@ void HandleView::reshape() {
         panel->setMask(QRegion(box).translated(offset));
         return;
     }
-    QPainterPath outline;
-    outline.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    panel->setMask(QRegion(outline.toFillPolygon().toPolygon()).translated(offset));
+    panel->setMask(RoundedShape::region(pill, pill.height() / 2).translated(offset));
 }
 
 void HandleView::setCanDim(bool canDim) {

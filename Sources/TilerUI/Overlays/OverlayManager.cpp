@@ -14,11 +14,21 @@ OverlayManager::OverlayManager(Platform platform) : platform_(platform) {}
 OverlayManager::~OverlayManager() = default;
 
 void OverlayManager::update(const std::vector<DisplayOverlay>& overlays, const TilerSettings& settings) {
+    // Read once an update, and only when something needs it: each reading of the list costs requests on
+    // X11.
+    std::optional<std::optional<std::vector<WindowListEntry>>> list;
+    const auto windows = [&]() -> const std::optional<std::vector<WindowListEntry>>& {
+        if (!list) {
+            list = platform_.windowList.onScreenWindows();
+        }
+        return *list;
+    };
     const bool hasScreens = !platform_.screens.screens().empty();
-    OverlayPlan plan =
-        OverlayPlanner::plan(overlays, settings, hasScreens, [this](const OverlayFront& front) {
-            return Occlusion::windowNumber(platform_, front.pid, front.frame, OverlayPlanner::frontSlack);
-        });
+    OverlayPlan plan = OverlayPlanner::plan(overlays, settings, hasScreens, [&](const OverlayFront& front) {
+        const auto& read = windows();
+        return read ? Occlusion::windowNumber(*read, front.pid, front.frame, OverlayPlanner::frontSlack)
+                    : std::nullopt;
+    });
     const bool composited = platform_.compositing.isActive();
     if (!composited) {
         // A veil needs a compositor to let the window below show through: without one it would black
@@ -39,13 +49,12 @@ void OverlayManager::update(const std::vector<DisplayOverlay>& overlays, const T
     // Overlays without a front window go in front of every other program's window, yet below this
     // program's own: right above the frontmost other window. They go first, so that the overlays of that
     // window's own tile then land between it and them.
-    // Looked up once, and only when one is needed: each reading of the list costs requests on X11.
     bool lookedUp = false;
     std::optional<std::int64_t> frontmost;
     const auto toFront = [&](OverlayView* window) {
         if (!std::exchange(lookedUp, true)) {
-            if (const auto list = platform_.windowList.onScreenWindows()) {
-                frontmost = OwnWindows::frontmostForeign(*list, platform_.process.pid());
+            if (const auto& read = windows()) {
+                frontmost = OwnWindows::frontmostForeign(*read, platform_.process.pid());
             }
         }
         if (!frontmost ||

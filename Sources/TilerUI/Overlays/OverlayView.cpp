@@ -1,11 +1,11 @@
 #include "TilerUI/Overlays/OverlayView.h"
 
 #include "TilerUI/Look/LookNS.h"
+#include "TilerUI/Look/RoundedShape.h"
 #include "TilerUI/Overlays/OwnWindows.h"
 
 #include <QBitmap>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -18,15 +18,6 @@ constexpr double borderInset = 1.5;
 
 double strokeWidth(const OverlayStyle& style) {
     return style.active ? 3.0 : 1.5;
-}
-
-QRegion roundedRegion(const QRectF& rect, double radius) {
-    if (rect.width() <= 0 || rect.height() <= 0) {
-        return {};
-    }
-    QPainterPath path;
-    path.addRoundedRect(rect, std::max(radius, 0.0), std::max(radius, 0.0));
-    return QRegion(path.toFillPolygon().toPolygon());
 }
 
 QColor borderColour(const OverlayStyle& style) {
@@ -132,7 +123,7 @@ std::optional<QRegion> OverlayView::shape(const QSize& size, const OverlayStyle&
     case OverlayStyle::Kind::border:
         return borderRegion(size, style);
     case OverlayStyle::Kind::veil:
-        return roundedRegion(bounds, cornerRadius);
+        return RoundedShape::region(bounds, cornerRadius);
     case OverlayStyle::Kind::plain:
         return std::nullopt;
     }

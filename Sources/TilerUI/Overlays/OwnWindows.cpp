@@ -8,7 +8,6 @@ namespace brivola::OwnWindows {
 namespace {
 
 constexpr const char* decorationProperty = "brivolaDecoration";
-constexpr double ordinaryLayer = 0;
 
 bool passesOver(const QWidget& window) {
     return isDecoration(window) || window.windowType() == Qt::ToolTip;
@@ -55,8 +54,7 @@ std::set<std::int64_t> decorations() {
 
 std::optional<std::int64_t> frontmostForeign(const std::vector<WindowListEntry>& list, std::int32_t selfPid) {
     for (const WindowListEntry& entry : list) {
-        if (entry.ownerPid && *entry.ownerPid != selfPid && entry.layer == ordinaryLayer &&
-            entry.windowNumber) {
+        if (entry.ownerPid && *entry.ownerPid != selfPid && entry.isOrdinary() && entry.windowNumber) {
             return entry.windowNumber;
         }
     }

@@ -110,7 +110,6 @@ bool isOnTop(const Placed& placed, const std::optional<Occlusion::Seen>& seen) {
 
 namespace {
 
-constexpr double ordinaryLayer = 0;
 constexpr double invisibleAlpha = 0.05;
 
 bool holds(const PlatformRect& rect, const PlatformPoint& point) {
@@ -139,7 +138,7 @@ Standing standing(const std::vector<WindowListEntry>& list, const Placed& placed
             }
             continue;
         }
-        if (entry.layer != ordinaryLayer || !entry.ownerPid || !entry.bounds ||
+        if (!entry.isOrdinary() || !entry.ownerPid || !entry.bounds ||
             (entry.alpha && !(*entry.alpha > invisibleAlpha)) || !holds(*entry.bounds, placed.point)) {
             continue;
         }
