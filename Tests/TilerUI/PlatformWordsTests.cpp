@@ -27,10 +27,10 @@ namespace brivola {
 namespace {
 
 // Words, glyphs and identities of the other desktop, none of which means anything here.
-const QRegularExpression otherPlatform(
-    QStringLiteral("\\b(Mac|macOS|System Settings|Privacy & Security|menu bar|Option|Command|Spotlight|"
-                   "Finder|Dock|Mission Control|Login Items|Safari|Accessibility|Applications folder|"
-                   "in Applications|installing)\\b|[\u2303\u2325\u2318\u21E7]|com\\.apple"));
+const QRegularExpression otherPlatform(QStringLiteral(
+    "\\b(Mac|macOS|System Settings|Privacy & Security|menu bar|Option|Command|Spotlight|"
+    "Finder|Dock|Mission Control|Login Items|Safari|Accessibility|Applications folder|"
+    "in Applications|installed as an app|installing)\\b|[\u2303\u2325\u2318\u21E7]|com\\.apple"));
 
 // Every text a view shows or tells assistive technology.
 QStringList textsOf(const QWidget& root) {
@@ -84,6 +84,12 @@ TEST_F(PlatformWordsTest, NoViewNorTheReportSpeaksOfTheOtherDesktop) {
         views.push_back({"settings " + std::string(toString(tab)),
                          [&, tab] { return new SettingsView(pages, tab, &root); }});
     }
+    views.push_back({"settings general after a failed login item", [&] {
+                         desk().system().setLoginFailure("cannot write the entry: Read-only file system");
+                         pages.setLogin(false);
+                         desk().system().setLoginFailure(std::nullopt);
+                         return new SettingsView(pages, SettingsTab::general, &root);
+                     }});
     views.push_back(
         {"cheat sheet", [&] { return new CheatSheetView(CheatSheet::groups(map), true, map, &root); }});
     for (const bool trusted : {true, false}) {

@@ -97,16 +97,18 @@ TEST_F(Model, StyleAndCountActOnTheWindowsScreenAndReadItsLayoutBack) {
     EXPECT_EQ(m.settings(), controller->settings());
 }
 
-TEST_F(Model, LoginChangesShowTheRealStateAndOneTextForAnyFailure) {
+TEST_F(Model, LoginChangesShowTheRealStateAndWhyAChangeFailed) {
     SettingsModel& m = makeModel();
     m.setLogin(true);
     EXPECT_EQ(m.loginStatus(), "on");
     EXPECT_FALSE(m.message());
 
-    desk.system().setLoginFailure("not in a place the desktop can start");
+    desk.system().setLoginFailure("cannot remove " + desk.system().homeDirectory() +
+                                  "/.config/autostart/app.brivola.Brivola.desktop: Permission denied");
     m.setLogin(false);
     EXPECT_EQ(m.loginStatus(), "on");
-    EXPECT_EQ(m.message(), std::string(SettingsModel::loginFailure));
+    EXPECT_EQ(m.message(),
+              "Cannot remove ~/.config/autostart/app.brivola.Brivola.desktop: Permission denied");
 
     desk.system().setLoginFailure(std::nullopt);
     m.setLogin(false);

@@ -129,6 +129,15 @@ TEST_P(SmallScreen, EveryWindowFitsTheScreenAndScrollsWhatItCannotShow) {
     const auto* area = page.findChild<QScrollArea*>("pageArea");
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, f >= 2);
+    // Its buttons stay in sight however far the page is scrolled.
+    const auto* primary = page.findChild<QWidget*>("primary");
+    ASSERT_NE(primary, nullptr);
+    for (const int scrolled : {0, area->verticalScrollBar()->maximum()}) {
+        area->verticalScrollBar()->setValue(scrolled);
+        const QRect primaryInWindow(primary->mapTo(&page, QPoint(0, 0)), primary->size());
+        EXPECT_TRUE(page.rect().contains(primaryInWindow))
+            << "the primary button at " << primaryInWindow.y() << " of " << page.QWidget::height();
+    }
     page.hide();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -243,8 +243,10 @@ TEST(X11FramesWithInvisibleBorders, TheVisibleFrameLandsWhereItWasAsked) {
             EXPECT_FALSE(endUnderSessionBus(wrapper).empty()) << "mutter ended early";
             EXPECT_TRUE(x.server.waitUntil([&] { return hasExited(wrapper); }, std::chrono::seconds(20)));
             x.server.stop(wrapper);
+            // The wrapper ends the bus as it goes; the bus may take a moment to be gone.
             for (const pid_t pid : underIt) {
-                EXPECT_FALSE(isRunning(pid)) << pid << " outlived the session bus wrapper";
+                EXPECT_TRUE(x.server.waitUntil([&] { return !isRunning(pid); }, std::chrono::seconds(20)))
+                    << pid << " outlived the session bus wrapper";
             }
         }
     } endMutter{x, wrapper};

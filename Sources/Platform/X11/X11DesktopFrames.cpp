@@ -210,8 +210,10 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
         sendToRoot(c, client, ewmh._NET_WM_STATE,
                    {XCB_EWMH_WM_STATE_REMOVE, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
                     ewmh._NET_WM_STATE_MAXIMIZED_HORZ, sourcePager, 0});
-        // Its decorations change as it is restored.
+        // Its decorations change as it is restored: read them once the manager has restored it, else the
+        // size written is off by the difference.
         decorations_.erase(client);
+        wmRoundTrip();
     }
     const std::optional<X11Rect> visible = outerFrame(client, &failure);
     if (!visible) {

@@ -56,6 +56,8 @@ bool X11ParkMarks::holdMarks() {
                       XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     if (c.check(xcb_change_property_checked(c.xcb(), XCB_PROP_MODE_REPLACE, holder, holderAtom_,
                                             XCB_ATOM_CARDINAL, 32, 1, &nonce_))) {
+        // Each failed try would leave one more window of ours behind.
+        xcb_destroy_window(c.xcb(), holder);
         return false;
     }
     holder_ = holder;

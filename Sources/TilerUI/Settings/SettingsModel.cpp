@@ -1,6 +1,7 @@
 #include "TilerUI/Settings/SettingsModel.h"
 
 #include "TilerCore/CheatSheet.h"
+#include "TilerCore/LoginFailureNote.h"
 #include "TilerSystem/Controller/Diagnostics.h"
 #include "TilerSystem/Controller/TilerController.h"
 
@@ -70,8 +71,9 @@ void SettingsModel::setLogin(bool on) {
             platform_.loginItem.unregisterItem();
         }
         setMessage(std::nullopt);
-    } catch (const std::exception&) {
-        setMessage(std::string(loginFailure));
+    } catch (const std::exception& failure) {
+        // The reason is what the user can act on here; "installed as an app" means nothing on this desktop.
+        setMessage(loginFailureNote(failure.what(), platform_.process.homeDirectory()));
     }
     setLoginStatus(readLoginStatus());
 }

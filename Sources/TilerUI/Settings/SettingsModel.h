@@ -111,8 +111,6 @@ public:
     // clipboard, so the person sends only what they chose to paste.
     static std::string mailURL();
 
-    static constexpr std::string_view loginFailure =
-        "Opening at login only works when Brivola is installed as an app.";
     static constexpr std::string_view modifierHint =
         "Hold at least one modifier key (Ctrl, Alt, Shift, Super) as well.";
 

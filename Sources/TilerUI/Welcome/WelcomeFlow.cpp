@@ -1,5 +1,6 @@
 #include "TilerUI/Welcome/WelcomeFlow.h"
 
+#include "TilerCore/LoginFailureNote.h"
 #include "TilerSystem/Adapters/AXAccess.h"
 #include "TilerSystem/Controller/TilerController.h"
 #include "TilerUI/Look/LookRoot.h"
@@ -207,20 +208,6 @@ void WelcomeFlow::setSameEverywhere(bool on) {
     changed();
 }
 
-std::string WelcomeFlow::loginFailure(const std::string& failure, const std::string& home) {
-    std::string note = failure;
-    if (!home.empty() && home != "/") {
-        const std::string folder = home.ends_with('/') ? home : home + "/";
-        for (std::size_t at = note.find(folder); at != std::string::npos; at = note.find(folder, at + 2)) {
-            note.replace(at, folder.size(), "~/");
-        }
-    }
-    if (!note.empty() && note.front() >= 'a' && note.front() <= 'z') {
-        note.front() = static_cast<char>(note.front() - 'a' + 'A');
-    }
-    return note;
-}
-
 void WelcomeFlow::setLogin(bool on) {
     try {
         if (on) {
@@ -230,7 +217,7 @@ void WelcomeFlow::setLogin(bool on) {
         }
         loginNote_.reset();
     } catch (const std::exception& failure) {
-        loginNote_ = loginFailure(failure.what(), platform_.process.homeDirectory());
+        loginNote_ = loginFailureNote(failure.what(), platform_.process.homeDirectory());
     }
     openAtLogin_ = platform_.loginItem.status() == LoginItemStatus::enabled;
     changed();

@@ -47,9 +47,6 @@ public:
         {TilerAction::cheatSheet, "See all the shortcuts"},
     }};
 
-    // What failed, the autostart entry's file and the reason, with the home folder as "~" so that it
-    // fits beside the switch.
-    static std::string loginFailure(const std::string& failure, const std::string& home);
     static constexpr std::int64_t reopenHintAfter = 15;
 
     struct Callbacks {

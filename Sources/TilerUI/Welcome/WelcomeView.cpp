@@ -28,6 +28,7 @@ namespace {
 constexpr int sidePadding = 40;
 constexpr int topPadding = 52;
 constexpr int bottomPadding = 28;
+constexpr int pinnedFooterSpacing = 14;
 constexpr int textColumnWidth = 260;
 constexpr int introSpacing = 36;
 constexpr int pictureWidth = WelcomeView::width - 2 * sidePadding - textColumnWidth - introSpacing;
@@ -145,7 +146,13 @@ WelcomeView::WelcomeView(TilerController& controller, WelcomeFlow::Callbacks cal
     pageArea_->setAutoFillBackground(false);
     pageArea_->viewport()->setAutoFillBackground(false);
     connect(pageArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeMock(); });
-    frame->addWidget(pageArea_);
+    frame->addWidget(pageArea_, 1);
+    pinnedFooter_ = new QWidget(this);
+    pinnedFooter_->setObjectName("pinnedFooter");
+    auto* pinned = new QVBoxLayout(pinnedFooter_);
+    pinned->setContentsMargins(sidePadding, pinnedFooterSpacing, sidePadding, pinnedFooterSpacing);
+    pinnedFooter_->hide();
+    frame->addWidget(pinnedFooter_);
     flow_.onChange = [this] { flowChanged(); };
     connect(&settling_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         openingProgress_ = value.toDouble();
@@ -332,10 +339,18 @@ void WelcomeView::rebuild() {
         mock_->deleteLater();
         mock_ = nullptr;
     }
+    for (QWidget* old : pinnedFooter_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    const bool pinsFooter = QWidget::height() < height;
+    QWidget* buttons = footer();
+    const int pinnedHeight = buttons->sizeHint().height() + 2 * pinnedFooterSpacing;
     page_ = new QWidget;
-    page_->setFixedSize(width, height);
+    page_->setFixedSize(width, pinsFooter ? height - bottomPadding - pinnedHeight : height);
     auto* column = new QVBoxLayout(page_);
-    column->setContentsMargins(sidePadding, topPadding, sidePadding, bottomPadding);
+    column->setContentsMargins(sidePadding, topPadding, sidePadding, pinsFooter ? 0 : bottomPadding);
     column->setSpacing(0);
 
     QWidget* progress = progressRow();
@@ -358,7 +373,13 @@ void WelcomeView::rebuild() {
         break;
     }
     column->addWidget(content, 1, Qt::AlignLeft | Qt::AlignTop);
-    column->addWidget(footer());
+    if (pinsFooter) {
+        pinnedFooter_->layout()->addWidget(buttons);
+        buttons->show();
+    } else {
+        column->addWidget(buttons);
+    }
+    pinnedFooter_->setVisible(pinsFooter);
 
     LookSheet::dressScrollBars(*pageArea_, look(this));
     pageArea_->setWidget(page_);

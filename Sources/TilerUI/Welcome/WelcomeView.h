@@ -78,6 +78,8 @@ private:
     WelcomeFlow flow_;
     QScrollArea* pageArea_ = nullptr;
     QWidget* page_ = nullptr;
+    // Below the scrolled page while the window is shorter than the page, so its buttons stay in sight.
+    QWidget* pinnedFooter_ = nullptr;
     bool rebuildPending_ = false;
     bool hasStatusItem_ = true;
     bool wasOpening_;
