@@ -16,6 +16,10 @@ enum class WindowLayer : int {
     overlay = 100, // and every number above: windows beyond the manager's stacking (overlays, menus, tips)
 };
 
+constexpr double layerNumber(WindowLayer layer) {
+    return static_cast<double>(layer);
+}
+
 // One entry of the system's list of on-screen windows. Each field is absent when the system gives no
 // readable value for it.
 struct WindowListEntry {
@@ -28,8 +32,8 @@ struct WindowListEntry {
     bool operator==(const WindowListEntry&) const = default;
 
     // An entry without a readable layer is on none of them.
-    bool isOrdinary() const { return layer == static_cast<double>(WindowLayer::ordinary); }
-    bool isOverlay() const { return layer && *layer >= static_cast<double>(WindowLayer::overlay); }
+    bool isOrdinary() const { return layer == layerNumber(WindowLayer::ordinary); }
+    bool isOverlay() const { return layer && *layer >= layerNumber(WindowLayer::overlay); }
 };
 
 class WindowList {

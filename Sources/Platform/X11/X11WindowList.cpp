@@ -86,7 +86,9 @@ std::optional<std::vector<WindowListEntry>> X11WindowList::read(bool& complete) 
             if (client.hasType(ewmh._NET_WM_WINDOW_TYPE_DESKTOP)) {
                 continue; // desktop elements stay out of the list
             }
-            entry.layer = client.isPanel(ewmh) ? 20.0 : client.hasState(ewmh._NET_WM_STATE_ABOVE) ? 3.0 : 0.0;
+            entry.layer = layerNumber(client.isPanel(ewmh)                        ? WindowLayer::panel
+                                      : client.hasState(ewmh._NET_WM_STATE_ABOVE) ? WindowLayer::above
+                                                                                  : WindowLayer::ordinary);
             if (client.opacity) {
                 entry.alpha = *client.opacity;
             }
@@ -95,7 +97,9 @@ std::optional<std::vector<WindowListEntry>> X11WindowList::read(bool& complete) 
                 needsPid = false;
             }
         } else {
-            entry.layer = attributes->override_redirect != 0 ? 101.0 : 0.0;
+            // Override-redirect: beyond the manager's stacking.
+            entry.layer = attributes->override_redirect != 0 ? layerNumber(WindowLayer::overlay) + 1
+                                                             : layerNumber(WindowLayer::ordinary);
         }
         found.push_back({tops[i], entry, needsPid});
     }
