@@ -43,8 +43,7 @@ namespace brivola {
 // Private access for tests.
 struct ControllerProbe {
     static auto& boards(TilerController& c) { return c.boards_; }
-    static auto& entries(TilerController& c) { return c.entries_; }
-    static auto& registry(TilerController& c) { return c.registry_; }
+    static const WindowRegistry& windows(TilerController& c) { return c.windows_; }
     static auto& pending(TilerController& c) { return c.pending_; }
     static auto& retry(TilerController& c) { return c.retry_; }
     static auto& forcedHome(TilerController& c) { return c.forcedHome_; }
@@ -52,7 +51,6 @@ struct ControllerProbe {
     static auto& workspaces(TilerController& c) { return c.workspaces_; }
     static auto& listingLog(TilerController& c) { return c.listingLog_; }
     static auto& forgotten(TilerController& c) { return c.forgotten_; }
-    static auto& firstSeen(TilerController& c) { return c.firstSeen_; }
     static auto& lastFocusedID(TilerController& c) { return c.lastFocusedID_; }
     static auto& focusMode(TilerController& c) { return c.focusMode_; }
     static auto& cleanSpace(TilerController& c) { return c.cleanSpace_; }
@@ -62,9 +60,7 @@ struct ControllerProbe {
     static auto& lastPointerDown(TilerController& c) { return c.lastPointerDown_; }
     static auto& floatSeeded(TilerController& c) { return c.floatSeeded_; }
     static auto& watcher(TilerController& c) { return c.watcher_; }
-    static auto& snapBacks(TilerController& c) { return c.snapBacks_; }
     static auto& settledFrames(TilerController& c) { return c.settledFrames_; }
-    static auto& recency(TilerController& c) { return c.recency_; }
     static auto& learner(TilerController& c) { return c.learner_; }
     static auto& away(TilerController& c) { return c.away_; }
     static auto& knownDisplays(TilerController& c) { return c.knownDisplays_; }

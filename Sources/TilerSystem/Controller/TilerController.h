@@ -35,6 +35,7 @@
 #include "TilerSystem/Controller/ScreenApp.h"
 #include "TilerSystem/Controller/TileAction.h"
 #include "TilerSystem/Controller/UIRequest.h"
+#include "TilerSystem/Controller/WindowRegistry.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,15 +59,7 @@ struct ControllerProbe;
 // actions, hover and workspaces.
 class TilerController final {
 public:
-    // What is known of one window.
-    struct Entry {
-        AXWindow ax;
-        std::int32_t pid = 0;
-        // The bundle identifier, else the localised name, else "unknown".
-        std::string bundle;
-
-        bool operator==(const Entry&) const = default;
-    };
+    using Entry = WindowEntry;
 
     using ScreenApp = brivola::ScreenApp;
 
@@ -355,11 +348,8 @@ private:
     HotkeyCenter hotkeys_;
     MonoTime clockStart_;
     std::map<std::string, TileBoard> boards_;
-    std::unordered_map<ElementKey, WindowId> registry_;
-    std::map<WindowId, Entry> entries_;
-    WindowId nextID_ = 1;
+    WindowRegistry windows_;
     std::set<WindowId> userFloating_;
-    std::map<WindowId, Duration> firstSeen_;
     MinimumSizeLearner learner_;
     std::map<std::string, std::string> lastShape_;
     AwayTracker away_;
@@ -380,8 +370,6 @@ private:
     std::set<std::string> retry_;
     std::vector<std::string> listingLog_;
     std::vector<std::string> forgotten_;
-    // Per window: how often it was put back, and when last.
-    std::map<WindowId, std::pair<std::int64_t, Duration>> snapBacks_;
     bool reconcileScheduled_ = false;
     bool activityDirty_ = false;
     std::int64_t hotkeyFailures_ = 0;
@@ -400,7 +388,6 @@ private:
     std::set<WindowId> seenMinimized_;
     // A parked window the last pass found shown again: its workspace shows after the pass.
     std::optional<WindowId> broughtBack_;
-    std::vector<WindowId> recency_;
     std::optional<WindowId> lastFocusedID_;
     std::map<std::string, WindowId> focusMode_;
     std::map<std::string, std::vector<TileRect>> tileCache_;

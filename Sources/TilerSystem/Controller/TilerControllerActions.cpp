@@ -184,7 +184,7 @@ void TilerController::setTiled(bool on, const std::string& bundle) {
 }
 
 void TilerController::retile() {
-    for (const auto& [id, entry] : entries_) {
+    for (const auto& [id, entry] : windows_.entries()) {
         learner_.forget(id);
     }
     for (const auto& [key, board] : boards_) {
@@ -209,8 +209,8 @@ void TilerController::restoreNormal(const std::optional<std::string>& displayKey
 }
 
 void TilerController::activate(WindowId window) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end()) {
         return;
     }
     // Copied: the state-change signal below may reach code that changes the entries.
@@ -266,11 +266,7 @@ std::optional<WindowId> TilerController::focusedID() const {
     if (!element) {
         return std::nullopt;
     }
-    const auto known = registry_.find(ElementKey{*element});
-    if (known == registry_.end()) {
-        return std::nullopt;
-    }
-    return known->second;
+    return windows_.idOf(ElementKey{*element});
 }
 
 void TilerController::withFocused(const std::function<void(WindowId, const std::string&)>& body) {
@@ -308,8 +304,8 @@ void TilerController::announceFloat(WindowId window, bool floating) {
     if (!settings_.floatNotice) {
         return;
     }
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end()) {
         return;
     }
     const auto frame = entry->second.ax.frame(platform_);

@@ -49,7 +49,7 @@ void TilerController::handleDisplayChanges(const std::vector<DisplayInfo>& displ
             continue;
         }
         std::set<WindowId> open;
-        for (const auto& [id, entry] : entries_) {
+        for (const auto& [id, entry] : windows_.entries()) {
             open.insert(id);
         }
         for (WindowId id : away_.screenReturned(key, at, open)) {

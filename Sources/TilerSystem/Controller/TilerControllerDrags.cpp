@@ -16,9 +16,6 @@ constexpr Duration settleTime = std::chrono::milliseconds(800);
 constexpr double keptSizeSlack = 12;
 // ...and has left its tile by more than this.
 constexpr double movedSlack = 24;
-constexpr Duration snapBackWindow = std::chrono::seconds(10);
-// After this many snap-backs in a row the user clearly wants the window where it is.
-constexpr std::int64_t snapBacksBeforeGivingIn = 3;
 // A resize is the user's only while a mouse button is down or this soon after: the pass after a
 // release comes 0.3 s after the last one that found the button held. Any other change of size is the
 // window manager's own (a restart, a window that came and went) and is undone.
@@ -61,8 +58,8 @@ void TilerController::detectDrags(const DisplayInfo& display) {
     const std::vector<TileBoard::Placement> placements = board.placements();
 
     const auto frameOf = [this](WindowId window) -> std::optional<TileRect> {
-        const auto entry = entries_.find(window);
-        if (entry == entries_.end()) {
+        const auto entry = windows_.entries().find(window);
+        if (entry == windows_.entries().end()) {
             return std::nullopt;
         }
         return entry->second.ax.frame(platform_);
@@ -155,14 +152,9 @@ void TilerController::detectDrags(const DisplayInfo& display) {
             continue;
         }
 
-        const auto record = snapBacks_.find(placement.window);
-        const std::int64_t count = record == snapBacks_.end() ? 0 : record->second.first;
-        const Duration last = record == snapBacks_.end() ? Duration::zero() : record->second.second;
-        const bool recent = current - last < snapBackWindow;
-        if (recent && count >= snapBacksBeforeGivingIn) {
+        if (!windows_.putBack(placement.window, current)) {
             continue;
         }
-        snapBacks_[placement.window] = {recent ? count + 1 : 1, current};
 
         const std::optional<std::int64_t> target =
             ScreenGeometry::tile(frame->x + frame->width * 0.5, frame->y + frame->height * 0.5, tiles);

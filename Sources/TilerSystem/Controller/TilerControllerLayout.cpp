@@ -76,7 +76,7 @@ void TilerController::layout(const DisplayInfo& display) {
     const auto appNames = [this](const std::vector<WindowId>& ids) {
         std::set<std::string> names;
         for (const WindowId id : ids) {
-            if (const auto entry = entries_.find(id); entry != entries_.end()) {
+            if (const auto entry = windows_.entries().find(id); entry != windows_.entries().end()) {
                 names.insert(appName(entry->second.pid, entry->second.bundle));
             }
         }
@@ -124,7 +124,7 @@ void TilerController::layout(const DisplayInfo& display) {
 
     std::optional<WindowId> focused;
     if (const auto focus = focusMode_.find(key); focus != focusMode_.end()) {
-        if (stored.contains(focus->second) && entries_.contains(focus->second)) {
+        if (stored.contains(focus->second) && windows_.entries().contains(focus->second)) {
             focused = focus->second;
         } else {
             focusMode_.erase(focus);
@@ -137,9 +137,9 @@ void TilerController::layout(const DisplayInfo& display) {
         placements.begin(), placements.end(),
         [this](const TileBoard::Placement& placement) { return openedThisPass_.contains(placement.window); });
     for (const TileBoard::Placement& placement : placements) {
-        const auto entry = entries_.find(placement.window);
+        const auto entry = windows_.entries().find(placement.window);
         if (placement.tile < 0 || placement.tile >= static_cast<std::int64_t>(rects.size()) ||
-            entry == entries_.end()) {
+            entry == windows_.entries().end()) {
             continue;
         }
         if (placement.window != focused) {
@@ -158,7 +158,7 @@ void TilerController::layout(const DisplayInfo& display) {
         const double iy = std::min(usable.height * 0.5, settings_.gap);
         place(*focused, TileRect{usable.x + ix, usable.y + iy, usable.width - 2 * ix, usable.height - 2 * iy},
               false, previous, next);
-        entries_.at(*focused).ax.raise(platform_);
+        windows_.entries().at(*focused).ax.raise(platform_);
     }
 
     round.windows = std::move(next);
@@ -168,8 +168,8 @@ void TilerController::layout(const DisplayInfo& display) {
 void TilerController::showFront(const std::string& displayKey, WindowId window) {
     const auto board = boards_.find(displayKey);
     const auto rects = tileCache_.find(displayKey);
-    const auto entry = entries_.find(window);
-    if (board == boards_.end() || entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (board == boards_.end() || entry == windows_.entries().end()) {
         return;
     }
     const std::optional<std::int64_t> tile = board->second.tile(window);
@@ -212,8 +212,8 @@ std::optional<TileRect> TilerController::currentFrame(WindowId window, const AXW
 bool TilerController::place(WindowId window, const TileRect& rect, bool learns,
                             std::map<WindowId, FrameSettling>& previous,
                             std::map<WindowId, FrameSettling>& next) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end()) {
         return false;
     }
     // A window may be read on one screen only.
@@ -261,8 +261,8 @@ void TilerController::settleTick(const std::string& displayKey) {
     for (auto it = round.windows.begin(); it != round.windows.end();) {
         const WindowId window = it->first;
         FrameSettling& settling = it->second;
-        const auto entry = entries_.find(window);
-        if (entry == entries_.end()) {
+        const auto entry = windows_.entries().find(window);
+        if (entry == windows_.entries().end()) {
             it = round.windows.erase(it);
             continue;
         }
@@ -303,8 +303,8 @@ void TilerController::settleTick(const std::string& displayKey) {
 }
 
 bool TilerController::learn(WindowId window, const TileRect& asked, TileSize got, const TileRect& usable) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end()) {
         return false;
     }
     learner_.readingSettled(window);
@@ -316,10 +316,7 @@ bool TilerController::learn(WindowId window, const TileRect& asked, TileSize got
             entry->second.ax.setFrame(platform_, TileRect{x, y, got.width, got.height});
         }
     }
-    std::optional<MonoTime> seenAt;
-    if (const auto first = firstSeen_.find(window); first != firstSeen_.end()) {
-        seenAt = first->second;
-    }
+    const std::optional<MonoTime> seenAt = windows_.firstSeen(window);
     const TileSize wanted{asked.width, asked.height};
     const MinimumSizeLearner::Outcome outcome = learner_.observe(
         window, entry->second.bundle, wanted, got, now(), lastPointerDown_, seenAt, lastSpaceChange_);

@@ -16,7 +16,6 @@ namespace {
 constexpr Duration heldButtonDelay = std::chrono::milliseconds(300);
 constexpr Duration missingWindowDelay = std::chrono::milliseconds(200);
 constexpr Duration elementTimeout = std::chrono::milliseconds(800);
-constexpr std::size_t recencyLimit = 200;
 
 std::string identityOf(const RunningApp& app) {
     if (app.bundleIdentifier) {
@@ -142,7 +141,7 @@ void TilerController::runPass() {
 
     // Windows of applications that quit stay on their boards until the presence tracker lets them go.
     std::map<std::int32_t, std::set<WindowId>> unmanaged;
-    for (const auto& [id, entry] : entries_) {
+    for (const auto& [id, entry] : windows_.entries()) {
         if (!managed.contains(entry.pid)) {
             unmanaged[entry.pid].insert(id);
         }
@@ -167,13 +166,7 @@ void TilerController::runPass() {
     otherSpace_ = std::move(pass.otherSpace);
     if (pass.focused) {
         lastFocusedID_ = pass.focused;
-        if (recency_.empty() || recency_.front() != *pass.focused) {
-            std::erase(recency_, *pass.focused);
-            recency_.insert(recency_.begin(), *pass.focused);
-            if (recency_.size() > recencyLimit) {
-                recency_.resize(recencyLimit);
-            }
-        }
+        windows_.noteFocused(*pass.focused);
     }
     forget(pass.seen);
     floatSeeded_ = true;

@@ -110,7 +110,7 @@ TilerController::apps(const std::optional<std::string>& displayKey) const {
         std::int32_t pid = 0;
     };
     std::map<std::string, Count> counts;
-    for (const auto& [id, entry] : entries_) {
+    for (const auto& [id, entry] : windows_.entries()) {
         if (parked_.contains(id) || otherSpace_.contains(id) || entry.ax.isMinimized(platform_)) {
             continue;
         }
@@ -174,7 +174,8 @@ std::vector<DisplayOverlay> TilerController::displayOverlays() const {
         for (std::size_t tile = 0; tile < stacks.size(); ++tile) {
             std::optional<OverlayFront> front;
             if (!stacks[tile].empty()) {
-                if (const auto entry = entries_.find(stacks[tile].front()); entry != entries_.end()) {
+                if (const auto entry = windows_.entries().find(stacks[tile].front());
+                    entry != windows_.entries().end()) {
                     if (const std::optional<TileRect> frame = entry->second.ax.frame(platform_)) {
                         front = OverlayFront{entry->second.pid, *frame};
                     }
@@ -205,7 +206,7 @@ std::optional<SwitcherModel> TilerController::makeSwitcher(bool forward) const {
     }
 
     std::vector<SwitcherItem> items;
-    for (const auto& [id, entry] : entries_) {
+    for (const auto& [id, entry] : windows_.entries()) {
         const std::optional<std::int64_t> owner = workspaces_.owner(id);
         if ((owner && *owner != workspaces_.current()) || otherSpace_.contains(id)) {
             continue;
@@ -228,7 +229,7 @@ std::optional<SwitcherModel> TilerController::makeSwitcher(bool forward) const {
     if (items.empty()) {
         return std::nullopt;
     }
-    return SwitcherModel(std::move(items), recency_, order, lastFocusedID_, !forward);
+    return SwitcherModel(std::move(items), windows_.recency(), order, lastFocusedID_, !forward);
 }
 
 std::string TilerController::displayName(const std::string& displayKey) const {

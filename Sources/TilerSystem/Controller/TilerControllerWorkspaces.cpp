@@ -106,7 +106,8 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
     const auto minimizedFrom = std::stable_partition(
         show.begin(), show.end(), [this](WindowId id) { return !parkedMinimized_.contains(id); });
     const auto age = [this](WindowId id) {
-        return std::find(recency_.begin(), recency_.end(), id) - recency_.begin();
+        const std::vector<WindowId>& recency = windows_.recency();
+        return std::find(recency.begin(), recency.end(), id) - recency.begin();
     };
     std::stable_sort(minimizedFrom, show.end(), [&age](WindowId a, WindowId b) { return age(a) > age(b); });
     for (const WindowId id : show) {
@@ -125,8 +126,8 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
 }
 
 void TilerController::park(WindowId window, const std::function<const std::vector<DisplayInfo>&()>& screens) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end() || parked_.contains(window)) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end() || parked_.contains(window)) {
         return;
     }
     const auto frame = entry->second.ax.frame(platform_);
@@ -153,8 +154,8 @@ void TilerController::park(WindowId window, const std::function<const std::vecto
 }
 
 void TilerController::hideIfStillShown(WindowId window, const std::vector<DisplayInfo>& displays) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end() || parkedMinimized_.contains(window)) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end() || parkedMinimized_.contains(window)) {
         return;
     }
     // A window manager may pull a window back until a corner of it shows on a screen: minimised, it shows
@@ -173,9 +174,9 @@ void TilerController::hideIfStillShown(WindowId window, const std::vector<Displa
 }
 
 void TilerController::markParked(WindowId window) {
-    const auto entry = entries_.find(window);
+    const auto entry = windows_.entries().find(window);
     const auto frame = parked_.find(window);
-    if (entry == entries_.end() || frame == parked_.end()) {
+    if (entry == windows_.entries().end() || frame == parked_.end()) {
         return;
     }
     const TileRect& was = frame->second;
@@ -184,7 +185,7 @@ void TilerController::markParked(WindowId window) {
 }
 
 void TilerController::unmarkParked(WindowId window) {
-    if (const auto entry = entries_.find(window); entry != entries_.end()) {
+    if (const auto entry = windows_.entries().find(window); entry != windows_.entries().end()) {
         platform_.parkMarks.clearParkMark(entry->second.ax.element);
     }
 }
@@ -220,7 +221,8 @@ void TilerController::repark() {
         return;
     }
     for (const auto& [id, frame] : parked_) {
-        if (const auto entry = entries_.find(id); entry != entries_.end() && !parkedMinimized_.contains(id)) {
+        if (const auto entry = windows_.entries().find(id);
+            entry != windows_.entries().end() && !parkedMinimized_.contains(id)) {
             entry->second.ax.setPosition(platform_, point->first, point->second);
             hideIfStillShown(id, displays);
         }
@@ -231,7 +233,7 @@ void TilerController::unpark(WindowId window, const TileRect& frame,
                              const std::vector<DisplayInfo>& displays) {
     const bool minimized = parkedMinimized_.erase(window) != 0;
     seenMinimized_.erase(window);
-    if (const auto entry = entries_.find(window); entry != entries_.end()) {
+    if (const auto entry = windows_.entries().find(window); entry != windows_.entries().end()) {
         // One left minimised till its desktop shows keeps its mark till then.
         const bool waits = minimized && livesElsewhere(entry->second);
         if (waits) {
@@ -300,7 +302,7 @@ void TilerController::unparkAll() {
     }
     // Nothing will see their desktop show again: they are restored where they are.
     for (const WindowId id : std::exchange(unminimizeOnReturn_, {})) {
-        if (const auto entry = entries_.find(id); entry != entries_.end()) {
+        if (const auto entry = windows_.entries().find(id); entry != windows_.entries().end()) {
             entry->second.ax.setBoolean(platform_, axname::minimized, false);
         }
         unmarkParked(id);
