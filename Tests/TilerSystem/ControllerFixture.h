@@ -47,7 +47,7 @@ struct ControllerProbe {
     static auto& pending(TilerController& c) { return c.pending_; }
     static auto& retry(TilerController& c) { return c.retry_; }
     static auto& forcedHome(TilerController& c) { return c.forcedHome_; }
-    static auto& parked(TilerController& c) { return c.parked_; }
+    static auto& parking(TilerController& c) { return c.parking_; }
     static auto& workspaces(TilerController& c) { return c.workspaces_; }
     static auto& listingLog(TilerController& c) { return c.listingLog_; }
     static auto& forgotten(TilerController& c) { return c.forgotten_; }

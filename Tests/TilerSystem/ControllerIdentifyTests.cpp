@@ -135,7 +135,7 @@ TEST_F(ControllerIdentifyTest, AnIncompleteListingKeepsEveryKnownWindowOnItsBoar
 TEST_F(ControllerIdentifyTest, AParkedWindowCountsAsPresent) {
     const auto window = openWindow(pid_);
     list();
-    ControllerProbe::parked(controller())[1] = TileRect{100, 100, 800, 600};
+    ControllerProbe::parking(controller()).park(1, TileRect{100, 100, 800, 600});
     setUnreadable(window, true);
     for (int i = 0; i < 3; ++i) {
         advance(1);

@@ -213,7 +213,7 @@ protected:
         TilerController& c = controller();
         const auto& entries = ControllerProbe::windows(c).entries();
         const auto& boards = ControllerProbe::boards(c);
-        const auto& parked = ControllerProbe::parked(c);
+        const auto& parked = ControllerProbe::parking(c).frames();
         std::ostringstream where;
         where << "seed " << seed_ << ", pass " << passes_ << ", " << elapsed() << " s";
         const std::string context = where.str();

@@ -32,6 +32,7 @@
 #include "TilerSystem/Adapters/WindowWatcher.h"
 #include "TilerSystem/Controller/DisplayOverlay.h"
 #include "TilerSystem/Controller/FrameSettling.h"
+#include "TilerSystem/Controller/Parking.h"
 #include "TilerSystem/Controller/ScreenApp.h"
 #include "TilerSystem/Controller/TileAction.h"
 #include "TilerSystem/Controller/UIRequest.h"
@@ -321,9 +322,6 @@ private:
     void unmarkParked(WindowId window);
     // Puts back the windows an earlier copy parked and left so.
     void putBackOrphans();
-    // Whether the desktop showed a parked window again (a manager's window switcher, a taskbar, another
-    // program's activation): restored from our minimising, or newly focused.
-    bool wasBroughtBack(WindowId window, const AXWindow& ax, bool focused);
     // Shows the workspace of a parked window, which brings the window back to its place with the others.
     void showWorkspaceOf(WindowId window);
 
@@ -378,16 +376,7 @@ private:
     // Between `start` and `stop`: lifting a suspension registers nothing outside it.
     bool started_ = false;
     WorkspaceSet workspaces_;
-    std::map<WindowId, TileRect> parked_;
-    // Parked windows the desktop would not let leave the screens, minimised instead until they return.
-    std::set<WindowId> parkedMinimized_;
-    // Of those, windows that came back while their desktop was not showing: a window manager keeps a window
-    // of another desktop minimised when asked to restore it, so they are restored once it shows.
-    std::set<WindowId> unminimizeOnReturn_;
-    // Of the windows minimised as they were parked, those a pass has seen minimised.
-    std::set<WindowId> seenMinimized_;
-    // A parked window the last pass found shown again: its workspace shows after the pass.
-    std::optional<WindowId> broughtBack_;
+    Parking parking_;
     std::optional<WindowId> lastFocusedID_;
     std::map<std::string, WindowId> focusMode_;
     std::map<std::string, std::vector<TileRect>> tileCache_;

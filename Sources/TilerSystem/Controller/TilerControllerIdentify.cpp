@@ -75,7 +75,7 @@ void TilerController::bookListing(const RunningApp& app, const std::set<WindowId
     // Windows parked for another workspace are off every screen, and listings may leave them out.
     std::set<WindowId> present = listed;
     for (WindowId id : known) {
-        if (parked_.contains(id)) {
+        if (parking_.isParked(id)) {
             present.insert(id);
         } else if (!listed.contains(id) && livesElsewhere(windows_.entries().at(id))) {
             // Its space is not showing: it keeps its id, and its tile on that space's board.
@@ -118,17 +118,14 @@ void TilerController::forget(const std::set<WindowId>& keep) {
     for (const WindowId id : windows_.leaving(keep)) {
         appendBounded(forgotten_, std::to_string(id) + "@" + at + "s", forgottenLength);
         // A window forgotten while parked may live on: nothing would put it back.
-        if (parked_.contains(id) || unminimizeOnReturn_.contains(id)) {
+        if (parking_.isParked(id) || parking_.isWaiting(id)) {
             unmarkParked(id);
         }
         windows_.forget(id);
         settledFrames_.erase(id);
         userFloating_.erase(id);
         workspaces_.windowClosed(id);
-        parked_.erase(id);
-        parkedMinimized_.erase(id);
-        seenMinimized_.erase(id);
-        unminimizeOnReturn_.erase(id);
+        parking_.forget(id);
         otherSpace_.erase(id);
         for (auto& [space, shelf] : shelves_) {
             for (auto& [displayKey, board] : shelf.boards) {

@@ -37,7 +37,7 @@ void TilerController::reconcile() {
     // Every exit of the pass, the guards' included, leaves a fresh snapshot behind.
     writeStatus();
     passApps_.reset();
-    if (const std::optional<WindowId> window = std::exchange(broughtBack_, std::nullopt)) {
+    if (const std::optional<WindowId> window = parking_.takeBroughtBack()) {
         showWorkspaceOf(*window);
     }
 }
@@ -105,7 +105,7 @@ void TilerController::runPass() {
             listed.insert(id);
             pass.seen.insert(id);
             // Listed, so its desktop shows again.
-            if (unminimizeOnReturn_.erase(id) != 0) {
+            if (parking_.returned(id)) {
                 ax.setBoolean(platform_, axname::minimized, false);
                 platform_.parkMarks.clearParkMark(element);
             }
@@ -113,8 +113,12 @@ void TilerController::runPass() {
                 pass.focused = id;
             }
             if (elsewhere.contains(id)) {
-                if (wasBroughtBack(id, ax, pass.focused == id) && !broughtBack_) {
-                    broughtBack_ = id;
+                // Focused where it was not before: a window parked with the focus may keep it where no
+                // manager moves it.
+                const bool newlyFocused = pass.focused == id && lastFocusedID_ != id;
+                if (parking_.broughtBack(
+                        id, [&] { return ax.isMinimized(platform_); }, newlyFocused)) {
+                    parking_.noteBroughtBack(id);
                 }
                 continue;
             }

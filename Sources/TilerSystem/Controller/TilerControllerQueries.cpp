@@ -111,7 +111,7 @@ TilerController::apps(const std::optional<std::string>& displayKey) const {
     };
     std::map<std::string, Count> counts;
     for (const auto& [id, entry] : windows_.entries()) {
-        if (parked_.contains(id) || otherSpace_.contains(id) || entry.ax.isMinimized(platform_)) {
+        if (parking_.isParked(id) || otherSpace_.contains(id) || entry.ax.isMinimized(platform_)) {
             continue;
         }
         const std::optional<TileRect> frame = entry.ax.frame(platform_);

@@ -29,7 +29,7 @@ void TilerController::writeStatus() {
             workspaceWindows.push_back(workspace.windows);
         }
         nlohmann::json parked = nlohmann::json::array();
-        for (const auto& [id, frame] : parked_) {
+        for (const auto& [id, frame] : parking_.frames()) {
             parked.push_back(id);
         }
         nlohmann::json screenApps = nlohmann::json::array();
