@@ -51,7 +51,7 @@ struct ControllerProbe {
     static auto& workspaces(TilerController& c) { return c.workspaces_; }
     static auto& listingLog(TilerController& c) { return c.listingLog_; }
     static auto& forgotten(TilerController& c) { return c.forgotten_; }
-    static auto& lastFocusedID(TilerController& c) { return c.lastFocusedID_; }
+    static const HoverFocus& hover(TilerController& c) { return c.hover_; }
     static auto& focusMode(TilerController& c) { return c.focusMode_; }
     static auto& cleanSpace(TilerController& c) { return c.cleanSpace_; }
     static auto& tileCache(TilerController& c) { return c.tileCache_; }

@@ -32,6 +32,7 @@
 #include "TilerSystem/Adapters/WindowWatcher.h"
 #include "TilerSystem/Controller/DisplayOverlay.h"
 #include "TilerSystem/Controller/FrameSettling.h"
+#include "TilerSystem/Controller/HoverFocus.h"
 #include "TilerSystem/Controller/Parking.h"
 #include "TilerSystem/Controller/ScreenApp.h"
 #include "TilerSystem/Controller/TileAction.h"
@@ -345,6 +346,7 @@ private:
     WindowWatcher watcher_;
     HotkeyCenter hotkeys_;
     MonoTime clockStart_;
+    HoverFocus hover_;
     std::map<std::string, TileBoard> boards_;
     WindowRegistry windows_;
     std::set<WindowId> userFloating_;
@@ -377,13 +379,8 @@ private:
     bool started_ = false;
     WorkspaceSet workspaces_;
     Parking parking_;
-    std::optional<WindowId> lastFocusedID_;
     std::map<std::string, WindowId> focusMode_;
     std::map<std::string, std::vector<TileRect>> tileCache_;
-    Registration hoverTimer_;
-    // The first tick of a hover timer started again, and when the ticks began.
-    Registration hoverResume_;
-    MonoTime hoverTicksFrom_{};
     std::map<std::string, Duration> lastLayoutAt_;
     std::map<std::string, SettleRound> settling_;
     // The frames the running pass read while it listed the windows.
@@ -404,8 +401,6 @@ private:
     bool floatSeeded_ = false;
     std::set<WindowId> openedThisPass_;
     ShortcutTable systemShortcuts_;
-    // The window under the pointer that may get focus, and since when.
-    std::optional<std::pair<WindowId, Duration>> hoverCandidate_;
     Registration timer_;
     std::vector<Registration> observers_;
     bool settleLookScheduled_ = false;

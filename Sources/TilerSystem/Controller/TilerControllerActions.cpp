@@ -222,7 +222,7 @@ void TilerController::activate(WindowId window) {
     target.ax.setBoolean(platform_, axname::main, true);
     target.ax.setBoolean(platform_, axname::focused, true);
     target.ax.raise(platform_);
-    lastFocusedID_ = window;
+    hover_.noteFocused(window);
     if (onStateChange) {
         onStateChange();
     }
@@ -240,9 +240,9 @@ std::optional<std::string> TilerController::pointerDisplayKey() const {
 }
 
 std::optional<std::string> TilerController::activeDisplayKey() const {
-    if (lastFocusedID_) {
+    if (hover_.lastFocused()) {
         for (const auto& [key, board] : boards_) {
-            if (board.contains(*lastFocusedID_)) {
+            if (board.contains(*hover_.lastFocused())) {
                 return key;
             }
         }
@@ -375,11 +375,12 @@ void TilerController::toggleCleanSpace() {
         focusMode_.erase(*key);
     } else {
         const auto board = boards_.find(*key);
-        if (!lastFocusedID_ || board == boards_.end() || !board->second.contains(*lastFocusedID_)) {
+        if (!hover_.lastFocused() || board == boards_.end() ||
+            !board->second.contains(*hover_.lastFocused())) {
             return;
         }
         cleanSpace_.insert(*key);
-        focusMode_[*key] = *lastFocusedID_;
+        focusMode_[*key] = *hover_.lastFocused();
     }
     pending_.insert(*key);
     persist();

@@ -115,7 +115,7 @@ void TilerController::runPass() {
             if (elsewhere.contains(id)) {
                 // Focused where it was not before: a window parked with the focus may keep it where no
                 // manager moves it.
-                const bool newlyFocused = pass.focused == id && lastFocusedID_ != id;
+                const bool newlyFocused = pass.focused == id && hover_.lastFocused() != id;
                 if (parking_.broughtBack(
                         id, [&] { return ax.isMinimized(platform_); }, newlyFocused)) {
                     parking_.noteBroughtBack(id);
@@ -169,7 +169,7 @@ void TilerController::runPass() {
 
     otherSpace_ = std::move(pass.otherSpace);
     if (pass.focused) {
-        lastFocusedID_ = pass.focused;
+        hover_.noteFocused(*pass.focused);
         windows_.noteFocused(*pass.focused);
     }
     forget(pass.seen);

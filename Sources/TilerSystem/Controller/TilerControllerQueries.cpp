@@ -142,9 +142,9 @@ std::vector<DisplayOverlay> TilerController::displayOverlays() const {
         return {};
     }
     std::optional<std::string> activeKey;
-    if (lastFocusedID_) {
+    if (hover_.lastFocused()) {
         for (const auto& [key, board] : boards_) {
-            if (board.contains(*lastFocusedID_)) {
+            if (board.contains(*hover_.lastFocused())) {
                 activeKey = key;
                 break;
             }
@@ -167,8 +167,8 @@ std::vector<DisplayOverlay> TilerController::displayOverlays() const {
         DisplayOverlay overlay;
         overlay.display = display;
         overlay.tiles = tiles->second;
-        if (activeKey == display.key && lastFocusedID_) {
-            overlay.active = tileOf(board->second, *lastFocusedID_);
+        if (activeKey == display.key && hover_.lastFocused()) {
+            overlay.active = tileOf(board->second, *hover_.lastFocused());
         }
         const auto& stacks = board->second.tiles();
         for (std::size_t tile = 0; tile < stacks.size(); ++tile) {
@@ -229,7 +229,7 @@ std::optional<SwitcherModel> TilerController::makeSwitcher(bool forward) const {
     if (items.empty()) {
         return std::nullopt;
     }
-    return SwitcherModel(std::move(items), windows_.recency(), order, lastFocusedID_, !forward);
+    return SwitcherModel(std::move(items), windows_.recency(), order, hover_.lastFocused(), !forward);
 }
 
 std::string TilerController::displayName(const std::string& displayKey) const {

@@ -100,7 +100,7 @@ void TilerController::tileAction(const TileAction& action, const std::string& di
         if (!canDim()) {
             persist();
             announceNoDimming(key);
-        } else if (settings_.dimOthers && lastFocusedID_ == front) {
+        } else if (settings_.dimOthers && hover_.lastFocused() == front) {
             update([](TilerSettings& settings) { settings.dimOthers = false; });
         } else {
             const bool alreadyOn = settings_.dimOthers;

@@ -68,10 +68,10 @@ void TilerController::switchWorkspace(std::int64_t index) {
 }
 
 void TilerController::sendFocusedToWorkspace(std::int64_t index) {
-    if (!lastFocusedID_) {
+    if (!hover_.lastFocused()) {
         return;
     }
-    if (const auto change = workspaces_.send(*lastFocusedID_, index)) {
+    if (const auto change = workspaces_.send(*hover_.lastFocused(), index)) {
         apply(*change);
     }
 }
