@@ -54,7 +54,6 @@ struct ControllerProbe {
     static const HoverFocus& hover(TilerController& c) { return c.hover_; }
     static auto& focusMode(TilerController& c) { return c.focusMode_; }
     static auto& cleanSpace(TilerController& c) { return c.cleanSpace_; }
-    static auto& tileCache(TilerController& c) { return c.tileCache_; }
     static auto& userFloating(TilerController& c) { return c.userFloating_; }
     static auto& lastSpaceChange(TilerController& c) { return c.lastSpaceChange_; }
     static auto& lastPointerDown(TilerController& c) { return c.lastPointerDown_; }
@@ -64,10 +63,8 @@ struct ControllerProbe {
     static auto& learner(TilerController& c) { return c.learner_; }
     static auto& away(TilerController& c) { return c.away_; }
     static auto& knownDisplays(TilerController& c) { return c.knownDisplays_; }
-    static auto& lastShape(TilerController& c) { return c.lastShape_; }
+    static const FitMemory& fits(TilerController& c) { return c.fits_; }
     static auto& lastLayoutAt(TilerController& c) { return c.lastLayoutAt_; }
-    static auto& fitWeights(TilerController& c) { return c.fitWeights_; }
-    static auto& fitSplits(TilerController& c) { return c.fitSplits_; }
     static auto& lastHandLine(TilerController& c) { return c.lastHandLine_; }
     static auto& shelves(TilerController& c) { return c.shelves_; }
     static auto& otherSpace(TilerController& c) { return c.otherSpace_; }

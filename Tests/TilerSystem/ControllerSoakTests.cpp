@@ -322,12 +322,12 @@ protected:
         EXPECT_LE(ControllerProbe::forgotten(c).size(), 30u) << context;
         const std::size_t screenKeys = slots_.size();
         for (const std::size_t size :
-             {boards.size(), ControllerProbe::knownDisplays(c).size(), ControllerProbe::lastShape(c).size(),
-              ControllerProbe::lastLayoutAt(c).size(), ControllerProbe::tileCache(c).size(),
-              ControllerProbe::fitWeights(c).size(), ControllerProbe::fitSplits(c).size(),
-              ControllerProbe::lastHandLine(c).size(), ControllerProbe::focusMode(c).size(),
-              ControllerProbe::cleanSpace(c).size(), ControllerProbe::away(c).away().size(),
-              c.fitNotes().size()}) {
+             {boards.size(), ControllerProbe::knownDisplays(c).size(),
+              ControllerProbe::fits(c).shapes().size(), ControllerProbe::lastLayoutAt(c).size(),
+              ControllerProbe::fits(c).tiles().size(), ControllerProbe::fits(c).weights().size(),
+              ControllerProbe::fits(c).splits().size(), ControllerProbe::lastHandLine(c).size(),
+              ControllerProbe::focusMode(c).size(), ControllerProbe::cleanSpace(c).size(),
+              ControllerProbe::away(c).away().size(), c.fitNotes().size()}) {
             EXPECT_LE(size, screenKeys) << context;
         }
     }

@@ -31,6 +31,7 @@
 #include "TilerSystem/Adapters/WindowCatalog.h"
 #include "TilerSystem/Adapters/WindowWatcher.h"
 #include "TilerSystem/Controller/DisplayOverlay.h"
+#include "TilerSystem/Controller/FitMemory.h"
 #include "TilerSystem/Controller/FrameSettling.h"
 #include "TilerSystem/Controller/HoverFocus.h"
 #include "TilerSystem/Controller/Parking.h"
@@ -120,7 +121,7 @@ public:
     std::string displayName(const std::string& displayKey) const;
     bool isCleanSpace(const std::string& displayKey) const;
     // The overlap note of every screen's last layout, for the problem report.
-    const std::map<std::string, std::string>& fitNotes() const { return fitNotes_; }
+    const std::map<std::string, std::string>& fitNotes() const { return fits_.notes(); }
 
     // ---- Keyboard and menu actions
 
@@ -351,7 +352,7 @@ private:
     WindowRegistry windows_;
     std::set<WindowId> userFloating_;
     MinimumSizeLearner learner_;
-    std::map<std::string, std::string> lastShape_;
+    FitMemory fits_;
     AwayTracker away_;
     PresenceTracker presence_;
     std::set<std::string> knownDisplays_;
@@ -380,16 +381,12 @@ private:
     WorkspaceSet workspaces_;
     Parking parking_;
     std::map<std::string, WindowId> focusMode_;
-    std::map<std::string, std::vector<TileRect>> tileCache_;
     std::map<std::string, Duration> lastLayoutAt_;
     std::map<std::string, SettleRound> settling_;
     // The frames the running pass read while it listed the windows.
     std::map<WindowId, TileRect> passFrames_;
     std::map<WindowId, TileRect> settledFrames_;
     std::set<std::string> cleanSpace_;
-    std::map<std::string, std::string> fitNotes_;
-    std::map<std::string, std::vector<double>> fitWeights_;
-    std::map<std::string, double> fitSplits_;
     std::optional<Duration> lastPointerDown_;
     // When a window's notification last had the mouse buttons looked at, and last found one held.
     std::optional<Duration> lastButtonLook_;

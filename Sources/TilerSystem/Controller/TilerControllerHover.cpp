@@ -53,7 +53,7 @@ void TilerController::hoverTick() {
     const double y = screens.front().frame.height - pointer.y;
 
     std::optional<WindowId> candidate;
-    for (const auto& [key, rects] : tileCache_) {
+    for (const auto& [key, rects] : fits_.tiles()) {
         const auto tile = ScreenGeometry::tile(x, y, rects);
         const auto board = boards_.find(key);
         if (!tile || board == boards_.end()) {

@@ -39,12 +39,11 @@ void TilerController::layout(const DisplayInfo& display) {
 
     // A new shape gives every window new tiles, so what was learned for the old ones no longer holds.
     const std::string shape = std::string(toString(prefs.style)) + " " + std::to_string(prefs.count);
-    if (const auto last = lastShape_.find(key); last != lastShape_.end() && last->second != shape) {
+    if (fits_.changesShape(key, shape)) {
         for (const WindowId window : found->second.windows()) {
             learner_.forget(window);
         }
     }
-    lastShape_[key] = shape;
 
     // The rules go on before the capacity so that a lowered capacity trims by the current rule.
     TileBoard board = found->second;
@@ -62,16 +61,7 @@ void TilerController::layout(const DisplayInfo& display) {
     const LayoutRequest request{prefs.style,   board.capacity(), screen,         prefs.mainShare,
                                 settings_.gap, prefs.weights,    prefs.mainSplit};
     const FitResult fit = FitPlanner::plan(request, fronts, minimums);
-    if (fit.weights) {
-        fitWeights_[key] = *fit.weights;
-    } else {
-        fitWeights_.erase(key);
-    }
-    if (fit.mainSplit) {
-        fitSplits_[key] = *fit.mainSplit;
-    } else {
-        fitSplits_.erase(key);
-    }
+    fits_.keepFit(key, fit);
 
     const auto appNames = [this](const std::vector<WindowId>& ids) {
         std::set<std::string> names;
@@ -94,11 +84,11 @@ void TilerController::layout(const DisplayInfo& display) {
     if (!fit.overlapping.empty()) {
         const std::vector<std::string> names = appNames(fit.overlapping);
         notify(FitNotice::overlapTitle, FitNotice::overlap(names), overlapRepeat);
-        fitNotes_[key] = FitNotice::overlapNote(names);
+        fits_.setNote(key, FitNotice::overlapNote(names));
         log_.notice(std::to_string(fit.overlapping.size()) +
                     " window(s) need more room than their tile: they overlap a neighbour");
     } else {
-        fitNotes_.erase(key);
+        fits_.clearNote(key);
         const auto handLine = lastHandLine_.find(key);
         if (!fit.heldLineBack.empty() && handLine != lastHandLine_.end() &&
             current - handLine->second < dividerRecent) {
@@ -109,7 +99,7 @@ void TilerController::layout(const DisplayInfo& display) {
 
     TileBoard& stored = found->second = board;
     const std::vector<TileRect> rects = tileRects(stored, display);
-    tileCache_[key] = rects;
+    fits_.keepTiles(key, rects);
     lastLayoutAt_[key] = current;
     for (const WindowId window : stored.windows()) {
         settledFrames_.erase(window);
@@ -167,13 +157,13 @@ void TilerController::layout(const DisplayInfo& display) {
 
 void TilerController::showFront(const std::string& displayKey, WindowId window) {
     const auto board = boards_.find(displayKey);
-    const auto rects = tileCache_.find(displayKey);
+    const auto rects = fits_.tiles().find(displayKey);
     const auto entry = windows_.entries().find(window);
     if (board == boards_.end() || entry == windows_.entries().end()) {
         return;
     }
     const std::optional<std::int64_t> tile = board->second.tile(window);
-    if (!tile || rects == tileCache_.end() || *tile >= static_cast<std::int64_t>(rects->second.size())) {
+    if (!tile || rects == fits_.tiles().end() || *tile >= static_cast<std::int64_t>(rects->second.size())) {
         // No layout to take the tile from yet: lay the screen out.
         pending_.insert(displayKey);
         return;
@@ -190,16 +180,10 @@ void TilerController::showFront(const std::string& displayKey, WindowId window) 
 
 std::vector<TileRect> TilerController::tileRects(const TileBoard& board, const DisplayInfo& display) const {
     const ScreenPrefs prefs = settings_.memory.prefs(display.key);
-    LayoutRequest request{prefs.style,     board.capacity(), ScreenTraits{display.usable},
-                          prefs.mainShare, settings_.gap,    prefs.weights,
-                          prefs.mainSplit};
-    if (const auto weights = fitWeights_.find(display.key); weights != fitWeights_.end()) {
-        request.weights = weights->second;
-    }
-    if (const auto split = fitSplits_.find(display.key); split != fitSplits_.end()) {
-        request.mainSplit = split->second;
-    }
-    return LayoutEngine::tiles(request);
+    const LayoutRequest request{prefs.style,     board.capacity(), ScreenTraits{display.usable},
+                                prefs.mainShare, settings_.gap,    prefs.weights,
+                                prefs.mainSplit};
+    return LayoutEngine::tiles(fits_.fitted(display.key, request));
 }
 
 std::optional<TileRect> TilerController::currentFrame(WindowId window, const AXWindow& ax) const {

@@ -90,11 +90,7 @@ std::optional<std::string> TilerController::fitNote(const std::optional<std::str
     if (!displayKey) {
         return std::nullopt;
     }
-    const auto note = fitNotes_.find(*displayKey);
-    if (note == fitNotes_.end()) {
-        return std::nullopt;
-    }
-    return note->second;
+    return fits_.note(*displayKey);
 }
 
 std::vector<TilerController::ScreenApp>
@@ -159,9 +155,9 @@ std::vector<DisplayOverlay> TilerController::displayOverlays() const {
 
     std::vector<DisplayOverlay> overlays;
     for (const DisplayInfo& display : Displays::all(platform_)) {
-        const auto tiles = tileCache_.find(display.key);
+        const auto tiles = fits_.tiles().find(display.key);
         const auto board = boards_.find(display.key);
-        if (tiles == tileCache_.end() || tiles->second.empty() || board == boards_.end()) {
+        if (tiles == fits_.tiles().end() || tiles->second.empty() || board == boards_.end()) {
             continue;
         }
         DisplayOverlay overlay;

@@ -58,7 +58,7 @@ void TilerController::writeStatus() {
             {"workspaceNames", workspaceNames()},
             {"systemShortcuts", systemShortcuts_.size()},
             {"clean", cleanSpace_.size()},
-            {"fitNotes", fitNotes_.size()},
+            {"fitNotes", fits_.notes().size()},
             {"lastNotice", lastNoticeText_.value_or("")},
             {"screenApps", screenApps},
             {"apps", running},
