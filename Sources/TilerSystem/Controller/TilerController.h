@@ -249,6 +249,11 @@ private:
     // Whether a known window lives on a space that is not showing: hidden, not gone.
     bool livesElsewhere(const Entry& entry) const;
 
+    // ---- Boards
+
+    // The key of the screen whose board holds the window.
+    std::optional<std::string> boardKeyOf(WindowId window) const;
+
     // ---- Layout and frame writing
 
     void layout(const DisplayInfo& display);

@@ -241,10 +241,8 @@ std::optional<std::string> TilerController::pointerDisplayKey() const {
 
 std::optional<std::string> TilerController::activeDisplayKey() const {
     if (hover_.lastFocused()) {
-        for (const auto& [key, board] : boards_) {
-            if (board.contains(*hover_.lastFocused())) {
-                return key;
-            }
+        if (std::optional<std::string> key = boardKeyOf(*hover_.lastFocused())) {
+            return key;
         }
     }
     return pointerDisplayKey();
@@ -274,13 +272,9 @@ void TilerController::withFocused(const std::function<void(WindowId, const std::
     if (!focused) {
         return;
     }
-    const WindowId id = *focused;
-    for (const auto& [key, board] : boards_) {
-        if (board.contains(id)) {
-            // A copy of the key: the body may add or drop boards.
-            body(id, std::string(key));
-            return;
-        }
+    // A copy of the key: the body may add or drop boards.
+    if (const std::optional<std::string> key = boardKeyOf(*focused)) {
+        body(*focused, *key);
     }
 }
 

@@ -102,11 +102,8 @@ void TilerController::bookListing(const RunningApp& app, const std::set<WindowId
         }
         // Missing but not yet confirmed gone: it stays where it is, and another look follows soon.
         pass.seen.insert(id);
-        for (const auto& [displayKey, board] : boards_) {
-            if (board.contains(id)) {
-                pass.homes[id] = displayKey;
-                break;
-            }
+        if (std::optional<std::string> displayKey = boardKeyOf(id)) {
+            pass.homes[id] = std::move(*displayKey);
         }
         pass.retry = true;
     }

@@ -157,11 +157,8 @@ void TilerController::runPass() {
                 continue;
             }
             pass.seen.insert(id);
-            for (const auto& [key, board] : boards_) {
-                if (board.contains(id)) {
-                    pass.homes[id] = key;
-                    break;
-                }
+            if (std::optional<std::string> key = boardKeyOf(id)) {
+                pass.homes[id] = std::move(*key);
             }
             pass.retry = true;
         }
@@ -252,23 +249,17 @@ void TilerController::runPass() {
     }
     std::erase_if(returning_, [&](WindowId id) { return !forcedHome_.contains(id); });
 
-    if (pass.focused) {
-        for (auto& [key, board] : boards_) {
-            if (!board.contains(*pass.focused)) {
-                continue;
+    if (const std::optional<std::string> key = pass.focused ? boardKeyOf(*pass.focused) : std::nullopt) {
+        TileBoard& board = boards_.at(*key);
+        const std::optional<std::int64_t> tile = board.tile(*pass.focused);
+        const bool isFront = tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
+        if (!isFront) {
+            board.bringToFront(*pass.focused);
+            // The board alone changes nothing on screen: the window would stay hidden behind the old
+            // front while it takes the keys. A screen about to be laid out raises it there.
+            if (!pending_.contains(*key)) {
+                showFront(*key, *pass.focused);
             }
-            const std::optional<std::int64_t> tile = board.tile(*pass.focused);
-            const bool isFront =
-                tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
-            if (!isFront) {
-                board.bringToFront(*pass.focused);
-                // The board alone changes nothing on screen: the window would stay hidden behind the old
-                // front while it takes the keys. A screen about to be laid out raises it there.
-                if (!pending_.contains(key)) {
-                    showFront(key, *pass.focused);
-                }
-            }
-            break;
         }
     }
 

@@ -137,15 +137,8 @@ std::vector<DisplayOverlay> TilerController::displayOverlays() const {
     if (standingAsideFor_) {
         return {};
     }
-    std::optional<std::string> activeKey;
-    if (hover_.lastFocused()) {
-        for (const auto& [key, board] : boards_) {
-            if (board.contains(*hover_.lastFocused())) {
-                activeKey = key;
-                break;
-            }
-        }
-    }
+    const std::optional<std::string> activeKey =
+        hover_.lastFocused() ? boardKeyOf(*hover_.lastFocused()) : std::nullopt;
     const auto tileOf = [](const TileBoard& board, WindowId window) -> std::optional<int> {
         if (const std::optional<std::int64_t> tile = board.tile(window)) {
             return static_cast<int>(*tile);
@@ -239,6 +232,15 @@ std::string TilerController::displayName(const std::string& displayKey) const {
         return "This screen";
     }
     return "Screen " + std::to_string(match - displays.begin() + 1);
+}
+
+std::optional<std::string> TilerController::boardKeyOf(WindowId window) const {
+    for (const auto& [key, board] : boards_) {
+        if (board.contains(window)) {
+            return key;
+        }
+    }
+    return std::nullopt;
 }
 
 bool TilerController::isCleanSpace(const std::string& displayKey) const {
