@@ -12,6 +12,7 @@
 #include "TilerCore/MinimumSizeLearner.h"
 #include "TilerCore/NoticeMemory.h"
 #include "TilerCore/PresenceTracker.h"
+#include "TilerCore/ScreenGeometry.h"
 #include "TilerCore/ScreenPrefs.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerCore/SwitcherModel.h"
@@ -156,6 +157,9 @@ private:
 
     // What one pass gathers while it lists the windows.
     struct PassState {
+        // The screens, read once for the pass, and their full frames.
+        std::vector<DisplayInfo> displays;
+        std::vector<ScreenGeometry::DisplayFrame> screens;
         // The screen each window must be on after this pass.
         std::map<WindowId, std::string> homes;
         // Windows that must not be forgotten this pass.
@@ -225,6 +229,28 @@ private:
     void reconcile();
     // The pass up to its status file; returns at the first guard that stops it.
     void runPass();
+    // The guards: false when the pass must leave the windows alone now, else the screens are in `pass`.
+    bool passMayRun(PassState& pass);
+    // Lists every managed application's windows: identifies them, reads their frames and the focus, and
+    // finds the screen each must be on.
+    void listWindows(PassState& pass);
+    // The screen a listed window of the current workspace must be on, unless it floats; a window that opened
+    // floating by the user's rules is announced.
+    void chooseHome(WindowId id, const AXWindow& ax, const TileRect& frame, const RunningApp& app,
+                    const std::string& identity, PassState& pass);
+    // Windows of applications that quit keep their tiles until the presence tracker lets them go.
+    void keepWindowsOfQuitApps(PassState& pass);
+    // Takes in the focus and the windows of other spaces, forgets the windows not seen, and asks for
+    // another look when one was kept although missing.
+    void forgetUnseen(PassState& pass);
+    // A board for every new screen, and off its board every window whose home is elsewhere.
+    void followHomes(const PassState& pass);
+    // Opens the windows that have no tile yet on the board of their home.
+    void openArrivals(const PassState& pass);
+    // The focused window goes to the front of its stack, on screen too.
+    void bringFocusedToFront(const PassState& pass);
+    // Lays out the screens that changed, then closes the pass.
+    void layOutChanged(const PassState& pass);
     // The localised name of the running application with that process id, else the identity.
     std::string appName(std::int32_t pid, const std::string& identity) const;
 

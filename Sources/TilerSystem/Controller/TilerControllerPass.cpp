@@ -43,32 +43,50 @@ void TilerController::reconcile() {
 }
 
 void TilerController::runPass() {
-    if (!settings_.isEnabled || !isAccessibilityGranted()) {
-        floatSeeded_ = false;
+    PassState pass;
+    if (!passMayRun(pass)) {
         return;
     }
+    handleDisplayChanges(pass.displays);
+    followSpace(pass.displays);
+    listWindows(pass);
+    keepWindowsOfQuitApps(pass);
+    forgetUnseen(pass);
+    followHomes(pass);
+    for (const DisplayInfo& display : pass.displays) {
+        if (!pending_.contains(display.key)) {
+            detectDrags(display);
+        }
+    }
+    openArrivals(pass);
+    bringFocusedToFront(pass);
+    layOutChanged(pass);
+}
+
+bool TilerController::passMayRun(PassState& pass) {
+    if (!settings_.isEnabled || !isAccessibilityGranted()) {
+        floatSeeded_ = false;
+        return false;
+    }
     if (standingAsideFor_) {
-        return;
+        return false;
     }
     if (platform_.input.pressedMouseButtons() != 0) {
         lastPointerDown_ = now();
         scheduleReconcile(heldButtonDelay);
-        return;
+        return false;
     }
     if (const auto stageManager =
             platform_.defaults.foreignValue("com.apple.WindowManager", "GloballyEnabled");
         stageManager && stageManager->is_boolean() && stageManager->get<bool>()) {
-        return;
+        return false;
     }
-    const std::vector<DisplayInfo> displays = Displays::all(platform_);
-    if (displays.empty()) {
-        return;
-    }
+    pass.displays = Displays::all(platform_);
+    return !pass.displays.empty();
+}
 
-    handleDisplayChanges(displays);
-    followSpace(displays);
-    const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(displays);
-    PassState pass;
+void TilerController::listWindows(PassState& pass) {
+    pass.screens = Displays::fullFrames(pass.displays);
     const std::optional<WindowRef> focusedElement = WindowCatalog::focusedWindow(platform_);
     const std::int64_t currentWorkspace = workspaces_.current();
     // Asking the workspaces for each window's owner searches their lists; a new window always joins the
@@ -83,11 +101,6 @@ void TilerController::runPass() {
 
     // One reading of the running applications serves the whole pass and its status file.
     passApps_ = WindowCatalog::guiApps(platform_);
-    std::set<std::int32_t> managed;
-    for (const RunningApp& app : *passApps_) {
-        managed.insert(app.pid);
-    }
-
     for (const RunningApp& app : *passApps_) {
         watcher_.observe(app);
         const std::string identity = identityOf(app);
@@ -122,27 +135,37 @@ void TilerController::runPass() {
                 }
                 continue;
             }
-
-            const TilingDecision decision = settings_.policy.decide(ax.traits(platform_, identity));
-            if (openedThisPass_.contains(id) && settings_.floatNotice && floatsByChoice(decision)) {
-                const std::string detail = app.localizedName.value_or(identity) + " is left where it opens";
-                const std::string key =
-                    ScreenGeometry::display(*frame, screens).value_or(screens.front().key);
-                if (onUIRequest) {
-                    onUIRequest(UIRequest::floatHUD("Floating", detail, key));
-                }
-            }
-            if (!userFloating_.contains(id) && decision.kind == TilingDecision::Kind::tile) {
-                if (const auto forced = forcedHome_.find(id); forced != forcedHome_.end()) {
-                    pass.homes[id] = forced->second;
-                } else if (std::optional<std::string> home = ScreenGeometry::display(*frame, screens)) {
-                    pass.homes[id] = std::move(*home);
-                }
-            }
+            chooseHome(id, ax, *frame, app, identity, pass);
         }
         bookListing(app, listed, listing, pass);
     }
+}
 
+void TilerController::chooseHome(WindowId id, const AXWindow& ax, const TileRect& frame,
+                                 const RunningApp& app, const std::string& identity, PassState& pass) {
+    const TilingDecision decision = settings_.policy.decide(ax.traits(platform_, identity));
+    if (openedThisPass_.contains(id) && settings_.floatNotice && floatsByChoice(decision)) {
+        const std::string detail = app.localizedName.value_or(identity) + " is left where it opens";
+        const std::string key =
+            ScreenGeometry::display(frame, pass.screens).value_or(pass.screens.front().key);
+        if (onUIRequest) {
+            onUIRequest(UIRequest::floatHUD("Floating", detail, key));
+        }
+    }
+    if (!userFloating_.contains(id) && decision.kind == TilingDecision::Kind::tile) {
+        if (const auto forced = forcedHome_.find(id); forced != forcedHome_.end()) {
+            pass.homes[id] = forced->second;
+        } else if (std::optional<std::string> home = ScreenGeometry::display(frame, pass.screens)) {
+            pass.homes[id] = std::move(*home);
+        }
+    }
+}
+
+void TilerController::keepWindowsOfQuitApps(PassState& pass) {
+    std::set<std::int32_t> managed;
+    for (const RunningApp& app : *passApps_) {
+        managed.insert(app.pid);
+    }
     // Windows of applications that quit stay on their boards until the presence tracker lets them go.
     std::map<std::int32_t, std::set<WindowId>> unmanaged;
     for (const auto& [id, entry] : windows_.entries()) {
@@ -163,7 +186,9 @@ void TilerController::runPass() {
             pass.retry = true;
         }
     }
+}
 
+void TilerController::forgetUnseen(PassState& pass) {
     otherSpace_ = std::move(pass.otherSpace);
     if (pass.focused) {
         hover_.noteFocused(*pass.focused);
@@ -174,8 +199,10 @@ void TilerController::runPass() {
     if (pass.retry) {
         scheduleReconcile(missingWindowDelay);
     }
+}
 
-    for (const DisplayInfo& display : displays) {
+void TilerController::followHomes(const PassState& pass) {
+    for (const DisplayInfo& display : pass.displays) {
         if (boards_.contains(display.key)) {
             continue;
         }
@@ -194,13 +221,9 @@ void TilerController::runPass() {
             }
         }
     }
+}
 
-    for (const DisplayInfo& display : displays) {
-        if (!pending_.contains(display.key)) {
-            detectDrags(display);
-        }
-    }
-
+void TilerController::openArrivals(const PassState& pass) {
     // A board's own lookup scans its stacks, which grow with the windows; each window is looked up once.
     std::map<std::string, std::set<WindowId>> onBoard;
     for (const auto& [key, board] : boards_) {
@@ -248,22 +271,28 @@ void TilerController::runPass() {
         activityDirty_ = true;
     }
     std::erase_if(returning_, [&](WindowId id) { return !forcedHome_.contains(id); });
+}
 
-    if (const std::optional<std::string> key = pass.focused ? boardKeyOf(*pass.focused) : std::nullopt) {
-        TileBoard& board = boards_.at(*key);
-        const std::optional<std::int64_t> tile = board.tile(*pass.focused);
-        const bool isFront = tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
-        if (!isFront) {
-            board.bringToFront(*pass.focused);
-            // The board alone changes nothing on screen: the window would stay hidden behind the old
-            // front while it takes the keys. A screen about to be laid out raises it there.
-            if (!pending_.contains(*key)) {
-                showFront(*key, *pass.focused);
-            }
+void TilerController::bringFocusedToFront(const PassState& pass) {
+    const std::optional<std::string> key = pass.focused ? boardKeyOf(*pass.focused) : std::nullopt;
+    if (!key) {
+        return;
+    }
+    TileBoard& board = boards_.at(*key);
+    const std::optional<std::int64_t> tile = board.tile(*pass.focused);
+    const bool isFront = tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
+    if (!isFront) {
+        board.bringToFront(*pass.focused);
+        // The board alone changes nothing on screen: the window would stay hidden behind the old front
+        // while it takes the keys. A screen about to be laid out raises it there.
+        if (!pending_.contains(*key)) {
+            showFront(*key, *pass.focused);
         }
     }
+}
 
-    for (const DisplayInfo& display : displays) {
+void TilerController::layOutChanged(const PassState& pass) {
+    for (const DisplayInfo& display : pass.displays) {
         if (pending_.contains(display.key)) {
             layout(display);
         }
