@@ -81,6 +81,8 @@ void TilerController::start() {
     watcher_.onChange = [this] { watcherChanged(); };
     hotkeys_.onAction = [this](TilerAction action) { perform(action); };
     started_ = true;
+    const auto stageManager = platform_.defaults.foreignValue("com.apple.WindowManager", "GloballyEnabled");
+    stageManager_ = stageManager && stageManager->is_boolean() && stageManager->get<bool>();
 
     registerShortcuts();
 

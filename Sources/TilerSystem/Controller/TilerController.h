@@ -442,6 +442,8 @@ private:
     std::optional<TilerSettings> adoptedFrom_;
     Registration followSettingsWork_;
     Registration managerRetileWork_;
+    // The other platform's window manager preference, read at start: while it is on, the windows are its.
+    bool stageManager_ = false;
     // The tiling window manager the controller leaves the windows to.
     std::optional<std::string> standingAsideFor_;
     // The managed applications as the running pass read them, for everything that pass looks up.

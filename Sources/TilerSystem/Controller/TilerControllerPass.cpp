@@ -76,9 +76,7 @@ bool TilerController::passMayRun(PassState& pass) {
         scheduleReconcile(heldButtonDelay);
         return false;
     }
-    if (const auto stageManager =
-            platform_.defaults.foreignValue("com.apple.WindowManager", "GloballyEnabled");
-        stageManager && stageManager->is_boolean() && stageManager->get<bool>()) {
+    if (stageManager_) {
         return false;
     }
     pass.displays = Displays::all(platform_);
