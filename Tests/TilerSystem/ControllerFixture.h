@@ -56,7 +56,6 @@ struct ControllerProbe {
     static auto& cleanSpace(TilerController& c) { return c.cleanSpace_; }
     static auto& userFloating(TilerController& c) { return c.userFloating_; }
     static auto& lastSpaceChange(TilerController& c) { return c.lastSpaceChange_; }
-    static auto& lastPointerDown(TilerController& c) { return c.lastPointerDown_; }
     static auto& floatSeeded(TilerController& c) { return c.floatSeeded_; }
     static auto& watcher(TilerController& c) { return c.watcher_; }
     static auto& settledFrames(TilerController& c) { return c.settledFrames_; }
@@ -65,7 +64,7 @@ struct ControllerProbe {
     static auto& knownDisplays(TilerController& c) { return c.knownDisplays_; }
     static const FitMemory& fits(TilerController& c) { return c.fits_; }
     static auto& lastLayoutAt(TilerController& c) { return c.lastLayoutAt_; }
-    static auto& lastHandLine(TilerController& c) { return c.lastHandLine_; }
+    static const HandTracking& hands(TilerController& c) { return c.hands_; }
     static auto& shelves(TilerController& c) { return c.shelves_; }
     static auto& otherSpace(TilerController& c) { return c.otherSpace_; }
 

@@ -325,7 +325,7 @@ protected:
              {boards.size(), ControllerProbe::knownDisplays(c).size(),
               ControllerProbe::fits(c).shapes().size(), ControllerProbe::lastLayoutAt(c).size(),
               ControllerProbe::fits(c).tiles().size(), ControllerProbe::fits(c).weights().size(),
-              ControllerProbe::fits(c).splits().size(), ControllerProbe::lastHandLine(c).size(),
+              ControllerProbe::fits(c).splits().size(), ControllerProbe::hands(c).dividerDrags().size(),
               ControllerProbe::focusMode(c).size(), ControllerProbe::cleanSpace(c).size(),
               ControllerProbe::away(c).away().size(), c.fitNotes().size()}) {
             EXPECT_LE(size, screenKeys) << context;

@@ -34,6 +34,7 @@
 #include "TilerSystem/Controller/DisplayOverlay.h"
 #include "TilerSystem/Controller/FitMemory.h"
 #include "TilerSystem/Controller/FrameSettling.h"
+#include "TilerSystem/Controller/HandTracking.h"
 #include "TilerSystem/Controller/HoverFocus.h"
 #include "TilerSystem/Controller/Parking.h"
 #include "TilerSystem/Controller/ScreenApp.h"
@@ -60,7 +61,8 @@ struct ControllerProbe;
 // The live tiling state and the one place that changes it. Every call, callback, timer and notification
 // runs on the main thread. The controller is split over several files by concern: state and lifecycle,
 // scheduling, settings, identification, screens, status, the pass, layout, drags, queries, actions, tile
-// actions, hover and workspaces.
+// actions, hover and workspaces. The window registry, parking, hover focus, fit memory and hand tracking
+// are parts of their own, each holding its state.
 class TilerController final {
 public:
     using Entry = WindowEntry;
@@ -302,10 +304,6 @@ private:
     // ---- Drags
 
     void detectDrags(const DisplayInfo& display);
-    // Whether a mouse button was down a moment ago, so that a change of size is the user's.
-    bool isHandAtWork(Duration current) const;
-    // A window changes while a button is held: a drag, which may end before any pass sees the button.
-    void noteHeldButton();
 
     // ---- Actions
 
@@ -418,11 +416,7 @@ private:
     std::map<WindowId, TileRect> passFrames_;
     std::map<WindowId, TileRect> settledFrames_;
     std::set<std::string> cleanSpace_;
-    std::optional<Duration> lastPointerDown_;
-    // When a window's notification last had the mouse buttons looked at, and last found one held.
-    std::optional<Duration> lastButtonLook_;
-    std::optional<Duration> lastHeldAtChange_;
-    std::map<std::string, Duration> lastHandLine_;
+    HandTracking hands_;
     NoticeMemory noticeMemory_;
     std::optional<std::string> lastNoticeText_;
     std::optional<Duration> lastSpaceChange_;

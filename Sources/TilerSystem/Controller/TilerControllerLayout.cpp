@@ -89,9 +89,7 @@ void TilerController::layout(const DisplayInfo& display) {
                     " window(s) need more room than their tile: they overlap a neighbour");
     } else {
         fits_.clearNote(key);
-        const auto handLine = lastHandLine_.find(key);
-        if (!fit.heldLineBack.empty() && handLine != lastHandLine_.end() &&
-            current - handLine->second < dividerRecent) {
+        if (!fit.heldLineBack.empty() && hands_.draggedDividerWithin(key, current, dividerRecent)) {
             notify(FitNotice::dividerTitle, FitNotice::dividerStopped(appNames(fit.heldLineBack)),
                    dividerRepeat);
         }
@@ -303,7 +301,7 @@ bool TilerController::learn(WindowId window, const TileRect& asked, TileSize got
     const std::optional<MonoTime> seenAt = windows_.firstSeen(window);
     const TileSize wanted{asked.width, asked.height};
     const MinimumSizeLearner::Outcome outcome = learner_.observe(
-        window, entry->second.bundle, wanted, got, now(), lastPointerDown_, seenAt, lastSpaceChange_);
+        window, entry->second.bundle, wanted, got, now(), hands_.lastPointerDown(), seenAt, lastSpaceChange_);
     return outcome.kind == MinimumSizeLearner::Outcome::Kind::learned ||
            outcome.kind == MinimumSizeLearner::Outcome::Kind::askAgain;
 }

@@ -72,7 +72,7 @@ bool TilerController::passMayRun(PassState& pass) {
         return false;
     }
     if (platform_.input.pressedMouseButtons() != 0) {
-        lastPointerDown_ = now();
+        hands_.notePointerDown(now());
         scheduleReconcile(heldButtonDelay);
         return false;
     }
