@@ -13,8 +13,9 @@
 //     }
 //
 // `make()` builds the controller without starting it, so a test can write a settings file first
-// (`writeSettings`). `ControllerProbe` reaches the controller's private state; keep its use for what no
-// user-visible result can show.
+// (`writeSettings`). `ControllerProbe` reaches the controller's private state and its parts (the window
+// registry, parking, hover focus, fit memory, hand tracking); keep its use for what no user-visible result
+// can show.
 
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/SettingsStore.h"
@@ -45,7 +46,6 @@ struct ControllerProbe {
     static auto& boards(TilerController& c) { return c.boards_; }
     static const WindowRegistry& windows(TilerController& c) { return c.windows_; }
     static auto& pending(TilerController& c) { return c.pending_; }
-    static auto& retry(TilerController& c) { return c.retry_; }
     static auto& forcedHome(TilerController& c) { return c.forcedHome_; }
     static auto& parking(TilerController& c) { return c.parking_; }
     static auto& workspaces(TilerController& c) { return c.workspaces_; }
@@ -56,7 +56,6 @@ struct ControllerProbe {
     static auto& cleanSpace(TilerController& c) { return c.cleanSpace_; }
     static auto& userFloating(TilerController& c) { return c.userFloating_; }
     static auto& lastSpaceChange(TilerController& c) { return c.lastSpaceChange_; }
-    static auto& floatSeeded(TilerController& c) { return c.floatSeeded_; }
     static auto& watcher(TilerController& c) { return c.watcher_; }
     static auto& settledFrames(TilerController& c) { return c.settledFrames_; }
     static auto& learner(TilerController& c) { return c.learner_; }
@@ -68,18 +67,12 @@ struct ControllerProbe {
     static auto& shelves(TilerController& c) { return c.shelves_; }
     static auto& otherSpace(TilerController& c) { return c.otherSpace_; }
 
-    static void reconcile(TilerController& c) { c.reconcile(); }
     static void scheduleReconcile(TilerController& c, Duration delay) { c.scheduleReconcile(delay); }
     static void scheduleSettleLook(TilerController& c) { c.scheduleSettleLook(); }
     static void handleDisplayChanges(TilerController& c, const std::vector<DisplayInfo>& displays) {
         c.handleDisplayChanges(displays);
     }
-    static WindowId identify(TilerController& c, const WindowRef& element, std::int32_t pid,
-                             const std::string& bundle) {
-        return c.identify(element, AXWindow{element}, pid, bundle);
-    }
     static void forget(TilerController& c, const std::set<WindowId>& keep) { c.forget(keep); }
-    static void writeStatus(TilerController& c) { c.writeStatus(); }
 
     // The listing half of a pass: every managed app's readable windows identified, the bookkeeping after
     // each app, then forgetting what was not seen. Answers what the pass gathered (homes, seen, retry).
