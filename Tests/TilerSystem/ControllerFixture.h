@@ -14,8 +14,8 @@
 //
 // `make()` builds the controller without starting it, so a test can write a settings file first
 // (`writeSettings`). `ControllerProbe` reaches the controller's private state and its parts (the window
-// registry, parking, hover focus, fit memory, hand tracking); keep its use for what no user-visible result
-// can show.
+// registry, parking, hover focus, fit memory, hand tracking, known screens); keep its use for what no
+// user-visible result can show.
 
 #include "Platform/Sim/SimDesktop.h"
 #include "TilerCore/SettingsStore.h"
@@ -60,7 +60,7 @@ struct ControllerProbe {
     static auto& settledFrames(TilerController& c) { return c.settledFrames_; }
     static auto& learner(TilerController& c) { return c.learner_; }
     static auto& away(TilerController& c) { return c.away_; }
-    static auto& knownDisplays(TilerController& c) { return c.knownDisplays_; }
+    static const KnownScreens& screens(TilerController& c) { return c.screens_; }
     static const FitMemory& fits(TilerController& c) { return c.fits_; }
     static auto& lastLayoutAt(TilerController& c) { return c.lastLayoutAt_; }
     static const HandTracking& hands(TilerController& c) { return c.hands_; }

@@ -322,7 +322,7 @@ protected:
         EXPECT_LE(ControllerProbe::forgotten(c).size(), 30u) << context;
         const std::size_t screenKeys = slots_.size();
         for (const std::size_t size :
-             {boards.size(), ControllerProbe::knownDisplays(c).size(),
+             {boards.size(), ControllerProbe::screens(c).keys().size(),
               ControllerProbe::fits(c).shapes().size(), ControllerProbe::lastLayoutAt(c).size(),
               ControllerProbe::fits(c).tiles().size(), ControllerProbe::fits(c).weights().size(),
               ControllerProbe::fits(c).splits().size(), ControllerProbe::hands(c).dividerDrags().size(),

@@ -36,6 +36,7 @@
 #include "TilerSystem/Controller/FrameSettling.h"
 #include "TilerSystem/Controller/HandTracking.h"
 #include "TilerSystem/Controller/HoverFocus.h"
+#include "TilerSystem/Controller/KnownScreens.h"
 #include "TilerSystem/Controller/Parking.h"
 #include "TilerSystem/Controller/ScreenApp.h"
 #include "TilerSystem/Controller/TileAction.h"
@@ -60,8 +61,8 @@ struct ControllerProbe;
 // The live tiling state and the one place that changes it. Every call, callback, timer and notification
 // runs on the main thread. The controller is split over several files by concern: state and lifecycle,
 // scheduling, settings, identification, screens, status, the pass, layout, drags, queries, actions, tile
-// actions, hover and workspaces. The window registry, parking, hover focus, fit memory and hand tracking
-// are parts of their own, each holding its state.
+// actions, hover and workspaces. The window registry, parking, hover focus, fit memory, hand tracking and
+// the known screens are parts of their own, each holding its state.
 class TilerController final {
 public:
     using Entry = WindowEntry;
@@ -383,10 +384,7 @@ private:
     FitMemory fits_;
     AwayTracker away_;
     PresenceTracker presence_;
-    std::set<std::string> knownDisplays_;
-    // The usable area each screen had at the previous pass: a screen that keeps its key but changes size,
-    // or gains or loses a dock, is laid out again.
-    std::map<std::string, TileRect> knownUsable_;
+    KnownScreens screens_;
     std::map<WindowId, std::string> forcedHome_;
     // The space the boards belong to, the shelves of the spaces not showing, and the windows the last
     // pass found on those.
