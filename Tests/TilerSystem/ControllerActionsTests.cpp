@@ -298,7 +298,7 @@ TEST_F(ControllerActionsTest, PlainScreenNeedsTheLastFocusedWindowOnTheScreen) {
     desk().focusWindow(floated);
     press(TilerAction::toggleFloat);
     advance(0.2);
-    ASSERT_EQ(ControllerProbe::lastFocusedID(controller()), idOf(floated));
+    ASSERT_EQ(ControllerProbe::hover(controller()).lastFocused(), idOf(floated));
     press(TilerAction::cleanSpace); // the last focused window is on no board
     EXPECT_FALSE(controller().isCleanSpace(key()));
 
@@ -371,7 +371,7 @@ TEST_F(ControllerActionsTest, ActivateBringsAMinimizedWindowBackWithFocus) {
     controller().activate(idOf(windows[1]));
     EXPECT_FALSE(desk().window(windows[1]).isMinimized);
     EXPECT_EQ(desk().focusedWindow(), windows[1]);
-    EXPECT_EQ(ControllerProbe::lastFocusedID(controller()), idOf(windows[1]));
+    EXPECT_EQ(ControllerProbe::hover(controller()).lastFocused(), idOf(windows[1]));
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 //     }
 //
 // `make()` builds the controller without starting it, so a test can write a settings file first
-// (`writeSettings`). `ControllerProbe` reaches the controller's private state; keep its use for what no
+// (`writeSettings`). `ControllerProbe` reaches the controller's private state and its parts (the window
+// registry, parking, hover focus, fit memory, hand tracking, known screens); keep its use for what no
 // user-visible result can show.
 
 #include "Platform/Sim/SimDesktop.h"
@@ -43,51 +44,35 @@ namespace brivola {
 // Private access for tests.
 struct ControllerProbe {
     static auto& boards(TilerController& c) { return c.boards_; }
-    static auto& entries(TilerController& c) { return c.entries_; }
-    static auto& registry(TilerController& c) { return c.registry_; }
+    static const WindowRegistry& windows(TilerController& c) { return c.windows_; }
     static auto& pending(TilerController& c) { return c.pending_; }
-    static auto& retry(TilerController& c) { return c.retry_; }
     static auto& forcedHome(TilerController& c) { return c.forcedHome_; }
-    static auto& parked(TilerController& c) { return c.parked_; }
+    static auto& parking(TilerController& c) { return c.parking_; }
     static auto& workspaces(TilerController& c) { return c.workspaces_; }
     static auto& listingLog(TilerController& c) { return c.listingLog_; }
     static auto& forgotten(TilerController& c) { return c.forgotten_; }
-    static auto& firstSeen(TilerController& c) { return c.firstSeen_; }
-    static auto& lastFocusedID(TilerController& c) { return c.lastFocusedID_; }
+    static const HoverFocus& hover(TilerController& c) { return c.hover_; }
     static auto& focusMode(TilerController& c) { return c.focusMode_; }
     static auto& cleanSpace(TilerController& c) { return c.cleanSpace_; }
-    static auto& tileCache(TilerController& c) { return c.tileCache_; }
     static auto& userFloating(TilerController& c) { return c.userFloating_; }
     static auto& lastSpaceChange(TilerController& c) { return c.lastSpaceChange_; }
-    static auto& lastPointerDown(TilerController& c) { return c.lastPointerDown_; }
-    static auto& floatSeeded(TilerController& c) { return c.floatSeeded_; }
     static auto& watcher(TilerController& c) { return c.watcher_; }
-    static auto& snapBacks(TilerController& c) { return c.snapBacks_; }
     static auto& settledFrames(TilerController& c) { return c.settledFrames_; }
-    static auto& recency(TilerController& c) { return c.recency_; }
     static auto& learner(TilerController& c) { return c.learner_; }
     static auto& away(TilerController& c) { return c.away_; }
-    static auto& knownDisplays(TilerController& c) { return c.knownDisplays_; }
-    static auto& lastShape(TilerController& c) { return c.lastShape_; }
+    static const KnownScreens& screens(TilerController& c) { return c.screens_; }
+    static const FitMemory& fits(TilerController& c) { return c.fits_; }
     static auto& lastLayoutAt(TilerController& c) { return c.lastLayoutAt_; }
-    static auto& fitWeights(TilerController& c) { return c.fitWeights_; }
-    static auto& fitSplits(TilerController& c) { return c.fitSplits_; }
-    static auto& lastHandLine(TilerController& c) { return c.lastHandLine_; }
+    static const HandTracking& hands(TilerController& c) { return c.hands_; }
     static auto& shelves(TilerController& c) { return c.shelves_; }
     static auto& otherSpace(TilerController& c) { return c.otherSpace_; }
 
-    static void reconcile(TilerController& c) { c.reconcile(); }
     static void scheduleReconcile(TilerController& c, Duration delay) { c.scheduleReconcile(delay); }
     static void scheduleSettleLook(TilerController& c) { c.scheduleSettleLook(); }
     static void handleDisplayChanges(TilerController& c, const std::vector<DisplayInfo>& displays) {
         c.handleDisplayChanges(displays);
     }
-    static WindowId identify(TilerController& c, const WindowRef& element, std::int32_t pid,
-                             const std::string& bundle) {
-        return c.identify(element, AXWindow{element}, pid, bundle);
-    }
     static void forget(TilerController& c, const std::set<WindowId>& keep) { c.forget(keep); }
-    static void writeStatus(TilerController& c) { c.writeStatus(); }
 
     // The listing half of a pass: every managed app's readable windows identified, the bookkeeping after
     // each app, then forgetting what was not seen. Answers what the pass gathered (homes, seen, retry).

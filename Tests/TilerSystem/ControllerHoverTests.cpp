@@ -47,7 +47,7 @@ TEST_F(ControllerHoverTest, RestingOnAWindowFocusesItAfterTheDelay) {
     pointInto(frame(second_));
     // The first tick finds the window, the sixth is the first at least 0.5 s later.
     EXPECT_EQ(ticksUntilFocused(second_), 6);
-    EXPECT_EQ(ControllerProbe::lastFocusedID(controller()), idOf(second_));
+    EXPECT_EQ(ControllerProbe::hover(controller()).lastFocused(), idOf(second_));
 }
 
 TEST_F(ControllerHoverTest, AHeldButtonOrAMoveStartsTheDelayAgain) {
@@ -156,7 +156,7 @@ TEST_F(ControllerHoverTest, InFocusModeTheFocusWindowIsWhatThePointerRestsOn) {
     pointAt(200, 10); // the menu bar
     desk().focusWindow(floating);
     advance(0.3);
-    ASSERT_EQ(ControllerProbe::lastFocusedID(controller()), idOf(floating));
+    ASSERT_EQ(ControllerProbe::hover(controller()).lastFocused(), idOf(floating));
     pointInto(tileFrame(2)); // an empty tile: the focus window lies over it too
     EXPECT_EQ(ticksUntilFocused(first_), 6);
     EXPECT_EQ(frame(first_), focusFrame());

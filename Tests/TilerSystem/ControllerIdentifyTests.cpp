@@ -21,7 +21,7 @@ protected:
 
     std::set<WindowId> known() {
         std::set<WindowId> ids;
-        for (const auto& [id, entry] : ControllerProbe::entries(controller())) {
+        for (const auto& [id, entry] : ControllerProbe::windows(controller()).entries()) {
             ids.insert(id);
         }
         return ids;
@@ -47,8 +47,8 @@ TEST_F(ControllerIdentifyTest, IdsStartAtOneAndAreNeverHandedOutAgain) {
     const auto first = openWindow(pid_);
     list();
     EXPECT_EQ(known(), (std::set<WindowId>{1}));
-    EXPECT_EQ(ControllerProbe::entries(controller()).at(1).bundle, "com.example.notes");
-    EXPECT_EQ(ControllerProbe::entries(controller()).at(1).pid, pid_);
+    EXPECT_EQ(ControllerProbe::windows(controller()).entries().at(1).bundle, "com.example.notes");
+    EXPECT_EQ(ControllerProbe::windows(controller()).entries().at(1).pid, pid_);
 
     desk().closeWindow(first);
     list();
@@ -135,7 +135,7 @@ TEST_F(ControllerIdentifyTest, AnIncompleteListingKeepsEveryKnownWindowOnItsBoar
 TEST_F(ControllerIdentifyTest, AParkedWindowCountsAsPresent) {
     const auto window = openWindow(pid_);
     list();
-    ControllerProbe::parked(controller())[1] = TileRect{100, 100, 800, 600};
+    ControllerProbe::parking(controller()).park(1, TileRect{100, 100, 800, 600});
     setUnreadable(window, true);
     for (int i = 0; i < 3; ++i) {
         advance(1);

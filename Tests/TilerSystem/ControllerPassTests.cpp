@@ -102,6 +102,16 @@ INSTANTIATE_TEST_SUITE_P(Guards, ControllerGuardTest,
                                            Guard{"noScreen", [](SimDesktop&, TilerSettings&) {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The preference lives in another program's defaults, which a pass every two seconds would read each time.
+TEST_F(ControllerPassTest, TheOtherWindowManagersPreferenceIsReadOnceAtStart) {
+    addScreen();
+    const auto window = openWindow(launch("com.example.notes", "Notes"));
+    start();
+    desk().system().setForeignValue("com.apple.WindowManager", "GloballyEnabled", true);
+    advance(0.15);
+    EXPECT_EQ(frame(window), tileFrames(LayoutStyle::grid, 3)[0]);
+}
+
 TEST_F(ControllerPassTest, AReleasedMouseButtonGetsAPassSoon) {
     addScreen();
     const auto window = openWindow(launch("com.example.notes", "Notes"));

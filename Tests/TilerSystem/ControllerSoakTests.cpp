@@ -211,9 +211,9 @@ protected:
             return; // the first broken pass tells the story
         }
         TilerController& c = controller();
-        const auto& entries = ControllerProbe::entries(c);
+        const auto& entries = ControllerProbe::windows(c).entries();
         const auto& boards = ControllerProbe::boards(c);
-        const auto& parked = ControllerProbe::parked(c);
+        const auto& parked = ControllerProbe::parking(c).frames();
         std::ostringstream where;
         where << "seed " << seed_ << ", pass " << passes_ << ", " << elapsed() << " s";
         const std::string context = where.str();
@@ -240,7 +240,7 @@ protected:
 
         // Ids are handed out once: an id always names the window it first named, and new ids only grow.
         std::set<WindowId> fresh;
-        for (const auto& [key, id] : ControllerProbe::registry(c)) {
+        for (const auto& [key, id] : ControllerProbe::windows(c).ids()) {
             const auto [known, isNew] = idOwners_.emplace(id, key);
             if (isNew) {
                 fresh.insert(id);
@@ -253,7 +253,7 @@ protected:
                 << "id " << *fresh.begin() << " handed out again, " << context;
             highestId_ = *fresh.rbegin();
         }
-        if (ControllerProbe::registry(c).size() != entries.size()) {
+        if (ControllerProbe::windows(c).ids().size() != entries.size()) {
             ADD_FAILURE() << "registry and entries disagree, " << context;
         }
 
@@ -265,8 +265,8 @@ protected:
                     << name << " keeps window " << item.first << ", " << context;
             }
         };
-        keysKnown(ControllerProbe::firstSeen(c), "firstSeen");
-        keysKnown(ControllerProbe::snapBacks(c), "snapBacks");
+        keysKnown(ControllerProbe::windows(c).firstSeenTimes(), "firstSeen");
+        keysKnown(ControllerProbe::windows(c).snapBacks(), "snapBacks");
         keysKnown(ControllerProbe::settledFrames(c), "settledFrames");
         keysKnown(ControllerProbe::forcedHome(c), "forcedHome");
         keysKnown(parked, "parked");
@@ -281,7 +281,7 @@ protected:
         for (const WindowId id : ControllerProbe::userFloating(c)) {
             EXPECT_TRUE(knownWindow(id)) << "userFloating keeps window " << id << ", " << context;
         }
-        for (const WindowId id : ControllerProbe::recency(c)) {
+        for (const WindowId id : ControllerProbe::windows(c).recency()) {
             EXPECT_TRUE(knownWindow(id)) << "recency keeps window " << id << ", " << context;
         }
         for (const WindowId id : ControllerProbe::learner(c).noFixedLimit()) {
@@ -317,17 +317,17 @@ protected:
         // Bounded tables: windows known at most those open plus those of apps that just quit; screens at most
         // the ones there are; logs at their lengths.
         EXPECT_LE(entries.size(), 2 * maxWindows) << context;
-        EXPECT_LE(ControllerProbe::recency(c).size(), 200u) << context;
+        EXPECT_LE(ControllerProbe::windows(c).recency().size(), 200u) << context;
         EXPECT_LE(ControllerProbe::listingLog(c).size(), 12u) << context;
         EXPECT_LE(ControllerProbe::forgotten(c).size(), 30u) << context;
         const std::size_t screenKeys = slots_.size();
         for (const std::size_t size :
-             {boards.size(), ControllerProbe::knownDisplays(c).size(), ControllerProbe::lastShape(c).size(),
-              ControllerProbe::lastLayoutAt(c).size(), ControllerProbe::tileCache(c).size(),
-              ControllerProbe::fitWeights(c).size(), ControllerProbe::fitSplits(c).size(),
-              ControllerProbe::lastHandLine(c).size(), ControllerProbe::focusMode(c).size(),
-              ControllerProbe::cleanSpace(c).size(), ControllerProbe::away(c).away().size(),
-              c.fitNotes().size()}) {
+             {boards.size(), ControllerProbe::screens(c).keys().size(),
+              ControllerProbe::fits(c).shapes().size(), ControllerProbe::lastLayoutAt(c).size(),
+              ControllerProbe::fits(c).tiles().size(), ControllerProbe::fits(c).weights().size(),
+              ControllerProbe::fits(c).splits().size(), ControllerProbe::hands(c).dividerDrags().size(),
+              ControllerProbe::focusMode(c).size(), ControllerProbe::cleanSpace(c).size(),
+              ControllerProbe::away(c).away().size(), c.fitNotes().size()}) {
             EXPECT_LE(size, screenKeys) << context;
         }
     }
@@ -360,7 +360,7 @@ TEST_F(ControllerSoakTest, BooksAddUpAfterEveryPassOfABusyDesktop) {
     controller().setEnabled(true);
     advance(30);
     EXPECT_GT(passes_, 100);
-    EXPECT_TRUE(ControllerProbe::entries(controller()).empty());
+    EXPECT_TRUE(ControllerProbe::windows(controller()).entries().empty());
     for (const auto& [key, board] : ControllerProbe::boards(controller())) {
         EXPECT_TRUE(board.windows().empty()) << key;
     }

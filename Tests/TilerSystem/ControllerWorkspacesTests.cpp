@@ -97,7 +97,7 @@ TEST_F(ControllerWorkspacesTest, HiddenWindowsParkBeyondTheRightmostScreenAndCom
     // Stopping puts every parked window back where it was.
     controller().stop();
     EXPECT_EQ(frame(kept), keptFrame);
-    EXPECT_TRUE(ControllerProbe::parked(controller()).empty());
+    EXPECT_TRUE(ControllerProbe::parking(controller()).frames().empty());
 }
 
 TEST_F(ControllerWorkspacesTest,

@@ -38,7 +38,7 @@ protected:
     std::string key(std::size_t index = 0) { return displays().at(index).key; }
 
     WindowId idOf(SimWindowId window) {
-        return ControllerProbe::registry(controller()).at(ElementKey{desk().elementOf(window)});
+        return ControllerProbe::windows(controller()).ids().at(ElementKey{desk().elementOf(window)});
     }
 
     TileBoard& board(std::size_t display = 0) {
@@ -53,7 +53,7 @@ protected:
     // The front window of a tile, as a simulated window.
     SimWindowId frontOf(std::int64_t tile, std::size_t display = 0) {
         const WindowId front = board(display).tiles().at(static_cast<std::size_t>(tile)).front();
-        for (const auto& [element, id] : ControllerProbe::registry(controller())) {
+        for (const auto& [element, id] : ControllerProbe::windows(controller()).ids()) {
             if (id == front) {
                 return *desk().windowOf(element.element);
             }

@@ -39,7 +39,8 @@ struct Desk : ControllerHarness {
         const auto& tiles = board().tiles();
         for (std::size_t j = 0; j < tiles.size(); ++j) {
             if (!tiles[j].empty() &&
-                ControllerProbe::entries(controller()).at(tiles[j].front()).bundle == "org.example.Editor") {
+                ControllerProbe::windows(controller()).entries().at(tiles[j].front()).bundle ==
+                    "org.example.Editor") {
                 return static_cast<int>(j);
             }
         }

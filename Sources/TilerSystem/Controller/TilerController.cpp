@@ -34,8 +34,8 @@ TilerController::TilerController(Platform platform, SettingsStore store)
     : platform_(platform), store_(std::move(store)),
       log_(platform.logStore, platform.process.bundleIdentifier().value_or("Brivola"), "tiler"),
       watcher_(platform), hotkeys_(platform), clockStart_(platform.runLoop.now()),
-      learner_(learnerSettings(), {}), away_(awayKeepTime), workspaces_("Workspace 1"),
-      calendar_(std::make_unique<IcuCalendar>()) {
+      hover_(platform.runLoop, [this] { hoverTick(); }), learner_(learnerSettings(), {}), away_(awayKeepTime),
+      workspaces_("Workspace 1"), calendar_(std::make_unique<IcuCalendar>()) {
     settings_ = store_.load();
     store_.removeStaleTemporaries();
     // The user who finds the defaults again is told where the file went.
@@ -71,8 +71,7 @@ TilerController::~TilerController() {
     settleLookWork_.cancel();
     followSettingsWork_.cancel();
     timer_.cancel();
-    hoverTimer_.cancel();
-    hoverResume_.cancel();
+    hover_.follow(false);
     observers_.clear();
     watcher_.onChange = nullptr;
     hotkeys_.onAction = nullptr;
@@ -82,6 +81,8 @@ void TilerController::start() {
     watcher_.onChange = [this] { watcherChanged(); };
     hotkeys_.onAction = [this](TilerAction action) { perform(action); };
     started_ = true;
+    const auto stageManager = platform_.defaults.foreignValue("com.apple.WindowManager", "GloballyEnabled");
+    stageManager_ = stageManager && stageManager->is_boolean() && stageManager->get<bool>();
 
     registerShortcuts();
 
@@ -95,7 +96,7 @@ void TilerController::start() {
     observers_.push_back(platform_.screens.observeParameters([this] { screenParametersChanged(); }));
 
     timer_ = platform_.runLoop.every(passTimerInterval, [this] { timerTick(); });
-    hoverTicksFrom_ = platform_.runLoop.now();
+    hover_.countTicksFrom(platform_.runLoop.now());
     followHoverSetting();
 
     putBackOrphans();

@@ -12,6 +12,7 @@
 #include "TilerCore/MinimumSizeLearner.h"
 #include "TilerCore/NoticeMemory.h"
 #include "TilerCore/PresenceTracker.h"
+#include "TilerCore/ScreenGeometry.h"
 #include "TilerCore/ScreenPrefs.h"
 #include "TilerCore/SettingsStore.h"
 #include "TilerCore/SwitcherModel.h"
@@ -31,10 +32,16 @@
 #include "TilerSystem/Adapters/WindowCatalog.h"
 #include "TilerSystem/Adapters/WindowWatcher.h"
 #include "TilerSystem/Controller/DisplayOverlay.h"
+#include "TilerSystem/Controller/FitMemory.h"
 #include "TilerSystem/Controller/FrameSettling.h"
+#include "TilerSystem/Controller/HandTracking.h"
+#include "TilerSystem/Controller/HoverFocus.h"
+#include "TilerSystem/Controller/KnownScreens.h"
+#include "TilerSystem/Controller/Parking.h"
 #include "TilerSystem/Controller/ScreenApp.h"
 #include "TilerSystem/Controller/TileAction.h"
 #include "TilerSystem/Controller/UIRequest.h"
+#include "TilerSystem/Controller/WindowRegistry.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +51,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,18 +61,11 @@ struct ControllerProbe;
 // The live tiling state and the one place that changes it. Every call, callback, timer and notification
 // runs on the main thread. The controller is split over several files by concern: state and lifecycle,
 // scheduling, settings, identification, screens, status, the pass, layout, drags, queries, actions, tile
-// actions, hover and workspaces.
+// actions, hover and workspaces. The window registry, parking, hover focus, fit memory, hand tracking and
+// the known screens are parts of their own, each holding its state.
 class TilerController final {
 public:
-    // What is known of one window.
-    struct Entry {
-        AXWindow ax;
-        std::int32_t pid = 0;
-        // The bundle identifier, else the localised name, else "unknown".
-        std::string bundle;
-
-        bool operator==(const Entry&) const = default;
-    };
+    using Entry = WindowEntry;
 
     using ScreenApp = brivola::ScreenApp;
 
@@ -125,7 +124,7 @@ public:
     std::string displayName(const std::string& displayKey) const;
     bool isCleanSpace(const std::string& displayKey) const;
     // The overlap note of every screen's last layout, for the problem report.
-    const std::map<std::string, std::string>& fitNotes() const { return fitNotes_; }
+    const std::map<std::string, std::string>& fitNotes() const { return fits_.notes(); }
 
     // ---- Keyboard and menu actions
 
@@ -160,6 +159,9 @@ private:
 
     // What one pass gathers while it lists the windows.
     struct PassState {
+        // The screens, read once for the pass, and their full frames.
+        std::vector<DisplayInfo> displays;
+        std::vector<ScreenGeometry::DisplayFrame> screens;
         // The screen each window must be on after this pass.
         std::map<WindowId, std::string> homes;
         // Windows that must not be forgotten this pass.
@@ -229,6 +231,28 @@ private:
     void reconcile();
     // The pass up to its status file; returns at the first guard that stops it.
     void runPass();
+    // The guards: false when the pass must leave the windows alone now, else the screens are in `pass`.
+    bool passMayRun(PassState& pass);
+    // Lists every managed application's windows: identifies them, reads their frames and the focus, and
+    // finds the screen each must be on.
+    void listWindows(PassState& pass);
+    // The screen a listed window of the current workspace must be on, unless it floats; a window that opened
+    // floating by the user's rules is announced.
+    void chooseHome(WindowId id, const AXWindow& ax, const TileRect& frame, const RunningApp& app,
+                    const std::string& identity, PassState& pass);
+    // Windows of applications that quit keep their tiles until the presence tracker lets them go.
+    void keepWindowsOfQuitApps(PassState& pass);
+    // Takes in the focus and the windows of other spaces, forgets the windows not seen, and asks for
+    // another look when one was kept although missing.
+    void forgetUnseen(PassState& pass);
+    // A board for every new screen, and off its board every window whose home is elsewhere.
+    void followHomes(const PassState& pass);
+    // Opens the windows that have no tile yet on the board of their home.
+    void openArrivals(const PassState& pass);
+    // The focused window goes to the front of its stack, on screen too.
+    void bringFocusedToFront(const PassState& pass);
+    // Lays out the screens that changed, then closes the pass.
+    void layOutChanged(const PassState& pass);
     // The localised name of the running application with that process id, else the identity.
     std::string appName(std::int32_t pid, const std::string& identity) const;
 
@@ -253,6 +277,11 @@ private:
     // Whether a known window lives on a space that is not showing: hidden, not gone.
     bool livesElsewhere(const Entry& entry) const;
 
+    // ---- Boards
+
+    // The key of the screen whose board holds the window.
+    std::optional<std::string> boardKeyOf(WindowId window) const;
+
     // ---- Layout and frame writing
 
     void layout(const DisplayInfo& display);
@@ -275,10 +304,6 @@ private:
     // ---- Drags
 
     void detectDrags(const DisplayInfo& display);
-    // Whether a mouse button was down a moment ago, so that a change of size is the user's.
-    bool isHandAtWork(Duration current) const;
-    // A window changes while a button is held: a drag, which may end before any pass sees the button.
-    void noteHeldButton();
 
     // ---- Actions
 
@@ -328,9 +353,6 @@ private:
     void unmarkParked(WindowId window);
     // Puts back the windows an earlier copy parked and left so.
     void putBackOrphans();
-    // Whether the desktop showed a parked window again (a manager's window switcher, a taskbar, another
-    // program's activation): restored from our minimising, or newly focused.
-    bool wasBroughtBack(WindowId window, const AXWindow& ax, bool focused);
     // Shows the workspace of a parked window, which brings the window back to its place with the others.
     void showWorkspaceOf(WindowId window);
 
@@ -354,20 +376,15 @@ private:
     WindowWatcher watcher_;
     HotkeyCenter hotkeys_;
     MonoTime clockStart_;
+    HoverFocus hover_;
     std::map<std::string, TileBoard> boards_;
-    std::unordered_map<ElementKey, WindowId> registry_;
-    std::map<WindowId, Entry> entries_;
-    WindowId nextID_ = 1;
+    WindowRegistry windows_;
     std::set<WindowId> userFloating_;
-    std::map<WindowId, Duration> firstSeen_;
     MinimumSizeLearner learner_;
-    std::map<std::string, std::string> lastShape_;
+    FitMemory fits_;
     AwayTracker away_;
     PresenceTracker presence_;
-    std::set<std::string> knownDisplays_;
-    // The usable area each screen had at the previous pass: a screen that keeps its key but changes size,
-    // or gains or loses a dock, is laid out again.
-    std::map<std::string, TileRect> knownUsable_;
+    KnownScreens screens_;
     std::map<WindowId, std::string> forcedHome_;
     // The space the boards belong to, the shelves of the spaces not showing, and the windows the last
     // pass found on those.
@@ -380,8 +397,6 @@ private:
     std::set<std::string> retry_;
     std::vector<std::string> listingLog_;
     std::vector<std::string> forgotten_;
-    // Per window: how often it was put back, and when last.
-    std::map<WindowId, std::pair<std::int64_t, Duration>> snapBacks_;
     bool reconcileScheduled_ = false;
     bool activityDirty_ = false;
     std::int64_t hotkeyFailures_ = 0;
@@ -390,46 +405,21 @@ private:
     // Between `start` and `stop`: lifting a suspension registers nothing outside it.
     bool started_ = false;
     WorkspaceSet workspaces_;
-    std::map<WindowId, TileRect> parked_;
-    // Parked windows the desktop would not let leave the screens, minimised instead until they return.
-    std::set<WindowId> parkedMinimized_;
-    // Of those, windows that came back while their desktop was not showing: a window manager keeps a window
-    // of another desktop minimised when asked to restore it, so they are restored once it shows.
-    std::set<WindowId> unminimizeOnReturn_;
-    // Of the windows minimised as they were parked, those a pass has seen minimised.
-    std::set<WindowId> seenMinimized_;
-    // A parked window the last pass found shown again: its workspace shows after the pass.
-    std::optional<WindowId> broughtBack_;
-    std::vector<WindowId> recency_;
-    std::optional<WindowId> lastFocusedID_;
+    Parking parking_;
     std::map<std::string, WindowId> focusMode_;
-    std::map<std::string, std::vector<TileRect>> tileCache_;
-    Registration hoverTimer_;
-    // The first tick of a hover timer started again, and when the ticks began.
-    Registration hoverResume_;
-    MonoTime hoverTicksFrom_{};
     std::map<std::string, Duration> lastLayoutAt_;
     std::map<std::string, SettleRound> settling_;
     // The frames the running pass read while it listed the windows.
     std::map<WindowId, TileRect> passFrames_;
     std::map<WindowId, TileRect> settledFrames_;
     std::set<std::string> cleanSpace_;
-    std::map<std::string, std::string> fitNotes_;
-    std::map<std::string, std::vector<double>> fitWeights_;
-    std::map<std::string, double> fitSplits_;
-    std::optional<Duration> lastPointerDown_;
-    // When a window's notification last had the mouse buttons looked at, and last found one held.
-    std::optional<Duration> lastButtonLook_;
-    std::optional<Duration> lastHeldAtChange_;
-    std::map<std::string, Duration> lastHandLine_;
+    HandTracking hands_;
     NoticeMemory noticeMemory_;
     std::optional<std::string> lastNoticeText_;
     std::optional<Duration> lastSpaceChange_;
     bool floatSeeded_ = false;
     std::set<WindowId> openedThisPass_;
     ShortcutTable systemShortcuts_;
-    // The window under the pointer that may get focus, and since when.
-    std::optional<std::pair<WindowId, Duration>> hoverCandidate_;
     Registration timer_;
     std::vector<Registration> observers_;
     bool settleLookScheduled_ = false;
@@ -443,6 +433,8 @@ private:
     std::optional<TilerSettings> adoptedFrom_;
     Registration followSettingsWork_;
     Registration managerRetileWork_;
+    // The other platform's window manager preference, read at start: while it is on, the windows are its.
+    bool stageManager_ = false;
     // The tiling window manager the controller leaves the windows to.
     std::optional<std::string> standingAsideFor_;
     // The managed applications as the running pass read them, for everything that pass looks up.

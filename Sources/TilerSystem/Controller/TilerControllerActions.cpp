@@ -183,7 +183,7 @@ void TilerController::setTiled(bool on, const std::string& bundle) {
 }
 
 void TilerController::retile() {
-    for (const auto& [id, entry] : entries_) {
+    for (const auto& [id, entry] : windows_.entries()) {
         learner_.forget(id);
     }
     for (const auto& [key, board] : boards_) {
@@ -208,8 +208,8 @@ void TilerController::restoreNormal(const std::optional<std::string>& displayKey
 }
 
 void TilerController::activate(WindowId window) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end()) {
         return;
     }
     // Copied: the state-change signal below may reach code that changes the entries.
@@ -220,7 +220,7 @@ void TilerController::activate(WindowId window) {
     platform_.workspace.activate(target.pid);
     target.ax.focus(platform_);
     target.ax.raise(platform_);
-    lastFocusedID_ = window;
+    hover_.noteFocused(window);
     if (onStateChange) {
         onStateChange();
     }
@@ -238,11 +238,9 @@ std::optional<std::string> TilerController::pointerDisplayKey() const {
 }
 
 std::optional<std::string> TilerController::activeDisplayKey() const {
-    if (lastFocusedID_) {
-        for (const auto& [key, board] : boards_) {
-            if (board.contains(*lastFocusedID_)) {
-                return key;
-            }
+    if (hover_.lastFocused()) {
+        if (std::optional<std::string> key = boardKeyOf(*hover_.lastFocused())) {
+            return key;
         }
     }
     return pointerDisplayKey();
@@ -264,11 +262,7 @@ std::optional<WindowId> TilerController::focusedID() const {
     if (!element) {
         return std::nullopt;
     }
-    const auto known = registry_.find(ElementKey{*element});
-    if (known == registry_.end()) {
-        return std::nullopt;
-    }
-    return known->second;
+    return windows_.idOf(ElementKey{*element});
 }
 
 void TilerController::withFocused(const std::function<void(WindowId, const std::string&)>& body) {
@@ -276,13 +270,9 @@ void TilerController::withFocused(const std::function<void(WindowId, const std::
     if (!focused) {
         return;
     }
-    const WindowId id = *focused;
-    for (const auto& [key, board] : boards_) {
-        if (board.contains(id)) {
-            // A copy of the key: the body may add or drop boards.
-            body(id, std::string(key));
-            return;
-        }
+    // A copy of the key: the body may add or drop boards.
+    if (const std::optional<std::string> key = boardKeyOf(*focused)) {
+        body(*focused, *key);
     }
 }
 
@@ -306,8 +296,8 @@ void TilerController::announceFloat(WindowId window, bool floating) {
     if (!settings_.floatNotice) {
         return;
     }
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end()) {
         return;
     }
     const auto frame = entry->second.ax.frame(platform_);
@@ -377,11 +367,12 @@ void TilerController::toggleCleanSpace() {
         focusMode_.erase(*key);
     } else {
         const auto board = boards_.find(*key);
-        if (!lastFocusedID_ || board == boards_.end() || !board->second.contains(*lastFocusedID_)) {
+        if (!hover_.lastFocused() || board == boards_.end() ||
+            !board->second.contains(*hover_.lastFocused())) {
             return;
         }
         cleanSpace_.insert(*key);
-        focusMode_[*key] = *lastFocusedID_;
+        focusMode_[*key] = *hover_.lastFocused();
     }
     pending_.insert(*key);
     persist();

@@ -1,6 +1,5 @@
 #include "TilerSystem/Controller/TilerController.h"
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,28 +7,13 @@
 namespace brivola {
 
 void TilerController::handleDisplayChanges(const std::vector<DisplayInfo>& displays) {
-    std::set<std::string> current;
-    std::map<std::string, TileRect> usable;
-    for (const DisplayInfo& display : displays) {
-        current.insert(display.key);
-        usable[display.key] = display.usable;
-        if (auto known = knownUsable_.find(display.key);
-            known != knownUsable_.end() && known->second != display.usable) {
-            pending_.insert(display.key);
-        }
-    }
-    knownUsable_ = usable;
-    // The first pass with screens only learns which there are.
-    if (knownDisplays_.empty()) {
-        knownDisplays_ = current;
-        return;
+    const KnownScreens::Changes changes = screens_.follow(displays);
+    for (const std::string& key : changes.resized) {
+        pending_.insert(key);
     }
     const Duration at = now();
 
-    for (const std::string& key : knownDisplays_) {
-        if (current.contains(key)) {
-            continue;
-        }
+    for (const std::string& key : changes.left) {
         // Tiled windows only, tile by tile and front first: waiting windows had no place to return to.
         std::vector<WindowId> windows;
         if (auto board = boards_.find(key); board != boards_.end()) {
@@ -44,12 +28,9 @@ void TilerController::handleDisplayChanges(const std::vector<DisplayInfo>& displ
         std::erase_if(forcedHome_, [&key](const auto& forced) { return forced.second == key; });
     }
 
-    for (const std::string& key : current) {
-        if (knownDisplays_.contains(key)) {
-            continue;
-        }
+    for (const std::string& key : changes.arrived) {
         std::set<WindowId> open;
-        for (const auto& [id, entry] : entries_) {
+        for (const auto& [id, entry] : windows_.entries()) {
             open.insert(id);
         }
         for (WindowId id : away_.screenReturned(key, at, open)) {
@@ -60,7 +41,6 @@ void TilerController::handleDisplayChanges(const std::vector<DisplayInfo>& displ
     }
 
     away_.expire(at);
-    knownDisplays_ = current;
 }
 
 } // namespace brivola

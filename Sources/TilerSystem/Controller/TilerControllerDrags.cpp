@@ -16,35 +16,7 @@ constexpr Duration settleTime = std::chrono::milliseconds(800);
 constexpr double keptSizeSlack = 12;
 // ...and has left its tile by more than this.
 constexpr double movedSlack = 24;
-constexpr Duration snapBackWindow = std::chrono::seconds(10);
-// After this many snap-backs in a row the user clearly wants the window where it is.
-constexpr std::int64_t snapBacksBeforeGivingIn = 3;
-// A resize is the user's only while a mouse button is down or this soon after: the pass after a
-// release comes 0.3 s after the last one that found the button held. Any other change of size is the
-// window manager's own (a restart, a window that came and went) and is undone.
-constexpr Duration handMoment = std::chrono::seconds(1);
-constexpr Duration buttonLookInterval = std::chrono::milliseconds(50);
-
 } // namespace
-
-bool TilerController::isHandAtWork(Duration current) const {
-    const auto within = [current](const std::optional<Duration>& at) {
-        return at && current - *at <= handMoment;
-    };
-    return within(lastPointerDown_) || within(lastHeldAtChange_);
-}
-
-void TilerController::noteHeldButton() {
-    const Duration current = now();
-    // A storm of notifications asks the pointer once in a while, not once each.
-    if (lastButtonLook_ && current - *lastButtonLook_ < buttonLookInterval) {
-        return;
-    }
-    lastButtonLook_ = current;
-    if (platform_.input.pressedMouseButtons() != 0) {
-        lastHeldAtChange_ = current;
-    }
-}
 
 void TilerController::detectDrags(const DisplayInfo& display) {
     const auto found = boards_.find(display.key);
@@ -61,8 +33,8 @@ void TilerController::detectDrags(const DisplayInfo& display) {
     const std::vector<TileBoard::Placement> placements = board.placements();
 
     const auto frameOf = [this](WindowId window) -> std::optional<TileRect> {
-        const auto entry = entries_.find(window);
-        if (entry == entries_.end()) {
+        const auto entry = windows_.entries().find(window);
+        if (entry == windows_.entries().end()) {
             return std::nullopt;
         }
         return entry->second.ax.frame(platform_);
@@ -114,14 +86,14 @@ void TilerController::detectDrags(const DisplayInfo& display) {
                                                settings_.gap);
             }
             if (weights || share) {
-                const bool byHand = isHandAtWork(current);
+                const bool byHand = hands_.isAtWork(current);
                 if (byHand) {
                     if (weights) {
                         settings_.memory.setWeights(weights, key);
                     } else {
                         settings_.memory.setMainSplit(share, key);
                     }
-                    lastHandLine_[key] = current;
+                    hands_.noteDividerDrag(key, current);
                 }
                 for (const auto& front : fronts) {
                     if (front) {
@@ -155,14 +127,9 @@ void TilerController::detectDrags(const DisplayInfo& display) {
             continue;
         }
 
-        const auto record = snapBacks_.find(placement.window);
-        const std::int64_t count = record == snapBacks_.end() ? 0 : record->second.first;
-        const Duration last = record == snapBacks_.end() ? Duration::zero() : record->second.second;
-        const bool recent = current - last < snapBackWindow;
-        if (recent && count >= snapBacksBeforeGivingIn) {
+        if (!windows_.putBack(placement.window, current)) {
             continue;
         }
-        snapBacks_[placement.window] = {recent ? count + 1 : 1, current};
 
         const std::optional<std::int64_t> target =
             ScreenGeometry::tile(frame->x + frame->width * 0.5, frame->y + frame->height * 0.5, tiles);

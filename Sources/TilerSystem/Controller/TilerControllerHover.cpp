@@ -8,12 +8,6 @@
 
 namespace brivola {
 
-namespace {
-
-constexpr Duration hoverTimerInterval = std::chrono::milliseconds(120);
-
-} // namespace
-
 bool TilerController::ownWindowAt(const PlatformPoint& point) const {
     const std::optional<std::vector<WindowListEntry>> list = platform_.windowList.onScreenWindows();
     if (!list) {
@@ -33,38 +27,18 @@ bool TilerController::ownWindowAt(const PlatformPoint& point) const {
     return false;
 }
 
-// A tick with hovering off only clears the candidate, and eight wakeups a second were most of what an idle
-// tiler cost: the timer rests meanwhile. Started again, it keeps to the ticks counted from the start, as if
-// it had never rested.
 void TilerController::followHoverSetting() {
-    if (!timer_.isHeld() || !settings_.isEnabled || !settings_.activateOnHover) {
-        hoverTimer_.cancel();
-        hoverResume_.cancel();
-        hoverCandidate_.reset();
-        return;
-    }
-    if (hoverTimer_.isHeld() || hoverResume_.isHeld()) {
-        return;
-    }
-    const Duration intoTick = (platform_.runLoop.now() - hoverTicksFrom_) % hoverTimerInterval;
-    if (intoTick == Duration{0}) {
-        hoverTimer_ = platform_.runLoop.every(hoverTimerInterval, [this] { hoverTick(); });
-        return;
-    }
-    hoverResume_ = platform_.runLoop.after(hoverTimerInterval - intoTick, [this] {
-        hoverTimer_ = platform_.runLoop.every(hoverTimerInterval, [this] { hoverTick(); });
-        hoverTick();
-    });
+    hover_.follow(timer_.isHeld() && settings_.isEnabled && settings_.activateOnHover);
 }
 
 void TilerController::hoverTick() {
     if (!settings_.isEnabled || !settings_.activateOnHover || platform_.input.pressedMouseButtons() != 0) {
-        hoverCandidate_.reset();
+        hover_.clearCandidate();
         return;
     }
     const std::vector<ScreenRecord> screens = platform_.screens.screens();
     if (screens.empty()) {
-        hoverCandidate_.reset();
+        hover_.clearCandidate();
         return;
     }
     const PlatformPoint pointer = platform_.input.pointerLocation();
@@ -72,7 +46,7 @@ void TilerController::hoverTick() {
     const double y = screens.front().frame.height - pointer.y;
 
     std::optional<WindowId> candidate;
-    for (const auto& [key, rects] : tileCache_) {
+    for (const auto& [key, rects] : fits_.tiles()) {
         const auto tile = ScreenGeometry::tile(x, y, rects);
         const auto board = boards_.find(key);
         if (!tile || board == boards_.end()) {
@@ -97,19 +71,13 @@ void TilerController::hoverTick() {
     // Resting on one of our own windows over a tile (the menu panel, the settings) is not resting on the
     // window beneath: focusing that would take the keyboard from the window the user reads. Asked last, as
     // the window list costs a request per window.
-    if (!candidate || candidate == lastFocusedID_ || ownWindowAt(PlatformPoint{x, y})) {
-        hoverCandidate_.reset();
-        return;
-    }
-    const Duration at = now();
-    if (!hoverCandidate_ || hoverCandidate_->first != *candidate) {
-        hoverCandidate_ = std::make_pair(*candidate, at);
+    if (!candidate || candidate == hover_.lastFocused() || ownWindowAt(PlatformPoint{x, y})) {
+        hover_.clearCandidate();
         return;
     }
     const auto delay = std::chrono::milliseconds(static_cast<std::int64_t>(settings_.hoverDelay * 1000));
-    if (at - hoverCandidate_->second >= delay) {
-        hoverCandidate_.reset();
-        activate(*candidate);
+    if (const std::optional<WindowId> rested = hover_.rest(*candidate, now(), delay)) {
+        activate(*rested);
     }
 }
 

@@ -42,20 +42,15 @@ void appendBounded(std::vector<std::string>& lines, std::string line, std::size_
 
 WindowId TilerController::identify(const WindowRef& element, const AXWindow& ax, std::int32_t pid,
                                    const std::string& bundle) {
-    const ElementKey key{element};
-    if (auto known = registry_.find(key); known != registry_.end()) {
-        entries_[known->second] = Entry{ax, pid, bundle};
-        return known->second;
+    const WindowRegistry::Identified known =
+        windows_.identify(ElementKey{element}, Entry{ax, pid, bundle}, now());
+    if (known.isNew) {
+        workspaces_.windowOpened(known.id);
+        if (floatSeeded_) {
+            openedThisPass_.insert(known.id);
+        }
     }
-    const WindowId id = nextID_++;
-    workspaces_.windowOpened(id);
-    registry_[key] = id;
-    entries_[id] = Entry{ax, pid, bundle};
-    firstSeen_[id] = now();
-    if (floatSeeded_) {
-        openedThisPass_.insert(id);
-    }
-    return id;
+    return known.id;
 }
 
 void TilerController::bookListing(const RunningApp& app, const std::set<WindowId>& listed,
@@ -64,15 +59,15 @@ void TilerController::bookListing(const RunningApp& app, const std::set<WindowId
     // The windows listed now were identified for this app; an older entry counts while it is still its.
     if (!pass.knownByPid) {
         pass.knownByPid.emplace();
-        for (const auto& [id, entry] : entries_) {
+        for (const auto& [id, entry] : windows_.entries()) {
             (*pass.knownByPid)[entry.pid].insert(id);
         }
     }
     std::set<WindowId> known = listed;
     if (const auto earlier = pass.knownByPid->find(app.pid); earlier != pass.knownByPid->end()) {
         for (const WindowId id : earlier->second) {
-            if (const auto entry = entries_.find(id);
-                entry != entries_.end() && entry->second.pid == app.pid) {
+            if (const auto entry = windows_.entries().find(id);
+                entry != windows_.entries().end() && entry->second.pid == app.pid) {
                 known.insert(id);
             }
         }
@@ -80,9 +75,9 @@ void TilerController::bookListing(const RunningApp& app, const std::set<WindowId
     // Windows parked for another workspace are off every screen, and listings may leave them out.
     std::set<WindowId> present = listed;
     for (WindowId id : known) {
-        if (parked_.contains(id)) {
+        if (parking_.isParked(id)) {
             present.insert(id);
-        } else if (!listed.contains(id) && livesElsewhere(entries_.at(id))) {
+        } else if (!listed.contains(id) && livesElsewhere(windows_.entries().at(id))) {
             // Its space is not showing: it keeps its id, and its tile on that space's board.
             present.insert(id);
             pass.otherSpace.insert(id);
@@ -107,44 +102,27 @@ void TilerController::bookListing(const RunningApp& app, const std::set<WindowId
         }
         // Missing but not yet confirmed gone: it stays where it is, and another look follows soon.
         pass.seen.insert(id);
-        for (const auto& [displayKey, board] : boards_) {
-            if (board.contains(id)) {
-                pass.homes[id] = displayKey;
-                break;
-            }
+        if (std::optional<std::string> displayKey = boardKeyOf(id)) {
+            pass.homes[id] = std::move(*displayKey);
         }
         pass.retry = true;
     }
 }
 
 void TilerController::forget(const std::set<WindowId>& keep) {
-    std::vector<std::pair<WindowId, ElementKey>> leaving;
-    for (const auto& [key, id] : registry_) {
-        if (!keep.contains(id)) {
-            leaving.emplace_back(id, key);
-        }
-    }
-    // The registry has no order of its own; oldest window first keeps the record readable.
-    std::sort(leaving.begin(), leaving.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Oldest window first keeps the record readable.
     const std::string at = std::to_string(wholeSeconds(now()));
-    for (const auto& [id, key] : leaving) {
+    for (const WindowId id : windows_.leaving(keep)) {
         appendBounded(forgotten_, std::to_string(id) + "@" + at + "s", forgottenLength);
-        registry_.erase(key);
         // A window forgotten while parked may live on: nothing would put it back.
-        if (parked_.contains(id) || unminimizeOnReturn_.contains(id)) {
+        if (parking_.isParked(id) || parking_.isWaiting(id)) {
             unmarkParked(id);
         }
-        entries_.erase(id);
-        firstSeen_.erase(id);
-        snapBacks_.erase(id);
+        windows_.forget(id);
         settledFrames_.erase(id);
         userFloating_.erase(id);
         workspaces_.windowClosed(id);
-        std::erase(recency_, id);
-        parked_.erase(id);
-        parkedMinimized_.erase(id);
-        seenMinimized_.erase(id);
-        unminimizeOnReturn_.erase(id);
+        parking_.forget(id);
         otherSpace_.erase(id);
         for (auto& [space, shelf] : shelves_) {
             for (auto& [displayKey, board] : shelf.boards) {

@@ -39,12 +39,11 @@ void TilerController::layout(const DisplayInfo& display) {
 
     // A new shape gives every window new tiles, so what was learned for the old ones no longer holds.
     const std::string shape = std::string(toString(prefs.style)) + " " + std::to_string(prefs.count);
-    if (const auto last = lastShape_.find(key); last != lastShape_.end() && last->second != shape) {
+    if (fits_.changesShape(key, shape)) {
         for (const WindowId window : found->second.windows()) {
             learner_.forget(window);
         }
     }
-    lastShape_[key] = shape;
 
     // The rules go on before the capacity so that a lowered capacity trims by the current rule.
     TileBoard board = found->second;
@@ -62,21 +61,12 @@ void TilerController::layout(const DisplayInfo& display) {
     const LayoutRequest request{prefs.style,   board.capacity(), screen,         prefs.mainShare,
                                 settings_.gap, prefs.weights,    prefs.mainSplit};
     const FitResult fit = FitPlanner::plan(request, fronts, minimums);
-    if (fit.weights) {
-        fitWeights_[key] = *fit.weights;
-    } else {
-        fitWeights_.erase(key);
-    }
-    if (fit.mainSplit) {
-        fitSplits_[key] = *fit.mainSplit;
-    } else {
-        fitSplits_.erase(key);
-    }
+    fits_.keepFit(key, fit);
 
     const auto appNames = [this](const std::vector<WindowId>& ids) {
         std::set<std::string> names;
         for (const WindowId id : ids) {
-            if (const auto entry = entries_.find(id); entry != entries_.end()) {
+            if (const auto entry = windows_.entries().find(id); entry != windows_.entries().end()) {
                 names.insert(appName(entry->second.pid, entry->second.bundle));
             }
         }
@@ -94,14 +84,12 @@ void TilerController::layout(const DisplayInfo& display) {
     if (!fit.overlapping.empty()) {
         const std::vector<std::string> names = appNames(fit.overlapping);
         notify(FitNotice::overlapTitle, FitNotice::overlap(names), overlapRepeat);
-        fitNotes_[key] = FitNotice::overlapNote(names);
+        fits_.setNote(key, FitNotice::overlapNote(names));
         log_.notice(std::to_string(fit.overlapping.size()) +
                     " window(s) need more room than their tile: they overlap a neighbour");
     } else {
-        fitNotes_.erase(key);
-        const auto handLine = lastHandLine_.find(key);
-        if (!fit.heldLineBack.empty() && handLine != lastHandLine_.end() &&
-            current - handLine->second < dividerRecent) {
+        fits_.clearNote(key);
+        if (!fit.heldLineBack.empty() && hands_.draggedDividerWithin(key, current, dividerRecent)) {
             notify(FitNotice::dividerTitle, FitNotice::dividerStopped(appNames(fit.heldLineBack)),
                    dividerRepeat);
         }
@@ -109,7 +97,7 @@ void TilerController::layout(const DisplayInfo& display) {
 
     TileBoard& stored = found->second = board;
     const std::vector<TileRect> rects = tileRects(stored, display);
-    tileCache_[key] = rects;
+    fits_.keepTiles(key, rects);
     lastLayoutAt_[key] = current;
     for (const WindowId window : stored.windows()) {
         settledFrames_.erase(window);
@@ -124,7 +112,7 @@ void TilerController::layout(const DisplayInfo& display) {
 
     std::optional<WindowId> focused;
     if (const auto focus = focusMode_.find(key); focus != focusMode_.end()) {
-        if (stored.contains(focus->second) && entries_.contains(focus->second)) {
+        if (stored.contains(focus->second) && windows_.entries().contains(focus->second)) {
             focused = focus->second;
         } else {
             focusMode_.erase(focus);
@@ -137,9 +125,9 @@ void TilerController::layout(const DisplayInfo& display) {
         placements.begin(), placements.end(),
         [this](const TileBoard::Placement& placement) { return openedThisPass_.contains(placement.window); });
     for (const TileBoard::Placement& placement : placements) {
-        const auto entry = entries_.find(placement.window);
+        const auto entry = windows_.entries().find(placement.window);
         if (placement.tile < 0 || placement.tile >= static_cast<std::int64_t>(rects.size()) ||
-            entry == entries_.end()) {
+            entry == windows_.entries().end()) {
             continue;
         }
         if (placement.window != focused) {
@@ -158,7 +146,7 @@ void TilerController::layout(const DisplayInfo& display) {
         const double iy = std::min(usable.height * 0.5, settings_.gap);
         place(*focused, TileRect{usable.x + ix, usable.y + iy, usable.width - 2 * ix, usable.height - 2 * iy},
               false, previous, next);
-        entries_.at(*focused).ax.raise(platform_);
+        windows_.entries().at(*focused).ax.raise(platform_);
     }
 
     round.windows = std::move(next);
@@ -167,13 +155,13 @@ void TilerController::layout(const DisplayInfo& display) {
 
 void TilerController::showFront(const std::string& displayKey, WindowId window) {
     const auto board = boards_.find(displayKey);
-    const auto rects = tileCache_.find(displayKey);
-    const auto entry = entries_.find(window);
-    if (board == boards_.end() || entry == entries_.end()) {
+    const auto rects = fits_.tiles().find(displayKey);
+    const auto entry = windows_.entries().find(window);
+    if (board == boards_.end() || entry == windows_.entries().end()) {
         return;
     }
     const std::optional<std::int64_t> tile = board->second.tile(window);
-    if (!tile || rects == tileCache_.end() || *tile >= static_cast<std::int64_t>(rects->second.size())) {
+    if (!tile || rects == fits_.tiles().end() || *tile >= static_cast<std::int64_t>(rects->second.size())) {
         // No layout to take the tile from yet: lay the screen out.
         pending_.insert(displayKey);
         return;
@@ -190,16 +178,10 @@ void TilerController::showFront(const std::string& displayKey, WindowId window) 
 
 std::vector<TileRect> TilerController::tileRects(const TileBoard& board, const DisplayInfo& display) const {
     const ScreenPrefs prefs = settings_.memory.prefs(display.key);
-    LayoutRequest request{prefs.style,     board.capacity(), ScreenTraits{display.usable},
-                          prefs.mainShare, settings_.gap,    prefs.weights,
-                          prefs.mainSplit};
-    if (const auto weights = fitWeights_.find(display.key); weights != fitWeights_.end()) {
-        request.weights = weights->second;
-    }
-    if (const auto split = fitSplits_.find(display.key); split != fitSplits_.end()) {
-        request.mainSplit = split->second;
-    }
-    return LayoutEngine::tiles(request);
+    const LayoutRequest request{prefs.style,     board.capacity(), ScreenTraits{display.usable},
+                                prefs.mainShare, settings_.gap,    prefs.weights,
+                                prefs.mainSplit};
+    return LayoutEngine::tiles(fits_.fitted(display.key, request));
 }
 
 std::optional<TileRect> TilerController::currentFrame(WindowId window, const AXWindow& ax) const {
@@ -212,8 +194,8 @@ std::optional<TileRect> TilerController::currentFrame(WindowId window, const AXW
 bool TilerController::place(WindowId window, const TileRect& rect, bool learns,
                             std::map<WindowId, FrameSettling>& previous,
                             std::map<WindowId, FrameSettling>& next) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end()) {
         return false;
     }
     // A window may be read on one screen only.
@@ -261,8 +243,8 @@ void TilerController::settleTick(const std::string& displayKey) {
     for (auto it = round.windows.begin(); it != round.windows.end();) {
         const WindowId window = it->first;
         FrameSettling& settling = it->second;
-        const auto entry = entries_.find(window);
-        if (entry == entries_.end()) {
+        const auto entry = windows_.entries().find(window);
+        if (entry == windows_.entries().end()) {
             it = round.windows.erase(it);
             continue;
         }
@@ -303,8 +285,8 @@ void TilerController::settleTick(const std::string& displayKey) {
 }
 
 bool TilerController::learn(WindowId window, const TileRect& asked, TileSize got, const TileRect& usable) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end()) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end()) {
         return false;
     }
     learner_.readingSettled(window);
@@ -316,13 +298,10 @@ bool TilerController::learn(WindowId window, const TileRect& asked, TileSize got
             entry->second.ax.setFrame(platform_, TileRect{x, y, got.width, got.height});
         }
     }
-    std::optional<MonoTime> seenAt;
-    if (const auto first = firstSeen_.find(window); first != firstSeen_.end()) {
-        seenAt = first->second;
-    }
+    const std::optional<MonoTime> seenAt = windows_.firstSeen(window);
     const TileSize wanted{asked.width, asked.height};
     const MinimumSizeLearner::Outcome outcome = learner_.observe(
-        window, entry->second.bundle, wanted, got, now(), lastPointerDown_, seenAt, lastSpaceChange_);
+        window, entry->second.bundle, wanted, got, now(), hands_.lastPointerDown(), seenAt, lastSpaceChange_);
     return outcome.kind == MinimumSizeLearner::Outcome::Kind::learned ||
            outcome.kind == MinimumSizeLearner::Outcome::Kind::askAgain;
 }

@@ -15,7 +15,6 @@ namespace {
 constexpr Duration heldButtonDelay = std::chrono::milliseconds(300);
 constexpr Duration missingWindowDelay = std::chrono::milliseconds(200);
 constexpr Duration elementTimeout = std::chrono::milliseconds(800);
-constexpr std::size_t recencyLimit = 200;
 
 std::string identityOf(const RunningApp& app) {
     if (app.bundleIdentifier) {
@@ -37,38 +36,54 @@ void TilerController::reconcile() {
     // Every exit of the pass, the guards' included, leaves a fresh snapshot behind.
     writeStatus();
     passApps_.reset();
-    if (const std::optional<WindowId> window = std::exchange(broughtBack_, std::nullopt)) {
+    if (const std::optional<WindowId> window = parking_.takeBroughtBack()) {
         showWorkspaceOf(*window);
     }
 }
 
 void TilerController::runPass() {
+    PassState pass;
+    if (!passMayRun(pass)) {
+        return;
+    }
+    handleDisplayChanges(pass.displays);
+    followSpace(pass.displays);
+    listWindows(pass);
+    keepWindowsOfQuitApps(pass);
+    forgetUnseen(pass);
+    followHomes(pass);
+    for (const DisplayInfo& display : pass.displays) {
+        if (!pending_.contains(display.key)) {
+            detectDrags(display);
+        }
+    }
+    openArrivals(pass);
+    bringFocusedToFront(pass);
+    layOutChanged(pass);
+}
+
+bool TilerController::passMayRun(PassState& pass) {
     if (!settings_.isEnabled || !isAccessibilityGranted()) {
         floatSeeded_ = false;
-        return;
+        return false;
     }
     if (standingAsideFor_) {
-        return;
+        return false;
     }
     if (platform_.input.pressedMouseButtons() != 0) {
-        lastPointerDown_ = now();
+        hands_.notePointerDown(now());
         scheduleReconcile(heldButtonDelay);
-        return;
+        return false;
     }
-    if (const auto stageManager =
-            platform_.defaults.foreignValue("com.apple.WindowManager", "GloballyEnabled");
-        stageManager && stageManager->is_boolean() && stageManager->get<bool>()) {
-        return;
+    if (stageManager_) {
+        return false;
     }
-    const std::vector<DisplayInfo> displays = Displays::all(platform_);
-    if (displays.empty()) {
-        return;
-    }
+    pass.displays = Displays::all(platform_);
+    return !pass.displays.empty();
+}
 
-    handleDisplayChanges(displays);
-    followSpace(displays);
-    const std::vector<ScreenGeometry::DisplayFrame> screens = Displays::fullFrames(displays);
-    PassState pass;
+void TilerController::listWindows(PassState& pass) {
+    pass.screens = Displays::fullFrames(pass.displays);
     const std::optional<WindowRef> focusedElement = WindowCatalog::focusedWindow(platform_);
     const std::int64_t currentWorkspace = workspaces_.current();
     // Asking the workspaces for each window's owner searches their lists; a new window always joins the
@@ -83,11 +98,6 @@ void TilerController::runPass() {
 
     // One reading of the running applications serves the whole pass and its status file.
     passApps_ = WindowCatalog::guiApps(platform_);
-    std::set<std::int32_t> managed;
-    for (const RunningApp& app : *passApps_) {
-        managed.insert(app.pid);
-    }
-
     for (const RunningApp& app : *passApps_) {
         watcher_.observe(app);
         const std::string identity = identityOf(app);
@@ -105,7 +115,7 @@ void TilerController::runPass() {
             listed.insert(id);
             pass.seen.insert(id);
             // Listed, so its desktop shows again.
-            if (unminimizeOnReturn_.erase(id) != 0) {
+            if (parking_.returned(id)) {
                 ax.setMinimized(platform_, false);
                 platform_.parkMarks.clearParkMark(element);
             }
@@ -113,42 +123,55 @@ void TilerController::runPass() {
                 pass.focused = id;
             }
             if (elsewhere.contains(id)) {
-                if (wasBroughtBack(id, ax, pass.focused == id) && !broughtBack_) {
-                    broughtBack_ = id;
+                // Focused where it was not before: a window parked with the focus may keep it where no
+                // manager moves it.
+                const bool newlyFocused = pass.focused == id && hover_.lastFocused() != id;
+                if (parking_.broughtBack(
+                        id, [&] { return ax.isMinimized(platform_); }, newlyFocused)) {
+                    parking_.noteBroughtBack(id);
                 }
                 continue;
             }
-
-            const std::optional<WindowFacts> facts = ax.facts(platform_);
-            if (facts) {
-                const std::optional<PlatformSize> least = facts->minimumSize;
-                learner_.declare(id,
-                                 least ? std::optional(TileSize{least->width, least->height}) : std::nullopt);
-            }
-            const TilingDecision decision =
-                settings_.policy.decide(AXWindow::traits(facts.value_or(WindowFacts{}), identity));
-            if (openedThisPass_.contains(id) && settings_.floatNotice && floatsByChoice(decision)) {
-                const std::string detail = app.localizedName.value_or(identity) + " is left where it opens";
-                const std::string key =
-                    ScreenGeometry::display(*frame, screens).value_or(screens.front().key);
-                if (onUIRequest) {
-                    onUIRequest(UIRequest::floatHUD("Floating", detail, key));
-                }
-            }
-            if (!userFloating_.contains(id) && decision.kind == TilingDecision::Kind::tile) {
-                if (const auto forced = forcedHome_.find(id); forced != forcedHome_.end()) {
-                    pass.homes[id] = forced->second;
-                } else if (std::optional<std::string> home = ScreenGeometry::display(*frame, screens)) {
-                    pass.homes[id] = std::move(*home);
-                }
-            }
+            chooseHome(id, ax, *frame, app, identity, pass);
         }
         bookListing(app, listed, listing, pass);
     }
+}
 
+void TilerController::chooseHome(WindowId id, const AXWindow& ax, const TileRect& frame,
+                                 const RunningApp& app, const std::string& identity, PassState& pass) {
+    const std::optional<WindowFacts> facts = ax.facts(platform_);
+    if (facts) {
+        const std::optional<PlatformSize> least = facts->minimumSize;
+        learner_.declare(id, least ? std::optional(TileSize{least->width, least->height}) : std::nullopt);
+    }
+    const TilingDecision decision =
+        settings_.policy.decide(AXWindow::traits(facts.value_or(WindowFacts{}), identity));
+    if (openedThisPass_.contains(id) && settings_.floatNotice && floatsByChoice(decision)) {
+        const std::string detail = app.localizedName.value_or(identity) + " is left where it opens";
+        const std::string key =
+            ScreenGeometry::display(frame, pass.screens).value_or(pass.screens.front().key);
+        if (onUIRequest) {
+            onUIRequest(UIRequest::floatHUD("Floating", detail, key));
+        }
+    }
+    if (!userFloating_.contains(id) && decision.kind == TilingDecision::Kind::tile) {
+        if (const auto forced = forcedHome_.find(id); forced != forcedHome_.end()) {
+            pass.homes[id] = forced->second;
+        } else if (std::optional<std::string> home = ScreenGeometry::display(frame, pass.screens)) {
+            pass.homes[id] = std::move(*home);
+        }
+    }
+}
+
+void TilerController::keepWindowsOfQuitApps(PassState& pass) {
+    std::set<std::int32_t> managed;
+    for (const RunningApp& app : *passApps_) {
+        managed.insert(app.pid);
+    }
     // Windows of applications that quit stay on their boards until the presence tracker lets them go.
     std::map<std::int32_t, std::set<WindowId>> unmanaged;
-    for (const auto& [id, entry] : entries_) {
+    for (const auto& [id, entry] : windows_.entries()) {
         if (!managed.contains(entry.pid)) {
             unmanaged[entry.pid].insert(id);
         }
@@ -160,34 +183,29 @@ void TilerController::runPass() {
                 continue;
             }
             pass.seen.insert(id);
-            for (const auto& [key, board] : boards_) {
-                if (board.contains(id)) {
-                    pass.homes[id] = key;
-                    break;
-                }
+            if (std::optional<std::string> key = boardKeyOf(id)) {
+                pass.homes[id] = std::move(*key);
             }
             pass.retry = true;
         }
     }
+}
 
+void TilerController::forgetUnseen(PassState& pass) {
     otherSpace_ = std::move(pass.otherSpace);
     if (pass.focused) {
-        lastFocusedID_ = pass.focused;
-        if (recency_.empty() || recency_.front() != *pass.focused) {
-            std::erase(recency_, *pass.focused);
-            recency_.insert(recency_.begin(), *pass.focused);
-            if (recency_.size() > recencyLimit) {
-                recency_.resize(recencyLimit);
-            }
-        }
+        hover_.noteFocused(*pass.focused);
+        windows_.noteFocused(*pass.focused);
     }
     forget(pass.seen);
     floatSeeded_ = true;
     if (pass.retry) {
         scheduleReconcile(missingWindowDelay);
     }
+}
 
-    for (const DisplayInfo& display : displays) {
+void TilerController::followHomes(const PassState& pass) {
+    for (const DisplayInfo& display : pass.displays) {
         if (boards_.contains(display.key)) {
             continue;
         }
@@ -206,13 +224,9 @@ void TilerController::runPass() {
             }
         }
     }
+}
 
-    for (const DisplayInfo& display : displays) {
-        if (!pending_.contains(display.key)) {
-            detectDrags(display);
-        }
-    }
-
+void TilerController::openArrivals(const PassState& pass) {
     // A board's own lookup scans its stacks, which grow with the windows; each window is looked up once.
     std::map<std::string, std::set<WindowId>> onBoard;
     for (const auto& [key, board] : boards_) {
@@ -260,28 +274,28 @@ void TilerController::runPass() {
         activityDirty_ = true;
     }
     std::erase_if(returning_, [&](WindowId id) { return !forcedHome_.contains(id); });
+}
 
-    if (pass.focused) {
-        for (auto& [key, board] : boards_) {
-            if (!board.contains(*pass.focused)) {
-                continue;
-            }
-            const std::optional<std::int64_t> tile = board.tile(*pass.focused);
-            const bool isFront =
-                tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
-            if (!isFront) {
-                board.bringToFront(*pass.focused);
-                // The board alone changes nothing on screen: the window would stay hidden behind the old
-                // front while it takes the keys. A screen about to be laid out raises it there.
-                if (!pending_.contains(key)) {
-                    showFront(key, *pass.focused);
-                }
-            }
-            break;
+void TilerController::bringFocusedToFront(const PassState& pass) {
+    const std::optional<std::string> key = pass.focused ? boardKeyOf(*pass.focused) : std::nullopt;
+    if (!key) {
+        return;
+    }
+    TileBoard& board = boards_.at(*key);
+    const std::optional<std::int64_t> tile = board.tile(*pass.focused);
+    const bool isFront = tile && board.tiles()[static_cast<std::size_t>(*tile)].front() == *pass.focused;
+    if (!isFront) {
+        board.bringToFront(*pass.focused);
+        // The board alone changes nothing on screen: the window would stay hidden behind the old front
+        // while it takes the keys. A screen about to be laid out raises it there.
+        if (!pending_.contains(*key)) {
+            showFront(*key, *pass.focused);
         }
     }
+}
 
-    for (const DisplayInfo& display : displays) {
+void TilerController::layOutChanged(const PassState& pass) {
+    for (const DisplayInfo& display : pass.displays) {
         if (pending_.contains(display.key)) {
             layout(display);
         }

@@ -90,11 +90,7 @@ std::optional<std::string> TilerController::fitNote(const std::optional<std::str
     if (!displayKey) {
         return std::nullopt;
     }
-    const auto note = fitNotes_.find(*displayKey);
-    if (note == fitNotes_.end()) {
-        return std::nullopt;
-    }
-    return note->second;
+    return fits_.note(*displayKey);
 }
 
 std::vector<TilerController::ScreenApp>
@@ -110,8 +106,8 @@ TilerController::apps(const std::optional<std::string>& displayKey) const {
         std::int32_t pid = 0;
     };
     std::map<std::string, Count> counts;
-    for (const auto& [id, entry] : entries_) {
-        if (parked_.contains(id) || otherSpace_.contains(id) || entry.ax.isMinimized(platform_)) {
+    for (const auto& [id, entry] : windows_.entries()) {
+        if (parking_.isParked(id) || otherSpace_.contains(id) || entry.ax.isMinimized(platform_)) {
             continue;
         }
         const std::optional<TileRect> frame = entry.ax.frame(platform_);
@@ -141,15 +137,8 @@ std::vector<DisplayOverlay> TilerController::displayOverlays() const {
     if (standingAsideFor_) {
         return {};
     }
-    std::optional<std::string> activeKey;
-    if (lastFocusedID_) {
-        for (const auto& [key, board] : boards_) {
-            if (board.contains(*lastFocusedID_)) {
-                activeKey = key;
-                break;
-            }
-        }
-    }
+    const std::optional<std::string> activeKey =
+        hover_.lastFocused() ? boardKeyOf(*hover_.lastFocused()) : std::nullopt;
     const auto tileOf = [](const TileBoard& board, WindowId window) -> std::optional<int> {
         if (const std::optional<std::int64_t> tile = board.tile(window)) {
             return static_cast<int>(*tile);
@@ -159,22 +148,23 @@ std::vector<DisplayOverlay> TilerController::displayOverlays() const {
 
     std::vector<DisplayOverlay> overlays;
     for (const DisplayInfo& display : Displays::all(platform_)) {
-        const auto tiles = tileCache_.find(display.key);
+        const auto tiles = fits_.tiles().find(display.key);
         const auto board = boards_.find(display.key);
-        if (tiles == tileCache_.end() || tiles->second.empty() || board == boards_.end()) {
+        if (tiles == fits_.tiles().end() || tiles->second.empty() || board == boards_.end()) {
             continue;
         }
         DisplayOverlay overlay;
         overlay.display = display;
         overlay.tiles = tiles->second;
-        if (activeKey == display.key && lastFocusedID_) {
-            overlay.active = tileOf(board->second, *lastFocusedID_);
+        if (activeKey == display.key && hover_.lastFocused()) {
+            overlay.active = tileOf(board->second, *hover_.lastFocused());
         }
         const auto& stacks = board->second.tiles();
         for (std::size_t tile = 0; tile < stacks.size(); ++tile) {
             std::optional<OverlayFront> front;
             if (!stacks[tile].empty()) {
-                if (const auto entry = entries_.find(stacks[tile].front()); entry != entries_.end()) {
+                if (const auto entry = windows_.entries().find(stacks[tile].front());
+                    entry != windows_.entries().end()) {
                     if (const std::optional<TileRect> frame = entry->second.ax.frame(platform_)) {
                         front = OverlayFront{entry->second.pid, *frame};
                     }
@@ -205,7 +195,7 @@ std::optional<SwitcherModel> TilerController::makeSwitcher(bool forward) const {
     }
 
     std::vector<SwitcherItem> items;
-    for (const auto& [id, entry] : entries_) {
+    for (const auto& [id, entry] : windows_.entries()) {
         const std::optional<std::int64_t> owner = workspaces_.owner(id);
         if ((owner && *owner != workspaces_.current()) || otherSpace_.contains(id)) {
             continue;
@@ -228,7 +218,7 @@ std::optional<SwitcherModel> TilerController::makeSwitcher(bool forward) const {
     if (items.empty()) {
         return std::nullopt;
     }
-    return SwitcherModel(std::move(items), recency_, order, lastFocusedID_, !forward);
+    return SwitcherModel(std::move(items), windows_.recency(), order, hover_.lastFocused(), !forward);
 }
 
 std::string TilerController::displayName(const std::string& displayKey) const {
@@ -242,6 +232,15 @@ std::string TilerController::displayName(const std::string& displayKey) const {
         return "This screen";
     }
     return "Screen " + std::to_string(match - displays.begin() + 1);
+}
+
+std::optional<std::string> TilerController::boardKeyOf(WindowId window) const {
+    for (const auto& [key, board] : boards_) {
+        if (board.contains(window)) {
+            return key;
+        }
+    }
+    return std::nullopt;
 }
 
 bool TilerController::isCleanSpace(const std::string& displayKey) const {

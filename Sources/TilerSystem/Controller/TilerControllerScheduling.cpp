@@ -40,7 +40,7 @@ void TilerController::scheduleSettleLook() {
 }
 
 void TilerController::watcherChanged() {
-    noteHeldButton();
+    hands_.noteChange(now(), [this] { return platform_.input.pressedMouseButtons() != 0; });
     scheduleReconcile(watcherDelay);
 }
 

@@ -29,7 +29,7 @@ void TilerController::writeStatus() {
             workspaceWindows.push_back(workspace.windows);
         }
         nlohmann::json parked = nlohmann::json::array();
-        for (const auto& [id, frame] : parked_) {
+        for (const auto& [id, frame] : parking_.frames()) {
             parked.push_back(id);
         }
         nlohmann::json screenApps = nlohmann::json::array();
@@ -58,7 +58,7 @@ void TilerController::writeStatus() {
             {"workspaceNames", workspaceNames()},
             {"systemShortcuts", systemShortcuts_.size()},
             {"clean", cleanSpace_.size()},
-            {"fitNotes", fitNotes_.size()},
+            {"fitNotes", fits_.notes().size()},
             {"lastNotice", lastNoticeText_.value_or("")},
             {"screenApps", screenApps},
             {"apps", running},

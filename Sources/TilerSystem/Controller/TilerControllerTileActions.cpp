@@ -70,8 +70,8 @@ void TilerController::tileAction(const TileAction& action, const std::string& di
         finish();
         break;
     case TileAction::Kind::floatApp: {
-        const auto entry = entries_.find(front);
-        if (entry == entries_.end()) {
+        const auto entry = windows_.entries().find(front);
+        if (entry == windows_.entries().end()) {
             persist();
             break;
         }
@@ -100,7 +100,7 @@ void TilerController::tileAction(const TileAction& action, const std::string& di
         if (!canDim()) {
             persist();
             announceNoDimming(key);
-        } else if (settings_.dimOthers && lastFocusedID_ == front) {
+        } else if (settings_.dimOthers && hover_.lastFocused() == front) {
             update([](TilerSettings& settings) { settings.dimOthers = false; });
         } else {
             const bool alreadyOn = settings_.dimOthers;

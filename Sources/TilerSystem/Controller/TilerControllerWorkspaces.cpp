@@ -67,10 +67,10 @@ void TilerController::switchWorkspace(std::int64_t index) {
 }
 
 void TilerController::sendFocusedToWorkspace(std::int64_t index) {
-    if (!lastFocusedID_) {
+    if (!hover_.lastFocused()) {
         return;
     }
-    if (const auto change = workspaces_.send(*lastFocusedID_, index)) {
+    if (const auto change = workspaces_.send(*hover_.lastFocused(), index)) {
         apply(*change);
     }
 }
@@ -103,19 +103,16 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
     // last, the one focused most recently the very last, so that it keeps the focus.
     std::vector<WindowId> show = change.show;
     const auto minimizedFrom = std::stable_partition(
-        show.begin(), show.end(), [this](WindowId id) { return !parkedMinimized_.contains(id); });
+        show.begin(), show.end(), [this](WindowId id) { return !parking_.isMinimized(id); });
     const auto age = [this](WindowId id) {
-        return std::find(recency_.begin(), recency_.end(), id) - recency_.begin();
+        const std::vector<WindowId>& recency = windows_.recency();
+        return std::find(recency.begin(), recency.end(), id) - recency.begin();
     };
     std::stable_sort(minimizedFrom, show.end(), [&age](WindowId a, WindowId b) { return age(a) > age(b); });
     for (const WindowId id : show) {
-        const auto record = parked_.find(id);
-        if (record == parked_.end()) {
-            continue;
+        if (const std::optional<TileRect> frame = parking_.take(id)) {
+            unpark(id, *frame, screens());
         }
-        const TileRect frame = record->second;
-        parked_.erase(record);
-        unpark(id, frame, screens());
     }
     for (const auto& [key, board] : boards_) {
         pending_.insert(key);
@@ -124,8 +121,8 @@ void TilerController::apply(const WorkspaceSet::Switch& change) {
 }
 
 void TilerController::park(WindowId window, const std::function<const std::vector<DisplayInfo>&()>& screens) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end() || parked_.contains(window)) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end() || parking_.isParked(window)) {
         return;
     }
     const auto frame = entry->second.ax.frame(platform_);
@@ -137,10 +134,7 @@ void TilerController::park(WindowId window, const std::function<const std::vecto
     if (!point) {
         return;
     }
-    parked_[window] = *frame;
-    if (unminimizeOnReturn_.erase(window) != 0) {
-        parkedMinimized_.insert(window);
-    }
+    parking_.park(window, *frame);
     // Marked before it moves: however this copy ends from here on, the next one brings the window back.
     markParked(window);
     for (auto& [key, board] : boards_) {
@@ -152,8 +146,8 @@ void TilerController::park(WindowId window, const std::function<const std::vecto
 }
 
 void TilerController::hideIfStillShown(WindowId window, const std::vector<DisplayInfo>& displays) {
-    const auto entry = entries_.find(window);
-    if (entry == entries_.end() || parkedMinimized_.contains(window)) {
+    const auto entry = windows_.entries().find(window);
+    if (entry == windows_.entries().end() || parking_.isMinimized(window)) {
         return;
     }
     // A window manager may pull a window back until a corner of it shows on a screen: minimised, it shows
@@ -165,24 +159,22 @@ void TilerController::hideIfStillShown(WindowId window, const std::vector<Displa
         return;
     }
     if (!entry->second.ax.isMinimized(platform_) && entry->second.ax.setMinimized(platform_, true)) {
-        parkedMinimized_.insert(window);
+        parking_.minimizedInPlace(window);
         markParked(window);
     }
 }
 
 void TilerController::markParked(WindowId window) {
-    const auto entry = entries_.find(window);
-    const auto frame = parked_.find(window);
-    if (entry == entries_.end() || frame == parked_.end()) {
+    const auto entry = windows_.entries().find(window);
+    const std::optional<ParkMark> mark = parking_.mark(window);
+    if (entry == windows_.entries().end() || !mark) {
         return;
     }
-    const TileRect& was = frame->second;
-    platform_.parkMarks.setParkMark(
-        entry->second.ax.element, {{was.x, was.y, was.width, was.height}, parkedMinimized_.contains(window)});
+    platform_.parkMarks.setParkMark(entry->second.ax.element, *mark);
 }
 
 void TilerController::unmarkParked(WindowId window) {
-    if (const auto entry = entries_.find(window); entry != entries_.end()) {
+    if (const auto entry = windows_.entries().find(window); entry != windows_.entries().end()) {
         platform_.parkMarks.clearParkMark(entry->second.ax.element);
     }
 }
@@ -207,7 +199,7 @@ void TilerController::putBackOrphans() {
 }
 
 void TilerController::repark() {
-    if (parked_.empty()) {
+    if (parking_.frames().empty()) {
         return;
     }
     // A screen that arrived to the right of the parking corner, or one reaching further down, would show
@@ -217,8 +209,9 @@ void TilerController::repark() {
     if (!point) {
         return;
     }
-    for (const auto& [id, frame] : parked_) {
-        if (const auto entry = entries_.find(id); entry != entries_.end() && !parkedMinimized_.contains(id)) {
+    for (const auto& [id, frame] : parking_.frames()) {
+        if (const auto entry = windows_.entries().find(id);
+            entry != windows_.entries().end() && !parking_.isMinimized(id)) {
             entry->second.ax.setPosition(platform_, point->first, point->second);
             hideIfStillShown(id, displays);
         }
@@ -227,13 +220,12 @@ void TilerController::repark() {
 
 void TilerController::unpark(WindowId window, const TileRect& frame,
                              const std::vector<DisplayInfo>& displays) {
-    const bool minimized = parkedMinimized_.erase(window) != 0;
-    seenMinimized_.erase(window);
-    if (const auto entry = entries_.find(window); entry != entries_.end()) {
+    const bool minimized = parking_.release(window);
+    if (const auto entry = windows_.entries().find(window); entry != windows_.entries().end()) {
         // One left minimised till its desktop shows keeps its mark till then.
         const bool waits = minimized && livesElsewhere(entry->second);
         if (waits) {
-            unminimizeOnReturn_.insert(window);
+            parking_.waitForReturn(window);
         } else if (minimized) {
             entry->second.ax.setMinimized(platform_, false);
         }
@@ -244,26 +236,9 @@ void TilerController::unpark(WindowId window, const TileRect& frame,
     }
 }
 
-bool TilerController::wasBroughtBack(WindowId window, const AXWindow& ax, bool focused) {
-    if (!parked_.contains(window)) {
-        return false;
-    }
-    // Restored only once it was seen minimised: a manager may take the request and minimise nothing.
-    bool restored = false;
-    if (parkedMinimized_.contains(window)) {
-        if (ax.isMinimized(platform_)) {
-            seenMinimized_.insert(window);
-        } else {
-            restored = seenMinimized_.contains(window);
-        }
-    }
-    // Focused where it was not before: a window parked with the focus may keep it where no manager moves it.
-    return restored || (focused && lastFocusedID_ != window);
-}
-
 void TilerController::showWorkspaceOf(WindowId window) {
     const std::optional<std::int64_t> owner = workspaces_.owner(window);
-    if (!owner || *owner == workspaces_.current() || !parked_.contains(window)) {
+    if (!owner || *owner == workspaces_.current() || !parking_.isParked(window)) {
         return;
     }
     log_.log(LogLevel::info, "a parked window was brought back: its workspace shows");
@@ -276,9 +251,9 @@ void TilerController::syncParking() {
     for (std::size_t index = 0; index < all.size(); ++index) {
         const bool isCurrent = static_cast<std::int64_t>(index) == workspaces_.current();
         for (const WindowId id : all[index].windows) {
-            if (isCurrent && parked_.contains(id)) {
+            if (isCurrent && parking_.isParked(id)) {
                 change.show.push_back(id);
-            } else if (!isCurrent && !parked_.contains(id)) {
+            } else if (!isCurrent && !parking_.isParked(id)) {
                 change.hide.push_back(id);
             }
         }
@@ -287,8 +262,7 @@ void TilerController::syncParking() {
 }
 
 void TilerController::unparkAll() {
-    const std::map<WindowId, TileRect> records = std::move(parked_);
-    parked_.clear();
+    const std::map<WindowId, TileRect> records = parking_.takeAll();
     if (records.empty()) {
         return;
     }
@@ -297,8 +271,8 @@ void TilerController::unparkAll() {
         unpark(id, frame, displays);
     }
     // Nothing will see their desktop show again: they are restored where they are.
-    for (const WindowId id : std::exchange(unminimizeOnReturn_, {})) {
-        if (const auto entry = entries_.find(id); entry != entries_.end()) {
+    for (const WindowId id : parking_.takeWaiting()) {
+        if (const auto entry = windows_.entries().find(id); entry != windows_.entries().end()) {
             entry->second.ax.setMinimized(platform_, false);
         }
         unmarkParked(id);
