@@ -126,6 +126,11 @@ TEST_F(ControllerLayoutTest, AWindowThatCannotFitRaisesTheOverlapNoticeOnceAMinu
     controller().setEnabled(true); // lays every screen out again
     advance(2);
     EXPECT_EQ(notices().size(), 1u);
+    const std::vector<std::string> logged = logLines(LogLevel::notice);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(),
+                         "1 window(s) need more room than their tile: they overlap a neighbour"),
+              1)
+        << "logged once while the same window overlaps";
     advance(60);
     controller().setEnabled(true);
     advance(2);

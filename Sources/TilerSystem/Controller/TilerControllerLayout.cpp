@@ -84,9 +84,13 @@ void TilerController::layout(const DisplayInfo& display) {
     if (!fit.overlapping.empty()) {
         const std::vector<std::string> names = appNames(fit.overlapping);
         notify(FitNotice::overlapTitle, FitNotice::overlap(names), overlapRepeat);
-        fits_.setNote(key, FitNotice::overlapNote(names));
-        log_.notice(std::to_string(fit.overlapping.size()) +
-                    " window(s) need more room than their tile: they overlap a neighbour");
+        std::string note = FitNotice::overlapNote(names);
+        // Said once while the same windows overlap, not at every layout of the screen.
+        if (fits_.note(key) != note) {
+            log_.notice(std::to_string(fit.overlapping.size()) +
+                        " window(s) need more room than their tile: they overlap a neighbour");
+        }
+        fits_.setNote(key, std::move(note));
     } else {
         fits_.clearNote(key);
         if (!fit.heldLineBack.empty() && hands_.draggedDividerWithin(key, current, dividerRecent)) {
