@@ -136,6 +136,26 @@ private:
         bool minimized = false;
         bool operator==(const Seen&) const = default;
     };
+    // All the desktop holds of one window: a client the list names, or one the server spoke of.
+    struct Record {
+        // What was read of it, until the server says it changed.
+        std::optional<X11Client> read;
+        xcb_window_t frame = XCB_WINDOW_NONE; // the root's child that holds it, once looked for
+        std::optional<std::size_t> position;  // where `windows_` holds it
+        std::optional<Seen> seen;             // as the last notices told of it
+        std::optional<Decoration> decoration;
+        // A property changed that leaves the list as it is: read again when looked at.
+        bool changed = false;
+        // The server spoke of it since the list was last read: what a read under way brings is not kept.
+        bool spokenOf = false;
+        bool awaited = false; // passed over until it carries WM_CLASS (or WM_STATE under a manager)
+        bool moved = false;   // its frame was configured since the last notices
+        bool holdsNothing() const {
+            return !read && frame == XCB_WINDOW_NONE && !position && !seen && !decoration && !changed &&
+                   !spokenOf && !awaited && !moved;
+        }
+    };
+    Record* record(xcb_window_t window);
 
     std::unique_ptr<X11Connection> connection_;
     Listener listener_;
@@ -144,27 +164,19 @@ private:
     xcb_window_t wmCheck_ = XCB_WINDOW_NONE;
     std::vector<X11Window> windows_;
     std::optional<std::uint32_t> currentDesktop_;
-    std::map<xcb_window_t, std::size_t> index_;
-    std::map<xcb_window_t, xcb_window_t> frameToClient_;
-    std::set<xcb_window_t> awaited_; // passed over until they carry WM_CLASS (or WM_STATE under a manager)
+    std::map<xcb_window_t, Record> records_;
+    std::map<xcb_window_t, xcb_window_t> frameToClient_; // of the windows listed in `windows_`
     X11FrameCache frames_;
-    std::map<xcb_window_t, Decoration> decorations_;
     // Per manager (its check window): whether it takes _NET_MOVERESIZE_WINDOW, and whether it answers
     // _NET_REQUEST_FRAME_EXTENTS; asked once.
     std::optional<std::pair<xcb_window_t, bool>> moveResizeSupport_;
     std::optional<std::pair<xcb_window_t, bool>> answersRequests_;
     bool stale_ = true;        // everything is read afresh
     bool listChanged_ = false; // the list is read again, and the windows the server spoke of since
-    // What was read of each window the list names, until the server says it changed.
-    std::map<xcb_window_t, X11Client> known_;
-    std::map<xcb_window_t, xcb_window_t> knownFrames_; // client to the root's child that holds it
-    // Listed clients with a property changed that leaves the list as it is: read again when looked at.
-    std::set<xcb_window_t> changedClients_;
-    std::set<xcb_window_t> readingAgain_;
+    bool anyChanged_ = false;  // some record may be `changed`
+    bool anyMoved_ = false;    // some record may have `moved`
     bool refreshing_ = false;
     bool structureChanged_ = false;
-    std::set<xcb_window_t> movedWindows_;
-    std::map<xcb_window_t, Seen> seen_;
     std::vector<std::int32_t> processOrder_;
     std::set<std::int32_t> seenProcesses_;
     std::set<std::int32_t> notifiedProcesses_;

@@ -61,9 +61,9 @@ std::optional<X11Rect> X11Desktop::outerFrame(xcb_window_t client, X11Failure* f
 
 std::optional<X11Desktop::Decoration> X11Desktop::decoration(xcb_window_t client, xcb_window_t frame,
                                                              X11Failure* failure) {
-    if (const auto known = decorations_.find(client);
-        known != decorations_.end() && known->second.frame == frame) {
-        return known->second;
+    if (const Record* known = record(client);
+        known != nullptr && known->decoration && known->decoration->frame == frame) {
+        return known->decoration;
     }
     auto& c = *connection_;
     // One batch: the frame and the client as the server holds them at one moment.
@@ -84,7 +84,7 @@ std::optional<X11Desktop::Decoration> X11Desktop::decoration(xcb_window_t client
     decor.frame = frame;
     decor.border = inner->border_width;
     if (frame == client) {
-        decorations_[client] = decor;
+        records_[client].decoration = decor;
         return decor;
     }
     if (outer->width < inner->width || outer->height < inner->height) {
@@ -114,7 +114,7 @@ std::optional<X11Desktop::Decoration> X11Desktop::decoration(xcb_window_t client
     } else {
         decor.left = x, decor.top = y, decor.right = right, decor.bottom = bottom;
     }
-    decorations_[client] = decor;
+    records_[client].decoration = decor;
     return decor;
 }
 
@@ -211,7 +211,9 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
                    {XCB_EWMH_WM_STATE_REMOVE, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
                     ewmh._NET_WM_STATE_MAXIMIZED_HORZ, sourcePager, 0});
         // Its decorations change as it is restored.
-        decorations_.erase(client);
+        if (Record* restored = record(client)) {
+            restored->decoration.reset();
+        }
     }
     const std::optional<X11Rect> visible = outerFrame(client, &failure);
     if (!visible) {
