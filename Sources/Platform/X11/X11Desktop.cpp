@@ -84,6 +84,8 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     }
     case XCB_UNMAP_NOTIFY: {
         const xcb_window_t window = reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window;
+        // The focus of a window that goes leaves with it.
+        forgetActive();
         frames_.changed(window, event.full_sequence);
         readAgain(window);
         break;
@@ -96,6 +98,7 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     }
     case XCB_DESTROY_NOTIFY: {
         const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+        forgetActive();
         frames_.changed(destroyed.window, event.full_sequence);
         if (destroyed.window == wmCheck_) {
             hasWindowManager_.reset();
@@ -147,10 +150,12 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
                 listChanged_ = structureChanged_ = desktopSwitched_ = true;
                 knownWorkArea_.reset();
             } else if (property.atom == atoms._NET_SUPPORTING_WM_CHECK) {
+                forgetActive();
                 hasWindowManager_.reset();
                 knownWorkArea_.reset();
                 stale_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_ACTIVE_WINDOW) {
+                forgetActive();
                 structureChanged_ = true;
             } else if (property.atom == atoms._NET_WORKAREA) {
                 screensChanged_ = true;
@@ -170,7 +175,11 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         break;
     }
     case XCB_FOCUS_IN:
+        forgetActive();
         structureChanged_ = true;
+        break;
+    case XCB_FOCUS_OUT:
+        forgetActive();
         break;
     default:
         if (connection_->randrEventBase() != 0 &&
@@ -325,6 +334,8 @@ void X11Desktop::refresh() {
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
     const bool stale = std::exchange(stale_, false);
+    // Without a manager the focus names a client only once the list holds it.
+    forgetActive();
     listChanged_ = anyChanged_ = false;
     for (auto& [window, known] : records_) {
         if (stale) {
@@ -658,9 +669,31 @@ void X11Desktop::noticeChanges() {
     }
 }
 
+void X11Desktop::forgetActive() {
+    knownActive_.reset();
+    ++activeForgotten_;
+}
+
 std::optional<xcb_window_t> X11Desktop::activeWindow() {
+    // Reads the events that arrived, which may drop the window kept.
+    const bool managed = hasWindowManager();
+    if (knownActive_) {
+        return *knownActive_;
+    }
+    const std::uint64_t mark = activeForgotten_;
+    std::optional<xcb_window_t> active = readActiveWindow(managed);
+    // The read takes in the events that came with its replies, and they may be newer than the replies (the
+    // manager sets the focus, we read its old active window, then it names the new one): kept only when
+    // none of them said the active window changed.
+    if (activeForgotten_ == mark) {
+        knownActive_ = active;
+    }
+    return active;
+}
+
+std::optional<xcb_window_t> X11Desktop::readActiveWindow(bool managed) {
     auto& c = *connection_;
-    if (hasWindowManager()) {
+    if (managed) {
         auto active = cardinals(c, c.root(), c.ewmh()._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1);
         if (active.empty() || active[0] == XCB_WINDOW_NONE) {
             return std::nullopt;

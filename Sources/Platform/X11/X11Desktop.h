@@ -129,6 +129,9 @@ private:
     std::optional<Decoration> decoration(xcb_window_t client, xcb_window_t frame, X11Failure* failure);
     // Whether the manager running now takes _NET_MOVERESIZE_WINDOW.
     bool takesMoveResize();
+    std::optional<xcb_window_t> readActiveWindow(bool managed);
+    // An event said the active window may have changed.
+    void forgetActive();
 
     struct Seen {
         std::int32_t pid = 0;
@@ -181,6 +184,9 @@ private:
     std::set<std::int32_t> seenProcesses_;
     std::set<std::int32_t> notifiedProcesses_;
     std::optional<xcb_window_t> lastActive_;
+    // The active window as last read, until a focus or active-window event says it may have changed.
+    std::optional<std::optional<xcb_window_t>> knownActive_;
+    std::uint64_t activeForgotten_ = 0; // how often `knownActive_` was dropped
     // The last active window of another process.
     std::optional<xcb_window_t> lastForeignActive_;
     std::vector<X11Strut> struts_; // as last announced

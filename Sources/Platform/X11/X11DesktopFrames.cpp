@@ -331,11 +331,13 @@ std::optional<X11Failure> X11Desktop::activate(xcb_window_t client) {
             wmRoundTrip();
         }
         structureChanged_ = true;
+        forgetActive();
         return std::nullopt;
     }
     std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c.xcb(), client, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     structureChanged_ = true;
+    forgetActive();
     return c.check(
         xcb_set_input_focus_checked(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, client, XCB_CURRENT_TIME));
 }
