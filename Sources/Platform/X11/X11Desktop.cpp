@@ -143,17 +143,19 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         if (known != nullptr && property.atom == atoms._NET_FRAME_EXTENTS) {
             known->decoration.reset();
         }
-        if (property.window == connection_->root()) {
+        const bool checkChanged = property.atom == atoms._NET_SUPPORTING_WM_CHECK &&
+                                  (property.window == connection_->root() || property.window == wmCandidate_);
+        if (checkChanged) {
+            forgetActive();
+            hasWindowManager_.reset();
+            knownWorkArea_.reset();
+            stale_ = structureChanged_ = true;
+        } else if (property.window == connection_->root()) {
             if (property.atom == atoms._NET_CLIENT_LIST || property.atom == atoms._NET_CLIENT_LIST_STACKING) {
                 listChanged_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_CURRENT_DESKTOP) {
                 listChanged_ = structureChanged_ = desktopSwitched_ = true;
                 knownWorkArea_.reset();
-            } else if (property.atom == atoms._NET_SUPPORTING_WM_CHECK) {
-                forgetActive();
-                hasWindowManager_.reset();
-                knownWorkArea_.reset();
-                stale_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_ACTIVE_WINDOW) {
                 forgetActive();
                 structureChanged_ = true;
@@ -218,19 +220,20 @@ bool X11Desktop::hasWindowManager() {
     }
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
-    wmCheck_ = XCB_WINDOW_NONE;
+    wmCheck_ = wmCandidate_ = XCB_WINDOW_NONE;
     auto check = cardinals(c, c.root(), ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
     bool valid = false;
     if (!check.empty() && check[0] != XCB_WINDOW_NONE) {
+        // Selected before the read: its end, or a manager still starting that names it only later, is
+        // then an event. A "no" is kept until the root or this window says otherwise.
+        wmCandidate_ = check[0];
+        std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c.xcb(), wmCandidate_, XCB_CW_EVENT_MASK, &events);
         // A manager that quit leaves the property behind, naming a window that no longer exists.
         auto own = cardinals(c, check[0], ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
         valid = !own.empty() && own[0] == check[0];
         if (valid) {
             wmCheck_ = check[0];
-            std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-            xcb_change_window_attributes(c.xcb(), wmCheck_, XCB_CW_EVENT_MASK, &events);
-            // It may have died between the read and the selection: look once more.
-            valid = !cardinals(c, check[0], ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1).empty();
         }
     }
     hasWindowManager_ = valid;
@@ -348,10 +351,6 @@ void X11Desktop::refresh() {
         }
         known.spokenOf = false;
     }
-    // A manager caught while it starts up may not have looked like one: ask again rather than trust a no.
-    if (hasWindowManager_ == false) {
-        hasWindowManager_.reset();
-    }
     const bool managed = hasWindowManager();
     std::vector<xcb_window_t> ids;
     std::optional<std::uint32_t> currentDesktop;
@@ -379,7 +378,22 @@ void X11Desktop::refresh() {
             currentDesktop = d[0];
         }
     } else {
-        ids = X11Clients::clientsInFrames(c, X11Clients::rootChildren(c));
+        // A client read before and unchanged since is its own top-level: only the others are looked into.
+        ids = X11Clients::rootChildren(c);
+        std::vector<std::size_t> unknownAt;
+        std::vector<xcb_window_t> unknown;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const Record* known = record(ids[i]);
+            if (known == nullptr || !known->read || known->frame != ids[i] ||
+                !(known->read->hasClass || known->read->wmState)) {
+                unknownAt.push_back(i);
+                unknown.push_back(ids[i]);
+            }
+        }
+        const std::vector<xcb_window_t> inside = X11Clients::clientsInFrames(c, unknown);
+        for (std::size_t k = 0; k < unknownAt.size(); ++k) {
+            ids[unknownAt[k]] = inside[k];
+        }
     }
     currentDesktop_ = currentDesktop;
 

@@ -165,6 +165,7 @@ private:
     xcb_window_t probe_ = XCB_WINDOW_NONE; // an unmapped window of ours for window-manager round trips
     std::optional<bool> hasWindowManager_;
     xcb_window_t wmCheck_ = XCB_WINDOW_NONE;
+    xcb_window_t wmCandidate_ = XCB_WINDOW_NONE; // what the root names as the manager's check window
     std::vector<X11Window> windows_;
     std::optional<std::uint32_t> currentDesktop_;
     std::map<xcb_window_t, Record> records_;
