@@ -610,6 +610,11 @@ void X11Desktop::noticeChanges() {
                           geometry->height + 2 * geometry->border_width};
             frames_.store(w->frame, frame, cookie.sequence);
             now[w->client.window].frame = frame;
+            // A window that is its own frame has only its border around it: the first write needs no read.
+            if (Record& known = records_.at(w->client.window);
+                w->frame == w->client.window && !known.decoration) {
+                known.decoration = Decoration{.frame = w->frame, .border = geometry->border_width};
+            }
         }
     }
     for (const auto& [window, seen] : now) {
