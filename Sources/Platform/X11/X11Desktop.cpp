@@ -214,7 +214,7 @@ void X11Desktop::processPendingEvents() {
 }
 
 bool X11Desktop::hasWindowManager() {
-    connection_->readAvailable();
+    connection_->takeQueuedEvents();
     if (hasWindowManager_) {
         return *hasWindowManager_;
     }
@@ -512,7 +512,7 @@ void X11Desktop::refresh() {
 }
 
 const std::vector<X11Window>& X11Desktop::windows() {
-    connection_->readAvailable();
+    connection_->takeQueuedEvents();
     if (!stale_ && !listChanged_ && anyChanged_) {
         rereadChanged();
     }
@@ -750,7 +750,7 @@ std::optional<xcb_window_t> X11Desktop::frontWindow() {
 }
 
 std::vector<X11Monitor> X11Desktop::monitors() {
-    connection_->readAvailable();
+    connection_->takeQueuedEvents();
     if (!knownMonitors_) {
         knownMonitors_ = X11Monitors::read(*connection_);
     }
@@ -816,7 +816,7 @@ std::vector<X11Strut> X11Desktop::readStruts() {
 }
 
 std::optional<X11Rect> X11Desktop::workArea() {
-    connection_->readAvailable();
+    connection_->takeQueuedEvents();
     if (!knownWorkArea_) {
         knownWorkArea_ = readWorkArea();
     }
