@@ -137,6 +137,9 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     case XCB_PROPERTY_NOTIFY: {
         const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (property.window == probe_) {
+            if (property.atom == atoms._NET_FRAME_EXTENTS) {
+                extentsAnswered();
+            }
             break;
         }
         Record* known = record(property.window);
@@ -234,6 +237,7 @@ bool X11Desktop::hasWindowManager() {
         valid = !own.empty() && own[0] == check[0];
         if (valid) {
             wmCheck_ = check[0];
+            askForExtents();
         }
     }
     hasWindowManager_ = valid;

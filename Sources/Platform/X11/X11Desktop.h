@@ -5,6 +5,7 @@
 #include "Platform/X11/X11FrameCache.h"
 #include "Platform/X11/X11Monitors.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -109,6 +110,8 @@ private:
     void watch(xcb_window_t window);
     void noticeChanges();
     bool wmRoundTrip();
+    void askForExtents();
+    void extentsAnswered();
     void forgetFrame(xcb_window_t client);
     std::optional<X11Failure> restackOnTop(xcb_window_t client);
     // The geometry of a child of the root, borders included: known from the server's last word on it
@@ -175,6 +178,9 @@ private:
     // _NET_REQUEST_FRAME_EXTENTS; asked once.
     std::optional<std::pair<xcb_window_t, bool>> moveResizeSupport_;
     std::optional<std::pair<xcb_window_t, bool>> answersRequests_;
+    // The first such request goes out when a manager is found, and its answer is taken as it comes: the
+    // first round trip does not wait for a manager that had its time to answer and did not.
+    std::optional<std::pair<xcb_window_t, std::chrono::steady_clock::time_point>> extentsAsked_;
     bool stale_ = true;        // everything is read afresh
     bool listChanged_ = false; // the list is read again, and the windows the server spoke of since
     bool anyChanged_ = false;  // some record may be `changed`

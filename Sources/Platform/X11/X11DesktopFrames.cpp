@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace brivola {
@@ -164,12 +165,50 @@ std::optional<X11Rect> X11Desktop::topLevelFrame(xcb_window_t topLevel, X11Failu
     return rect;
 }
 
+void X11Desktop::askForExtents() {
+    if ((answersRequests_ && answersRequests_->first == wmCheck_) ||
+        (extentsAsked_ && extentsAsked_->first == wmCheck_)) {
+        return;
+    }
+    auto& c = *connection_;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe_;
+    message.type = c.ewmh()._NET_REQUEST_FRAME_EXTENTS;
+    xcb_send_event(c.xcb(), 0, c.root(), toRoot, reinterpret_cast<const char*>(&message));
+    xcb_flush(c.xcb());
+    extentsAsked_ = std::pair{wmCheck_, std::chrono::steady_clock::now()};
+}
+
+void X11Desktop::extentsAnswered() {
+    if (extentsAsked_ &&
+        (!answersRequests_ || answersRequests_->first != extentsAsked_->first || !answersRequests_->second)) {
+        answersRequests_ = std::pair{extentsAsked_->first, true};
+    }
+}
+
 bool X11Desktop::wmRoundTrip() {
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
+    const bool known = answersRequests_ && answersRequests_->first == wmCheck_;
     // Some managers never answer (KWin, fvwm): waiting for them would stop every call for the whole limit.
-    if (answersRequests_ && answersRequests_->first == wmCheck_ && !answersRequests_->second) {
+    if (known && !answersRequests_->second) {
         return c.sync();
+    }
+    constexpr auto limit = std::chrono::milliseconds(250);
+    auto wait = limit;
+    int needed = 1;
+    if (!known && extentsAsked_ && extentsAsked_->first == wmCheck_) {
+        // Still no answer to the request sent when the manager was found: it has had its time, or what is
+        // left of it, and ours is answered after that one.
+        const auto waited = std::chrono::steady_clock::now() - extentsAsked_->second;
+        if (waited >= limit) {
+            answersRequests_ = std::pair{wmCheck_, false};
+            return c.sync();
+        }
+        wait = std::chrono::ceil<std::chrono::milliseconds>(limit - waited);
+        needed = 2;
     }
     // A manager handles its clients' messages in order: once it answers a frame-extents request for our
     // probe window, it has acted on everything we sent before.
@@ -179,15 +218,16 @@ bool X11Desktop::wmRoundTrip() {
     }
     const xcb_window_t probe = probe_;
     const xcb_atom_t extents = ewmh._NET_FRAME_EXTENTS;
+    int answers = 0;
     const bool answered = c.waitForEvent(
-        [probe, extents](const xcb_generic_event_t& event) {
+        [probe, extents, needed, &answers](const xcb_generic_event_t& event) {
             if (eventType(event) != XCB_PROPERTY_NOTIFY) {
                 return false;
             }
             const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-            return property.window == probe && property.atom == extents;
+            return property.window == probe && property.atom == extents && ++answers >= needed;
         },
-        std::chrono::milliseconds(250), mark);
+        wait, mark);
     // Asked once per manager: one that answered once is waited for again, one that did not never is.
     if (!answersRequests_ || answersRequests_->first != wmCheck_) {
         answersRequests_ = std::pair{wmCheck_, answered};
