@@ -217,7 +217,7 @@ void X11Desktop::processPendingEvents() {
 }
 
 bool X11Desktop::hasWindowManager() {
-    connection_->takeQueuedEvents();
+    connection_->readAvailable();
     if (hasWindowManager_) {
         return *hasWindowManager_;
     }
@@ -358,6 +358,8 @@ void X11Desktop::refresh() {
     const bool managed = hasWindowManager();
     std::vector<xcb_window_t> ids;
     std::optional<std::uint32_t> currentDesktop;
+    // Without a manager the root's child each client was found in.
+    std::map<xcb_window_t, xcb_window_t> foundIn;
     if (managed) {
         auto stacking =
             xcb_get_property(c.xcb(), 0, c.root(), ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, 0, 4096);
@@ -397,6 +399,7 @@ void X11Desktop::refresh() {
         const std::vector<xcb_window_t> inside = X11Clients::clientsInFrames(c, unknown);
         for (std::size_t k = 0; k < unknownAt.size(); ++k) {
             ids[unknownAt[k]] = inside[k];
+            foundIn[inside[k]] = unknown[k];
         }
     }
     currentDesktop_ = currentDesktop;
@@ -465,7 +468,13 @@ void X11Desktop::refresh() {
         }
     }
     for (const xcb_window_t id : kept) {
-        if (records_.at(id).frame == XCB_WINDOW_NONE) {
+        Record& known = records_.at(id);
+        if (known.frame != XCB_WINDOW_NONE) {
+            continue;
+        }
+        if (const auto top = foundIn.find(id); top != foundIn.end()) {
+            known.frame = top->second;
+        } else {
             unframed.push_back(id);
         }
     }
@@ -516,7 +525,11 @@ void X11Desktop::refresh() {
 }
 
 const std::vector<X11Window>& X11Desktop::windows() {
-    connection_->takeQueuedEvents();
+    connection_->readAvailable();
+    return current();
+}
+
+const std::vector<X11Window>& X11Desktop::current() {
     if (!stale_ && !listChanged_ && anyChanged_) {
         rereadChanged();
     }
@@ -527,7 +540,10 @@ const std::vector<X11Window>& X11Desktop::windows() {
 }
 
 const X11Window* X11Desktop::window(xcb_window_t client) {
-    windows();
+    // Asked for every attribute of every window: what the socket brought when it was last read will do,
+    // where reading it again would cost a failed read each.
+    connection_->takeQueuedEvents();
+    current();
     const Record* known = record(client);
     return known != nullptr && known->position ? &windows_[*known->position] : nullptr;
 }
@@ -754,7 +770,7 @@ std::optional<xcb_window_t> X11Desktop::frontWindow() {
 }
 
 std::vector<X11Monitor> X11Desktop::monitors() {
-    connection_->takeQueuedEvents();
+    connection_->readAvailable();
     if (!knownMonitors_) {
         knownMonitors_ = X11Monitors::read(*connection_);
     }
@@ -820,7 +836,7 @@ std::vector<X11Strut> X11Desktop::readStruts() {
 }
 
 std::optional<X11Rect> X11Desktop::workArea() {
-    connection_->takeQueuedEvents();
+    connection_->readAvailable();
     if (!knownWorkArea_) {
         knownWorkArea_ = readWorkArea();
     }

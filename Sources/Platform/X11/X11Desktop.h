@@ -100,6 +100,8 @@ private:
     void inspect(const xcb_generic_event_t& event);
     void handle(const xcb_generic_event_t& event);
     void refresh();
+    // The windows as the events taken so far leave them.
+    const std::vector<X11Window>& current();
     // The server said something of this window: it is read again, and the list with it.
     void readAgain(xcb_window_t window);
     void propertyChanged(xcb_window_t window, xcb_atom_t atom);
