@@ -85,6 +85,63 @@ TEST_P(X11Stacking, RaiseAndFocusReorderTheOnScreenList) {
     EXPECT_EQ(x.backend->workspace().frontmostApp()->pid, first);
 }
 
+// The active window is kept between readings: a focus change another program makes (a pager's request to
+// the manager, or a plain focus change without one) must show in the next reading all the same. The
+// manager sets the focus before it names the new active window, so a reading may fall between the two:
+// several rounds give that a chance to happen.
+TEST_P(X11Stacking, TheFrontmostAppFollowsFocusChangesOfOtherPrograms) {
+    pid_t first = x.start({"xlogo", "-geometry", "300x300+100+100"});
+    pid_t second = x.start({"xlogo", "-geometry", "300x300+200+150"});
+    auto& c = x.server.connection();
+    const auto focus = [&](pid_t pid) {
+        const xcb_window_t window = x.backend->desktop().listedWindows(pid).at(0);
+        if (GetParam()) {
+            xcb_ewmh_request_change_active_window(&c.ewmh(), 0, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                                  XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+        } else {
+            xcb_set_input_focus(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        }
+        EXPECT_TRUE(c.sync());
+    };
+    for (int round = 0; round < 8; ++round) {
+        for (pid_t pid : {first, second}) {
+            focus(pid);
+            ASSERT_TRUE(x.waitUntil([&] {
+                auto frontmost = x.backend->workspace().frontmostApp();
+                return frontmost && frontmost->pid == pid;
+            })) << "round "
+                << round << ", pid " << pid;
+        }
+    }
+}
+
+// Without a manager a window that takes the focus as it maps, before the desktop knows it, sends the desktop
+// no focus event: the focus must still be read once the window is listed.
+TEST_P(X11Stacking, AWindowFocusedAsItMapsIsActiveOnceListed) {
+    if (GetParam()) {
+        GTEST_SKIP() << "the manager maps and focuses windows itself";
+    }
+    const pid_t logo = x.start({"xlogo", "-geometry", "300x300+100+100"});
+    ASSERT_FALSE(x.backend->workspace().frontmostApp().has_value());
+    // A second window of the same app, as a toolkit maps one and focuses it.
+    auto& c = x.server.connection();
+    const xcb_window_t window = xcb_generate_id(c.xcb());
+    xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, window, c.root(), 500, 100, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, c.screen().root_visual, 0, nullptr);
+    const auto pid = static_cast<std::uint32_t>(logo);
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, c.ewmh()._NET_WM_PID, XCB_ATOM_CARDINAL, 32,
+                        1, &pid);
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, 12,
+                        "xlogo\0XLogo\0");
+    xcb_map_window(c.xcb(), window);
+    xcb_set_input_focus(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    ASSERT_TRUE(c.sync());
+    EXPECT_TRUE(x.waitUntil([&] {
+        auto frontmost = x.backend->workspace().frontmostApp();
+        return frontmost && frontmost->pid == logo;
+    }));
+}
+
 // The list is kept between readings: every change to a window must still show in the next one, opacity
 // included, here on a window of no application (the fixture's own, bypassing any manager).
 TEST_P(X11Stacking, TheListFollowsChangesToAWindowOfNoApplication) {

@@ -52,6 +52,26 @@ TEST(X11WindowManager, WindowsStayUsableWhenTheManagerQuitsOrStarts) {
     EXPECT_NEAR(frame.height, 540, 14);
 }
 
+// A manager that starts may name its check window on the root before the window names itself: the "no" read
+// in between lasts only until the check window is complete, with no other event to say so.
+TEST(X11WindowManager, AManagerWhoseCheckWindowIsCompletedLaterIsSeen) {
+    X11Harness x{{.windowManager = false}};
+    auto& c = x.server.connection();
+    const xcb_window_t check = xcb_generate_id(c.xcb());
+    xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, check, c.root(), -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t property = c.ewmh()._NET_SUPPORTING_WM_CHECK;
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, c.root(), property, XCB_ATOM_WINDOW, 32, 1, &check);
+    ASSERT_TRUE(c.sync());
+    ASSERT_TRUE(x.waitUntil([&] {
+        x.backend->desktop().processPendingEvents();
+        return !x.backend->desktop().hasWindowManager();
+    }));
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, check, property, XCB_ATOM_WINDOW, 32, 1, &check);
+    ASSERT_TRUE(c.sync());
+    EXPECT_TRUE(x.waitUntil([&] { return x.backend->desktop().hasWindowManager(); }));
+}
+
 // A manager that quits leaves its minimised windows mapped but marked iconic. One restored while no manager
 // runs reads as restored, and the next manager keeps it on screen instead of minimising it again.
 TEST(X11WindowManager, AWindowRestoredWhileNoManagerRunsStaysRestoredWhenOneStarts) {

@@ -96,6 +96,9 @@ public:
     void setQueuedHandler(std::function<void()> handler) { queuedHandler_ = std::move(handler); }
     // Reads what the server sent without blocking.
     void readAvailable();
+    // Takes the events that waits for replies have read already, without reading the socket: what is still
+    // there makes it readable for the loop.
+    void takeQueuedEvents() { takeEvents(xcb_poll_for_queued_event); }
     bool hasQueuedEvents() const { return !queue_.empty(); }
     // How many events and errors have been read so far. An answer kept from the server stays true while
     // this does not change and nothing the answer depends on changes silently.

@@ -56,7 +56,10 @@ X11Desktop::X11Desktop(std::unique_ptr<X11Connection> connection)
     notifiedProcesses_.insert(initial.begin(), initial.end());
     structureChanged_ = true;
     noticeChanges();
-    movedWindows_.clear();
+    for (auto& entry : records_) {
+        entry.second.moved = false;
+    }
+    anyMoved_ = false;
     desktopSwitched_ = screensChanged_ = false;
 }
 
@@ -79,6 +82,8 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     }
     case XCB_UNMAP_NOTIFY: {
         const xcb_window_t window = reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window;
+        // The focus of a window that goes leaves with it.
+        forgetActive();
         frames_.changed(window, event.full_sequence);
         readAgain(window);
         break;
@@ -91,6 +96,7 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
     }
     case XCB_DESTROY_NOTIFY: {
         const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+        forgetActive();
         frames_.changed(destroyed.window, event.full_sequence);
         if (destroyed.window == wmCheck_) {
             hasWindowManager_.reset();
@@ -120,41 +126,49 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
                 rootFrame_ = {0, 0, configure.width, configure.height};
             }
         } else if (auto it = frameToClient_.find(configure.window); it != frameToClient_.end()) {
-            movedWindows_.insert(it->second);
-        } else if (index_.count(configure.window) != 0) {
-            movedWindows_.insert(configure.window);
+            records_[it->second].moved = anyMoved_ = true;
+        } else if (Record* listed = record(configure.window); listed != nullptr && listed->position) {
+            listed->moved = anyMoved_ = true;
         }
         break;
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (property.window == probe_) {
+            if (property.atom == atoms._NET_FRAME_EXTENTS) {
+                extentsAnswered();
+            }
             break;
         }
-        if (property.atom == atoms._NET_FRAME_EXTENTS) {
-            decorations_.erase(property.window);
+        Record* known = record(property.window);
+        if (known != nullptr && property.atom == atoms._NET_FRAME_EXTENTS) {
+            known->decoration.reset();
         }
-        if (property.window == connection_->root()) {
+        const bool checkChanged = property.atom == atoms._NET_SUPPORTING_WM_CHECK &&
+                                  (property.window == connection_->root() || property.window == wmCandidate_);
+        if (checkChanged) {
+            forgetActive();
+            hasWindowManager_.reset();
+            knownWorkArea_.reset();
+            stale_ = structureChanged_ = true;
+        } else if (property.window == connection_->root()) {
             if (property.atom == atoms._NET_CLIENT_LIST || property.atom == atoms._NET_CLIENT_LIST_STACKING) {
                 listChanged_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_CURRENT_DESKTOP) {
                 listChanged_ = structureChanged_ = desktopSwitched_ = true;
                 knownWorkArea_.reset();
-            } else if (property.atom == atoms._NET_SUPPORTING_WM_CHECK) {
-                hasWindowManager_.reset();
-                knownWorkArea_.reset();
-                stale_ = structureChanged_ = true;
             } else if (property.atom == atoms._NET_ACTIVE_WINDOW) {
+                forgetActive();
                 structureChanged_ = true;
             } else if (property.atom == atoms._NET_WORKAREA) {
                 screensChanged_ = true;
                 knownWorkArea_.reset();
             }
-        } else if (awaited_.count(property.window) != 0) {
+        } else if (known != nullptr && known->awaited) {
             if (property.atom == XCB_ATOM_WM_CLASS || property.atom == connection_->atoms().wmState) {
                 readAgain(property.window);
             }
-        } else if (index_.count(property.window) != 0) {
+        } else if (known != nullptr && known->position) {
             propertyChanged(property.window, property.atom);
             if (property.atom == atoms._NET_WM_STRUT || property.atom == atoms._NET_WM_STRUT_PARTIAL) {
                 screensChanged_ = true;
@@ -164,7 +178,11 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         break;
     }
     case XCB_FOCUS_IN:
+        forgetActive();
         structureChanged_ = true;
+        break;
+    case XCB_FOCUS_OUT:
+        forgetActive();
         break;
     default:
         if (connection_->randrEventBase() != 0 &&
@@ -203,19 +221,21 @@ bool X11Desktop::hasWindowManager() {
     }
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
-    wmCheck_ = XCB_WINDOW_NONE;
+    wmCheck_ = wmCandidate_ = XCB_WINDOW_NONE;
     auto check = cardinals(c, c.root(), ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
     bool valid = false;
     if (!check.empty() && check[0] != XCB_WINDOW_NONE) {
+        // Selected before the read: its end, or a manager still starting that names it only later, is
+        // then an event. A "no" is kept until the root or this window says otherwise.
+        wmCandidate_ = check[0];
+        std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c.xcb(), wmCandidate_, XCB_CW_EVENT_MASK, &events);
         // A manager that quit leaves the property behind, naming a window that no longer exists.
         auto own = cardinals(c, check[0], ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1);
         valid = !own.empty() && own[0] == check[0];
         if (valid) {
             wmCheck_ = check[0];
-            std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-            xcb_change_window_attributes(c.xcb(), wmCheck_, XCB_CW_EVENT_MASK, &events);
-            // It may have died between the read and the selection: look once more.
-            valid = !cardinals(c, check[0], ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 1).empty();
+            askForExtents();
         }
     }
     hasWindowManager_ = valid;
@@ -225,13 +245,19 @@ bool X11Desktop::hasWindowManager() {
 void X11Desktop::readAgain(xcb_window_t window) {
     // A read under way may have been answered before the change: what it brings is not kept. A list
     // being built goes on with what it has, and is built again.
-    readingAgain_.insert(window);
+    Record& known = records_[window];
+    known.spokenOf = true;
     listChanged_ = structureChanged_ = true;
     if (!refreshing_) {
-        known_.erase(window);
-        knownFrames_.erase(window);
-        changedClients_.erase(window);
+        known.read.reset();
+        known.frame = XCB_WINDOW_NONE;
+        known.changed = false;
     }
+}
+
+X11Desktop::Record* X11Desktop::record(xcb_window_t window) {
+    const auto it = records_.find(window);
+    return it != records_.end() ? &it->second : nullptr;
 }
 
 // A client changing one property (a title, say) costs a read of that window alone, and only when someone
@@ -250,10 +276,11 @@ void X11Desktop::propertyChanged(xcb_window_t window, xcb_atom_t atom) {
     if (!read) {
         return;
     }
+    Record& known = records_[window];
     if (!refreshing_) {
-        known_.erase(window);
+        known.read.reset();
     }
-    changedClients_.insert(window);
+    known.changed = anyChanged_ = true;
     if (atom == ewmh._NET_WM_STATE) {
         structureChanged_ = true;
     }
@@ -272,23 +299,31 @@ bool X11Desktop::onCurrentDesktop(const X11Client& client) const {
 }
 
 void X11Desktop::rereadChanged() {
-    const std::vector<xcb_window_t> ids(changedClients_.begin(), changedClients_.end());
-    changedClients_.clear();
+    anyChanged_ = false;
+    std::vector<xcb_window_t> ids;
+    for (auto& [window, known] : records_) {
+        if (std::exchange(known.changed, false)) {
+            ids.push_back(window);
+        }
+    }
+    if (ids.empty()) {
+        return;
+    }
     for (X11Client& client : X11Clients::read(*connection_, ids)) {
-        const auto at = index_.find(client.window);
-        if (at == index_.end()) {
+        Record* known = record(client.window);
+        if (known == nullptr || !known->position) {
             continue;
         }
         if (!client.alive) {
             readAgain(client.window);
             continue;
         }
-        X11Window& w = windows_[at->second];
+        X11Window& w = windows_[*known->position];
         w.client = client;
         w.listed = listable(w.client);
         // Changed again while the read was on the way: read once more when looked at.
-        if (changedClients_.count(client.window) == 0 && readingAgain_.count(client.window) == 0) {
-            known_[client.window] = std::move(client);
+        if (!known->changed && !known->spokenOf) {
+            known->read = std::move(client);
         }
     }
 }
@@ -303,23 +338,26 @@ void X11Desktop::refresh() {
     refreshing_ = true;
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
-    if (std::exchange(stale_, false)) {
-        known_.clear();
-        knownFrames_.clear();
-        decorations_.clear();
-    }
-    listChanged_ = false;
-    for (const xcb_window_t window : std::exchange(changedClients_, {})) {
-        known_.erase(window);
-    }
-    readingAgain_.clear();
-    // A manager caught while it starts up may not have looked like one: ask again rather than trust a no.
-    if (hasWindowManager_ == false) {
-        hasWindowManager_.reset();
+    const bool stale = std::exchange(stale_, false);
+    // Without a manager the focus names a client only once the list holds it.
+    forgetActive();
+    listChanged_ = anyChanged_ = false;
+    for (auto& [window, known] : records_) {
+        if (stale) {
+            known.read.reset();
+            known.frame = XCB_WINDOW_NONE;
+            known.decoration.reset();
+        }
+        if (std::exchange(known.changed, false)) {
+            known.read.reset();
+        }
+        known.spokenOf = false;
     }
     const bool managed = hasWindowManager();
     std::vector<xcb_window_t> ids;
     std::optional<std::uint32_t> currentDesktop;
+    // Without a manager the root's child each client was found in.
+    std::map<xcb_window_t, xcb_window_t> foundIn;
     if (managed) {
         auto stacking =
             xcb_get_property(c.xcb(), 0, c.root(), ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, 0, 4096);
@@ -344,14 +382,30 @@ void X11Desktop::refresh() {
             currentDesktop = d[0];
         }
     } else {
-        ids = X11Clients::clientsInFrames(c, X11Clients::rootChildren(c));
+        // A client read before and unchanged since is its own top-level: only the others are looked into.
+        ids = X11Clients::rootChildren(c);
+        std::vector<std::size_t> unknownAt;
+        std::vector<xcb_window_t> unknown;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const Record* known = record(ids[i]);
+            if (known == nullptr || !known->read || known->frame != ids[i] ||
+                !(known->read->hasClass || known->read->wmState)) {
+                unknownAt.push_back(i);
+                unknown.push_back(ids[i]);
+            }
+        }
+        const std::vector<xcb_window_t> inside = X11Clients::clientsInFrames(c, unknown);
+        for (std::size_t k = 0; k < unknownAt.size(); ++k) {
+            ids[unknownAt[k]] = inside[k];
+            foundIn[inside[k]] = unknown[k];
+        }
     }
     currentDesktop_ = currentDesktop;
 
     // Only windows the server said something of since they were read are read again.
     std::vector<xcb_window_t> unread;
     for (const xcb_window_t id : ids) {
-        if (known_.count(id) == 0) {
+        if (const Record* known = record(id); known == nullptr || !known->read) {
             unread.push_back(id);
         }
     }
@@ -364,21 +418,29 @@ void X11Desktop::refresh() {
     std::vector<X11Client> read = X11Clients::read(c, unread);
     for (X11Client& client : read) {
         if (client.alive) {
-            known_[client.window] = std::move(client);
+            const xcb_window_t window = client.window;
+            records_[window].read = std::move(client);
         }
     }
-    std::set<xcb_window_t> listedNow(ids.begin(), ids.end());
-    std::erase_if(known_, [&](const auto& entry) { return listedNow.count(entry.first) == 0; });
-    std::erase_if(knownFrames_, [&](const auto& entry) { return known_.count(entry.first) == 0; });
+    const std::set<xcb_window_t> listedNow(ids.begin(), ids.end());
+    for (auto& [window, known] : records_) {
+        if (listedNow.count(window) == 0) {
+            known.read.reset();
+            known.decoration.reset();
+        }
+        if (!known.read) {
+            known.frame = XCB_WINDOW_NONE;
+        }
+        known.awaited = false;
+    }
 
     std::vector<xcb_window_t> kept;
-    awaited_.clear();
     for (const xcb_window_t id : ids) {
-        const auto found = known_.find(id);
-        if (found == known_.end()) {
+        Record* known = record(id);
+        if (known == nullptr || !known->read) {
             continue;
         }
-        const X11Client& client = found->second;
+        const X11Client& client = *known->read;
         if (client.overrideRedirect || client.window == probe_) {
             continue;
         }
@@ -387,7 +449,7 @@ void X11Desktop::refresh() {
         // id for a window it has not finished: only a window the manager has taken on carries WM_STATE.
         // Either may come later, with no other event to say so: it is watched for that.
         if (managed ? !client.wmState : client.viewable && !client.hasClass) {
-            awaited_.insert(client.window);
+            known->awaited = true;
             continue;
         }
         if (!managed && !client.viewable) {
@@ -397,19 +459,27 @@ void X11Desktop::refresh() {
     }
     // Nothing may tell when the wait ends (a manager that takes a window on sets WM_STATE on it before
     // anything else): such windows are read again at every look.
-    for (const xcb_window_t window : awaited_) {
-        known_.erase(window);
-    }
     std::vector<xcb_window_t> unframed;
+    for (auto& [window, known] : records_) {
+        if (known.awaited) {
+            known.read.reset();
+        }
+    }
     for (const xcb_window_t id : kept) {
-        if (knownFrames_.count(id) == 0) {
+        Record& known = records_.at(id);
+        if (known.frame != XCB_WINDOW_NONE) {
+            continue;
+        }
+        if (const auto top = foundIn.find(id); top != foundIn.end()) {
+            known.frame = top->second;
+        } else {
             unframed.push_back(id);
         }
     }
     // Without EWMH a manager (twm) may still frame its clients.
     const std::vector<xcb_window_t> frames = X11Clients::topLevels(c, unframed);
     for (std::size_t i = 0; i < unframed.size(); ++i) {
-        knownFrames_[unframed[i]] = frames[i] != XCB_WINDOW_NONE ? frames[i] : unframed[i];
+        records_.at(unframed[i]).frame = frames[i] != XCB_WINDOW_NONE ? frames[i] : unframed[i];
     }
 
     std::vector<xcb_window_t> before;
@@ -421,15 +491,18 @@ void X11Desktop::refresh() {
         knownStruts_.reset();
     }
     windows_.clear();
-    index_.clear();
     frameToClient_.clear();
+    for (auto& entry : records_) {
+        entry.second.position.reset();
+    }
     std::set<xcb_window_t> frameIds;
     for (const xcb_window_t id : kept) {
+        Record& known = records_.at(id);
         X11Window w;
-        w.client = known_.at(id);
-        w.frame = knownFrames_.at(id);
+        w.client = *known.read;
+        w.frame = known.frame;
         w.listed = listable(w.client);
-        index_[w.client.window] = windows_.size();
+        known.position = windows_.size();
         frameToClient_[w.frame] = w.client.window;
         frameIds.insert(w.frame);
         windows_.push_back(std::move(w));
@@ -437,18 +510,25 @@ void X11Desktop::refresh() {
     frames_.keepOnly(frameIds);
     // Windows the server spoke of while their replies were on the way are read again next time.
     refreshing_ = false;
-    for (const xcb_window_t window : std::exchange(readingAgain_, {})) {
-        known_.erase(window);
-        knownFrames_.erase(window);
-        listChanged_ = true;
+    for (auto& [window, known] : records_) {
+        if (std::exchange(known.spokenOf, false)) {
+            known.read.reset();
+            known.frame = XCB_WINDOW_NONE;
+            listChanged_ = true;
+        }
     }
+    std::erase_if(records_, [](const auto& entry) { return entry.second.holdsNothing(); });
     // The selections count only once the server has them; nothing else may be sent for a while.
     xcb_flush(c.xcb());
 }
 
 const std::vector<X11Window>& X11Desktop::windows() {
     connection_->readAvailable();
-    if (!stale_ && !listChanged_ && !changedClients_.empty()) {
+    return current();
+}
+
+const std::vector<X11Window>& X11Desktop::current() {
+    if (!stale_ && !listChanged_ && anyChanged_) {
         rereadChanged();
     }
     if (stale_ || listChanged_) {
@@ -458,9 +538,12 @@ const std::vector<X11Window>& X11Desktop::windows() {
 }
 
 const X11Window* X11Desktop::window(xcb_window_t client) {
-    windows();
-    auto it = index_.find(client);
-    return it != index_.end() ? &windows_[it->second] : nullptr;
+    // Asked for every attribute of every window: what the socket brought when it was last read will do,
+    // where reading it again would cost a failed read each.
+    connection_->takeQueuedEvents();
+    current();
+    const Record* known = record(client);
+    return known != nullptr && known->position ? &windows_[*known->position] : nullptr;
 }
 
 std::vector<xcb_window_t> X11Desktop::listedWindows(std::int32_t pid) {
@@ -497,11 +580,18 @@ std::vector<std::int32_t> X11Desktop::processes() {
 }
 
 void X11Desktop::noticeChanges() {
-    if (!structureChanged_ && movedWindows_.empty()) {
+    if (!structureChanged_ && !anyMoved_) {
         return;
     }
     structureChanged_ = false;
-    std::set<xcb_window_t> moved = std::exchange(movedWindows_, {});
+    std::set<xcb_window_t> moved;
+    if (std::exchange(anyMoved_, false)) {
+        for (auto& [window, known] : records_) {
+            if (std::exchange(known.moved, false)) {
+                moved.insert(window);
+            }
+        }
+    }
     auto& c = *connection_;
     const auto& ewmh = c.ewmh();
     std::vector<X11Notice> notices;
@@ -515,11 +605,11 @@ void X11Desktop::noticeChanges() {
         seen.pid = w.client.pid;
         seen.minimized = (w.client.wmState && *w.client.wmState == iconicState) ||
                          w.client.hasState(ewmh._NET_WM_STATE_HIDDEN);
-        auto before = seen_.find(w.client.window);
-        if (before != seen_.end()) {
-            seen.frame = before->second.frame;
+        const std::optional<Seen>& before = records_.at(w.client.window).seen;
+        if (before) {
+            seen.frame = before->frame;
         }
-        if (before == seen_.end() || moved.count(w.client.window) != 0) {
+        if (!before || moved.count(w.client.window) != 0) {
             toMeasure.push_back(&w);
         }
         now[w.client.window] = seen;
@@ -538,15 +628,20 @@ void X11Desktop::noticeChanges() {
                           geometry->height + 2 * geometry->border_width};
             frames_.store(w->frame, frame, cookie.sequence);
             now[w->client.window].frame = frame;
+            // A window that is its own frame has only its border around it: the first write needs no read.
+            if (Record& known = records_.at(w->client.window);
+                w->frame == w->client.window && !known.decoration) {
+                known.decoration = Decoration{.frame = w->frame, .border = geometry->border_width};
+            }
         }
     }
     for (const auto& [window, seen] : now) {
-        auto before = seen_.find(window);
-        if (before == seen_.end()) {
+        const std::optional<Seen>& before = records_.at(window).seen;
+        if (!before) {
             notices.push_back({seen.pid, window, WindowEvent::created});
             continue;
         }
-        const Seen& old = before->second;
+        const Seen& old = *before;
         if (seen.minimized != old.minimized) {
             notices.push_back(
                 {seen.pid, window, seen.minimized ? WindowEvent::minimized : WindowEvent::restored});
@@ -558,12 +653,14 @@ void X11Desktop::noticeChanges() {
             notices.push_back({seen.pid, window, WindowEvent::resized});
         }
     }
-    for (const auto& [window, seen] : seen_) {
-        if (now.count(window) == 0) {
-            notices.push_back({seen.pid, window, WindowEvent::destroyed});
+    for (auto& [window, known] : records_) {
+        const auto seen = now.find(window);
+        if (seen == now.end() && known.seen) {
+            notices.push_back({known.seen->pid, window, WindowEvent::destroyed});
         }
+        known.seen = seen != now.end() ? std::optional<Seen>(seen->second) : std::nullopt;
     }
-    seen_ = std::move(now);
+    std::erase_if(records_, [](const auto& entry) { return entry.second.holdsNothing(); });
 
     // A panel that comes or goes changes what is left of the screens.
     std::vector<X11Strut> reserved = struts();
@@ -609,9 +706,31 @@ void X11Desktop::noticeChanges() {
     }
 }
 
+void X11Desktop::forgetActive() {
+    knownActive_.reset();
+    ++activeForgotten_;
+}
+
 std::optional<xcb_window_t> X11Desktop::activeWindow() {
+    // Reads the events that arrived, which may drop the window kept.
+    const bool managed = hasWindowManager();
+    if (knownActive_) {
+        return *knownActive_;
+    }
+    const std::uint64_t mark = activeForgotten_;
+    std::optional<xcb_window_t> active = readActiveWindow(managed);
+    // The read takes in the events that came with its replies, and they may be newer than the replies (the
+    // manager sets the focus, we read its old active window, then it names the new one): kept only when
+    // none of them said the active window changed.
+    if (activeForgotten_ == mark) {
+        knownActive_ = active;
+    }
+    return active;
+}
+
+std::optional<xcb_window_t> X11Desktop::readActiveWindow(bool managed) {
     auto& c = *connection_;
-    if (hasWindowManager()) {
+    if (managed) {
         auto active = cardinals(c, c.root(), c.ewmh()._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1);
         if (active.empty() || active[0] == XCB_WINDOW_NONE) {
             return std::nullopt;

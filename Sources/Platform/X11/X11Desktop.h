@@ -6,6 +6,7 @@
 #include "Platform/X11/X11FrameCache.h"
 #include "Platform/X11/X11Monitors.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -100,6 +101,8 @@ private:
     void inspect(const xcb_generic_event_t& event);
     void handle(const xcb_generic_event_t& event);
     void refresh();
+    // The windows as the events taken so far leave them.
+    const std::vector<X11Window>& current();
     // The server said something of this window: it is read again, and the list with it.
     void readAgain(xcb_window_t window);
     void propertyChanged(xcb_window_t window, xcb_atom_t atom);
@@ -110,6 +113,8 @@ private:
     void watch(xcb_window_t window);
     void noticeChanges();
     bool wmRoundTrip();
+    void askForExtents();
+    void extentsAnswered();
     void forgetFrame(xcb_window_t client);
     std::optional<X11Failure> restackOnTop(xcb_window_t client);
     // The geometry of a child of the root, borders included: known from the server's last word on it
@@ -130,6 +135,9 @@ private:
     std::optional<Decoration> decoration(xcb_window_t client, xcb_window_t frame, X11Failure* failure);
     // Whether the manager running now takes _NET_MOVERESIZE_WINDOW.
     bool takesMoveResize();
+    std::optional<xcb_window_t> readActiveWindow(bool managed);
+    // An event said the active window may have changed.
+    void forgetActive();
 
     struct Seen {
         std::int32_t pid = 0;
@@ -137,39 +145,58 @@ private:
         bool minimized = false;
         bool operator==(const Seen&) const = default;
     };
+    // All the desktop holds of one window: a client the list names, or one the server spoke of.
+    struct Record {
+        // What was read of it, until the server says it changed.
+        std::optional<X11Client> read;
+        xcb_window_t frame = XCB_WINDOW_NONE; // the root's child that holds it, once looked for
+        std::optional<std::size_t> position;  // where `windows_` holds it
+        std::optional<Seen> seen;             // as the last notices told of it
+        std::optional<Decoration> decoration;
+        // A property changed that leaves the list as it is: read again when looked at.
+        bool changed = false;
+        // The server spoke of it since the list was last read: what a read under way brings is not kept.
+        bool spokenOf = false;
+        bool awaited = false; // passed over until it carries WM_CLASS (or WM_STATE under a manager)
+        bool moved = false;   // its frame was configured since the last notices
+        bool holdsNothing() const {
+            return !read && frame == XCB_WINDOW_NONE && !position && !seen && !decoration && !changed &&
+                   !spokenOf && !awaited && !moved;
+        }
+    };
+    Record* record(xcb_window_t window);
 
     std::unique_ptr<X11Connection> connection_;
     Listener listener_;
     xcb_window_t probe_ = XCB_WINDOW_NONE; // an unmapped window of ours for window-manager round trips
     std::optional<bool> hasWindowManager_;
     xcb_window_t wmCheck_ = XCB_WINDOW_NONE;
+    xcb_window_t wmCandidate_ = XCB_WINDOW_NONE; // what the root names as the manager's check window
     std::vector<X11Window> windows_;
     std::optional<std::uint32_t> currentDesktop_;
-    std::map<xcb_window_t, std::size_t> index_;
-    std::map<xcb_window_t, xcb_window_t> frameToClient_;
-    std::set<xcb_window_t> awaited_; // passed over until they carry WM_CLASS (or WM_STATE under a manager)
+    std::map<xcb_window_t, Record> records_;
+    std::map<xcb_window_t, xcb_window_t> frameToClient_; // of the windows listed in `windows_`
     X11FrameCache frames_;
-    std::map<xcb_window_t, Decoration> decorations_;
     // Per manager (its check window): whether it takes _NET_MOVERESIZE_WINDOW, and whether it answers
     // _NET_REQUEST_FRAME_EXTENTS; asked once.
     std::optional<std::pair<xcb_window_t, bool>> moveResizeSupport_;
     std::optional<std::pair<xcb_window_t, bool>> answersRequests_;
+    // The first such request goes out when a manager is found, and its answer is taken as it comes: the
+    // first round trip does not wait for a manager that had its time to answer and did not.
+    std::optional<std::pair<xcb_window_t, std::chrono::steady_clock::time_point>> extentsAsked_;
     bool stale_ = true;        // everything is read afresh
     bool listChanged_ = false; // the list is read again, and the windows the server spoke of since
-    // What was read of each window the list names, until the server says it changed.
-    std::map<xcb_window_t, X11Client> known_;
-    std::map<xcb_window_t, xcb_window_t> knownFrames_; // client to the root's child that holds it
-    // Listed clients with a property changed that leaves the list as it is: read again when looked at.
-    std::set<xcb_window_t> changedClients_;
-    std::set<xcb_window_t> readingAgain_;
+    bool anyChanged_ = false;  // some record may be `changed`
+    bool anyMoved_ = false;    // some record may have `moved`
     bool refreshing_ = false;
     bool structureChanged_ = false;
-    std::set<xcb_window_t> movedWindows_;
-    std::map<xcb_window_t, Seen> seen_;
     std::vector<std::int32_t> processOrder_;
     std::set<std::int32_t> seenProcesses_;
     std::set<std::int32_t> notifiedProcesses_;
     std::optional<xcb_window_t> lastActive_;
+    // The active window as last read, until a focus or active-window event says it may have changed.
+    std::optional<std::optional<xcb_window_t>> knownActive_;
+    std::uint64_t activeForgotten_ = 0; // how often `knownActive_` was dropped
     // The last active window of another process.
     std::optional<xcb_window_t> lastForeignActive_;
     std::vector<X11Strut> struts_; // as last announced

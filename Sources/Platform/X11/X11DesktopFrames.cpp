@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace brivola {
@@ -61,9 +62,9 @@ std::optional<X11Rect> X11Desktop::outerFrame(xcb_window_t client, X11Failure* f
 
 std::optional<X11Desktop::Decoration> X11Desktop::decoration(xcb_window_t client, xcb_window_t frame,
                                                              X11Failure* failure) {
-    if (const auto known = decorations_.find(client);
-        known != decorations_.end() && known->second.frame == frame) {
-        return known->second;
+    if (const Record* known = record(client);
+        known != nullptr && known->decoration && known->decoration->frame == frame) {
+        return known->decoration;
     }
     auto& c = *connection_;
     // One batch: the frame and the client as the server holds them at one moment.
@@ -84,7 +85,7 @@ std::optional<X11Desktop::Decoration> X11Desktop::decoration(xcb_window_t client
     decor.frame = frame;
     decor.border = inner->border_width;
     if (frame == client) {
-        decorations_[client] = decor;
+        records_[client].decoration = decor;
         return decor;
     }
     if (outer->width < inner->width || outer->height < inner->height) {
@@ -114,7 +115,7 @@ std::optional<X11Desktop::Decoration> X11Desktop::decoration(xcb_window_t client
     } else {
         decor.left = x, decor.top = y, decor.right = right, decor.bottom = bottom;
     }
-    decorations_[client] = decor;
+    records_[client].decoration = decor;
     return decor;
 }
 
@@ -164,12 +165,50 @@ std::optional<X11Rect> X11Desktop::topLevelFrame(xcb_window_t topLevel, X11Failu
     return rect;
 }
 
+void X11Desktop::askForExtents() {
+    if ((answersRequests_ && answersRequests_->first == wmCheck_) ||
+        (extentsAsked_ && extentsAsked_->first == wmCheck_)) {
+        return;
+    }
+    auto& c = *connection_;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe_;
+    message.type = c.ewmh()._NET_REQUEST_FRAME_EXTENTS;
+    xcb_send_event(c.xcb(), 0, c.root(), toRoot, reinterpret_cast<const char*>(&message));
+    xcb_flush(c.xcb());
+    extentsAsked_ = std::pair{wmCheck_, std::chrono::steady_clock::now()};
+}
+
+void X11Desktop::extentsAnswered() {
+    if (extentsAsked_ &&
+        (!answersRequests_ || answersRequests_->first != extentsAsked_->first || !answersRequests_->second)) {
+        answersRequests_ = std::pair{extentsAsked_->first, true};
+    }
+}
+
 bool X11Desktop::wmRoundTrip() {
     auto& c = *connection_;
     auto& ewmh = c.ewmh();
+    const bool known = answersRequests_ && answersRequests_->first == wmCheck_;
     // Some managers never answer (KWin, fvwm): waiting for them would stop every call for the whole limit.
-    if (answersRequests_ && answersRequests_->first == wmCheck_ && !answersRequests_->second) {
+    if (known && !answersRequests_->second) {
         return c.sync();
+    }
+    constexpr auto limit = std::chrono::milliseconds(250);
+    auto wait = limit;
+    int needed = 1;
+    if (!known && extentsAsked_ && extentsAsked_->first == wmCheck_) {
+        // Still no answer to the request sent when the manager was found: it has had its time, or what is
+        // left of it, and ours is answered after that one.
+        const auto waited = std::chrono::steady_clock::now() - extentsAsked_->second;
+        if (waited >= limit) {
+            answersRequests_ = std::pair{wmCheck_, false};
+            return c.sync();
+        }
+        wait = std::chrono::ceil<std::chrono::milliseconds>(limit - waited);
+        needed = 2;
     }
     // A manager handles its clients' messages in order: once it answers a frame-extents request for our
     // probe window, it has acted on everything we sent before.
@@ -179,15 +218,16 @@ bool X11Desktop::wmRoundTrip() {
     }
     const xcb_window_t probe = probe_;
     const xcb_atom_t extents = ewmh._NET_FRAME_EXTENTS;
+    int answers = 0;
     const bool answered = c.waitForEvent(
-        [probe, extents](const xcb_generic_event_t& event) {
+        [probe, extents, needed, &answers](const xcb_generic_event_t& event) {
             if (eventType(event) != XCB_PROPERTY_NOTIFY) {
                 return false;
             }
             const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-            return property.window == probe && property.atom == extents;
+            return property.window == probe && property.atom == extents && ++answers >= needed;
         },
-        std::chrono::milliseconds(250), mark);
+        wait, mark);
     // Asked once per manager: one that answered once is waited for again, one that did not never is.
     if (!answersRequests_ || answersRequests_->first != wmCheck_) {
         answersRequests_ = std::pair{wmCheck_, answered};
@@ -212,7 +252,9 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
                     ewmh._NET_WM_STATE_MAXIMIZED_HORZ, sourcePager, 0});
         // Its decorations change as it is restored: read them once the manager has restored it, else the
         // size written is off by the difference.
-        decorations_.erase(client);
+        if (Record* restored = record(client)) {
+            restored->decoration.reset();
+        }
         wmRoundTrip();
     }
     const std::optional<X11Rect> visible = outerFrame(client, &failure);
@@ -331,11 +373,13 @@ std::optional<X11Failure> X11Desktop::activate(xcb_window_t client) {
             wmRoundTrip();
         }
         structureChanged_ = true;
+        forgetActive();
         return std::nullopt;
     }
     std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c.xcb(), client, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     structureChanged_ = true;
+    forgetActive();
     return c.check(
         xcb_set_input_focus_checked(c.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, client, XCB_CURRENT_TIME));
 }

@@ -3,6 +3,7 @@
 #include "Platform/X11/X11Elements.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -63,13 +64,15 @@ std::optional<WallTime> startTime(std::int32_t pid) {
     return WallTime(std::chrono::seconds(*boot)) + since;
 }
 
+// Read at every listing: readlink alone, without the lstat that std::filesystem::read_symlink adds.
 std::optional<std::string> executable(std::int32_t pid) {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    if (error) {
+    std::array<char, 4096> buffer{};
+    const ssize_t length =
+        ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), buffer.data(), buffer.size());
+    if (length < 0 || static_cast<std::size_t>(length) == buffer.size()) {
         return std::nullopt;
     }
-    return path.string();
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 } // namespace
