@@ -16,8 +16,6 @@ namespace {
 
 constexpr int connectTimeoutMs = 1000;
 constexpr int answerTimeoutMs = 3000;
-// A later copy says its line at once; a connection that says nothing whole within this time is dropped.
-constexpr int messageTimeoutMs = 2000;
 constexpr std::size_t maxConnections = 16;
 // Longer display names are hashed: the socket's path must fit in an address.
 constexpr std::size_t maxDisplayKey = 40;
@@ -73,7 +71,8 @@ bool isPrivateFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-SingleInstance::SingleInstance(std::filesystem::path socket) : socket_(std::move(socket)) {}
+SingleInstance::SingleInstance(std::filesystem::path socket, std::chrono::milliseconds messageTime)
+    : socket_(std::move(socket)), messageTime_(messageTime) {}
 
 SingleInstance::~SingleInstance() {
     if (server_) {
@@ -149,31 +148,45 @@ void SingleInstance::accept() {
             peers_.erase(peers_.begin());
         }
         peers_.emplace_back(peer);
-        QTimer::singleShot(messageTimeoutMs, peer, [peer] {
-            peer->abort();
-            peer->deleteLater();
+        // A later copy says its line at once; one that said nothing whole in time is dropped. A line that
+        // came while this copy was too busy to read it is still answered.
+        QTimer::singleShot(messageTime_, peer, [this, peer] {
+            if (!serve(*peer, true)) {
+                peer->abort();
+                peer->deleteLater();
+            }
         });
         QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
-            if (!peer->canReadLine()) {
-                if (peer->bytesAvailable() > 64) {
-                    peer->abort();
-                }
-                return;
-            }
-            const QByteArray line = peer->readLine(64).trimmed();
-            if (line == "reopen") {
-                peer->write("ok\n");
-                peer->flush();
-                peer->disconnectFromServer();
-                if (onReopen) {
-                    onReopen();
-                }
-            } else {
+            if (!serve(*peer, false) && peer->bytesAvailable() > 64) {
                 peer->abort();
             }
         });
     }
+}
+
+bool SingleInstance::serve(QLocalSocket& peer, bool readWaiting) {
+    if (peer.state() != QLocalSocket::ConnectedState) {
+        return false;
+    }
+    if (readWaiting) {
+        peer.waitForReadyRead(0);
+    }
+    if (!peer.canReadLine()) {
+        return false;
+    }
+    const QByteArray line = peer.readLine(64).trimmed();
+    if (line != "reopen") {
+        peer.abort();
+        return true;
+    }
+    peer.write("ok\n");
+    peer.flush();
+    peer.disconnectFromServer();
+    if (onReopen) {
+        onReopen();
+    }
+    return true;
 }
 
 void SingleInstance::handOver(std::function<void(std::optional<std::string> error)> done) {

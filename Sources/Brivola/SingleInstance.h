@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,7 +18,9 @@ namespace brivola {
 // whole line soon is dropped, and only a few may be open at once.
 class SingleInstance final : public InstanceChannel {
 public:
-    explicit SingleInstance(std::filesystem::path socket);
+    // `messageTime`: how long a connection has to say its line.
+    explicit SingleInstance(std::filesystem::path socket,
+                            std::chrono::milliseconds messageTime = std::chrono::milliseconds(2000));
     ~SingleInstance() override;
 
     // The socket of `bundleID` on the environment's X display, in the user's runtime folder
@@ -32,8 +35,12 @@ public:
 
 private:
     void accept();
+    // Answers a connection's line once it is whole; false while it is not. `readWaiting` first takes in
+    // what the socket holds but the loop has not read yet.
+    bool serve(QLocalSocket& peer, bool readWaiting);
 
     std::filesystem::path socket_;
+    std::chrono::milliseconds messageTime_;
     std::unique_ptr<QLocalServer> server_;
     // The connections still open, oldest first.
     std::vector<QPointer<QLocalSocket>> peers_;

@@ -186,5 +186,21 @@ TEST_F(SingleInstanceTest, SilentConnectionsAreDroppedAndCannotCrowdOutACopy) {
     ::close(partial);
 }
 
+TEST_F(SingleInstanceTest, ALineThatCameWhileTheCopyWasBusyIsStillAnswered) {
+    const fs::path socket = folder_ / "app.brivola.Brivola.instance";
+    // No time at all to say the line: its time is up before the loop reads what came.
+    SingleInstance first(socket, 0ms);
+    ASSERT_TRUE(first.claim());
+    int reopened = 0;
+    first.onReopen = [&] { ++reopened; };
+    for (int round = 1; round <= 20; ++round) {
+        const int later = connectQuietly(socket);
+        ASSERT_GE(later, 0);
+        ASSERT_EQ(::send(later, "reopen\n", 7, MSG_NOSIGNAL), 7);
+        EXPECT_TRUE(runUntil([&] { return reopened == round; })) << "round " << round;
+        ::close(later);
+    }
+}
+
 } // namespace
 } // namespace brivola
