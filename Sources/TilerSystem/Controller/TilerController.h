@@ -238,8 +238,8 @@ private:
     void listWindows(PassState& pass);
     // The screen a listed window of the current workspace must be on, unless it floats; a window that opened
     // floating by the user's rules is announced.
-    void chooseHome(WindowId id, const AXWindow& ax, const TileRect& frame, const RunningApp& app,
-                    const std::string& identity, PassState& pass);
+    void chooseHome(WindowId id, const std::optional<WindowFacts>& facts, const TileRect& frame,
+                    const RunningApp& app, const std::string& identity, PassState& pass);
     // Windows of applications that quit keep their tiles until the presence tracker lets them go.
     void keepWindowsOfQuitApps(PassState& pass);
     // Takes in the focus and the windows of other spaces, forgets the windows not seen, and asks for

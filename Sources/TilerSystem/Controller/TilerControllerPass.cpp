@@ -106,7 +106,13 @@ void TilerController::listWindows(PassState& pass) {
         for (const WindowRef& element : listing.elements) {
             platform_.windows.setAnswerTimeout(element, elementTimeout);
             const AXWindow ax{element};
-            const std::optional<TileRect> frame = ax.frame(platform_);
+            // One read serves the frame and the tiling decision; a window whose facts do not answer is
+            // still placed by its frame alone.
+            std::optional<WindowFacts> facts = ax.facts(platform_);
+            const std::optional<TileRect> frame =
+                facts ? std::optional(
+                            TileRect{facts->frame.x, facts->frame.y, facts->frame.width, facts->frame.height})
+                      : ax.frame(platform_);
             if (!frame) {
                 continue;
             }
@@ -116,7 +122,9 @@ void TilerController::listWindows(PassState& pass) {
             pass.seen.insert(id);
             // Listed, so its desktop shows again.
             if (parking_.returned(id)) {
-                ax.setMinimized(platform_, false);
+                if (ax.setMinimized(platform_, false) && facts) {
+                    facts->isMinimized = false;
+                }
                 platform_.parkMarks.clearParkMark(element);
             }
             if (focusedElement && *focusedElement == element) {
@@ -132,15 +140,14 @@ void TilerController::listWindows(PassState& pass) {
                 }
                 continue;
             }
-            chooseHome(id, ax, *frame, app, identity, pass);
+            chooseHome(id, facts, *frame, app, identity, pass);
         }
         bookListing(app, listed, listing, pass);
     }
 }
 
-void TilerController::chooseHome(WindowId id, const AXWindow& ax, const TileRect& frame,
+void TilerController::chooseHome(WindowId id, const std::optional<WindowFacts>& facts, const TileRect& frame,
                                  const RunningApp& app, const std::string& identity, PassState& pass) {
-    const std::optional<WindowFacts> facts = ax.facts(platform_);
     if (facts) {
         const std::optional<PlatformSize> least = facts->minimumSize;
         learner_.declare(id, least ? std::optional(TileSize{least->width, least->height}) : std::nullopt);
