@@ -394,7 +394,6 @@ private:
     // Windows a returning screen claimed back, in their former tile order, so they reopen in that order.
     std::vector<WindowId> returning_;
     std::set<std::string> pending_;
-    std::set<std::string> retry_;
     std::vector<std::string> listingLog_;
     std::vector<std::string> forgotten_;
     bool reconcileScheduled_ = false;

@@ -94,14 +94,12 @@ void TilerController::detectDrags(const DisplayInfo& display) {
                         settings_.memory.setMainSplit(share, key);
                     }
                     hands_.noteDividerDrag(key, current);
+                    persist();
                 }
                 for (const auto& front : fronts) {
                     if (front) {
                         settledFrames_.erase(*front);
                     }
-                }
-                if (byHand) {
-                    persist();
                 }
                 pending_.insert(key);
                 return;

@@ -1,5 +1,4 @@
 #include "TilerCore/TilingManagers.h"
-#include "TilerSystem/Adapters/Displays.h"
 #include "TilerSystem/Controller/TilerController.h"
 
 #include <chrono>
@@ -45,11 +44,7 @@ void TilerController::followWindowManager() {
     }
     standingAsideFor_ = name;
     log_.notice(*name + " already tiles the windows: Brivola leaves them to it");
-    const std::vector<DisplayInfo> displays = Displays::all(platform_);
-    std::optional<std::string> display = activeDisplayKey();
-    if (!display && !displays.empty()) {
-        display = displays.front().key;
-    }
+    const std::optional<std::string> display = activeDisplayKey();
     if (onStateChange) {
         onStateChange();
     }

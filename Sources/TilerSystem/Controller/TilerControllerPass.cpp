@@ -307,8 +307,7 @@ void TilerController::layOutChanged(const PassState& pass) {
             layout(display);
         }
     }
-    pending_ = std::move(retry_);
-    retry_.clear();
+    pending_.clear();
     openedThisPass_.clear();
     passFrames_.clear();
     // The windows first: the user waits for them, not for the file.

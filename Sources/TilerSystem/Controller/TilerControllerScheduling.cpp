@@ -60,10 +60,8 @@ void TilerController::workspaceChanged(WorkspaceEvent event) {
 }
 
 bool TilerController::launchedWithWindows() const {
-    const std::vector<std::int32_t> observed = watcher_.observedPids();
-    const std::set<std::int32_t> known(observed.begin(), observed.end());
     for (const RunningApp& app : WindowCatalog::guiApps(platform_)) {
-        if (!known.contains(app.pid) && !WindowCatalog::listing(platform_, app).elements.empty()) {
+        if (!watcher_.isObserving(app.pid) && !WindowCatalog::listing(platform_, app).elements.empty()) {
             return true;
         }
     }
