@@ -118,8 +118,7 @@ void FeedUpdater::check(bool userInitiated) {
     // The fetch before this one is done with: it may only now be left.
     fetch_.reset();
     fetch_ = std::make_unique<FeedFetch>(
-        feed_, limits_.deadline, static_cast<std::size_t>(limits_.maxBytes),
-        [this](const std::string& body, const std::string& error) {
+        feed_, limits_.deadline, limits_.maxBytes, [this](const std::string& body, const std::string& error) {
             checking_ = false;
             const bool userInitiated = std::exchange(userWaiting_, false);
             const UpdateNews news =

@@ -5,8 +5,8 @@
 #include "Brivola/Updater.h"
 #include "Platform/Registration.h"
 
-#include <QtGlobal>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +34,7 @@ struct FeedLimits {
     // From the request to the last byte, however the server spreads its bytes.
     std::chrono::milliseconds deadline = std::chrono::seconds(30);
     // A feed is a small document; anything much bigger is not one.
-    qint64 maxBytes = 4 * 1024 * 1024;
+    std::size_t maxBytes = 4 * 1024 * 1024;
 
     bool operator==(const FeedLimits&) const = default;
 };

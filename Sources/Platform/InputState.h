@@ -39,11 +39,6 @@ public:
     // also one that another program's window takes (turning the wheel is no press). An empty registration
     // when the desktop cannot tell: then only the buttons held at a moment can be read.
     virtual Registration observePresses(std::function<void(const ButtonPress& press)> handler) = 0;
-    // The same, with the press's time alone.
-    Registration observeButtonPresses(std::function<void(std::uint64_t time)> handler) {
-        return observePresses(
-            [handler = std::move(handler)](const ButtonPress& press) { handler(press.time); });
-    }
 };
 
 } // namespace brivola

@@ -101,7 +101,7 @@ TEST_P(MenuPanelClosing, AQuickClickInAnotherWindowClosesThePanelAndOneInsideDoe
     QWidget& panel = *menu.panel();
     ASSERT_TRUE(waitWithQt([&] { return panel.windowHandle() && panel.windowHandle()->isExposed(); }));
     int seen = 0;
-    const Registration counting = platform.input.observeButtonPresses([&](std::uint64_t) { ++seen; });
+    const Registration counting = platform.input.observePresses([&](const ButtonPress&) { ++seen; });
     PressCounter inPanel(panel);
 
     // Where the card is on the screen, once Qt has heard where the window manager put it.

@@ -188,12 +188,14 @@ TEST(X11FramesWithoutTheMoveResizeMessage, FramesAreWrittenWithAPlainRequest) {
         {"wmaker", {"env", "HOME=" + home.string(), "wmaker", "--no-dock", "--no-clip"}, 2},
         {"twm", {"twm", "-f", twmrc.string()}, 5},
     };
+    int tried = 0;
     for (const Manager& manager : managers) {
         SCOPED_TRACE(manager.name);
         if (std::system(("command -v " + std::string(manager.name) + " >/dev/null").c_str()) != 0) {
             std::cout << manager.name << " is not installed\n";
             continue;
         }
+        ++tried;
         X11Harness x{{.windowManager = false}};
         WindowAccess& access = x.backend->windowAccess();
         x.server.spawn(manager.argv);
@@ -221,6 +223,9 @@ TEST(X11FramesWithoutTheMoveResizeMessage, FramesAreWrittenWithAPlainRequest) {
     }
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
+    if (tried == 0) {
+        GTEST_SKIP() << "neither wmaker nor twm is installed";
+    }
 }
 
 // mutter's frame windows hold invisible resize borders: what the user sees is the client grown by its

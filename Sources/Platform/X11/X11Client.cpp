@@ -34,6 +34,11 @@ bool X11Client::isPanel(const xcb_ewmh_connection_t& ewmh) const {
            hasState(ewmh._NET_WM_STATE_SKIP_PAGER) && hasState(ewmh._NET_WM_STATE_STICKY);
 }
 
+bool X11Client::isMinimized(const xcb_ewmh_connection_t& ewmh) const {
+    constexpr std::uint32_t iconicState = 3;
+    return (wmState && *wmState == iconicState) || hasState(ewmh._NET_WM_STATE_HIDDEN);
+}
+
 namespace X11Clients {
 namespace {
 

@@ -47,6 +47,8 @@ struct X11Client {
     // A dock, or a window without a type that stays off taskbars and pagers on every desktop, as fvwm's
     // stock panel does.
     bool isPanel(const xcb_ewmh_connection_t& ewmh) const;
+    // Iconic (ICCCM) or hidden (EWMH).
+    bool isMinimized(const xcb_ewmh_connection_t& ewmh) const;
     bool operator==(const X11Client&) const = default;
 };
 

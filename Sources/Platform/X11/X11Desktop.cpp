@@ -603,8 +603,7 @@ void X11Desktop::noticeChanges() {
         }
         Seen seen;
         seen.pid = w.client.pid;
-        seen.minimized = (w.client.wmState && *w.client.wmState == iconicState) ||
-                         w.client.hasState(ewmh._NET_WM_STATE_HIDDEN);
+        seen.minimized = w.client.isMinimized(ewmh);
         const std::optional<Seen>& before = records_.at(w.client.window).seen;
         if (before) {
             seen.frame = before->frame;

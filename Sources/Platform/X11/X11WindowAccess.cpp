@@ -85,10 +85,6 @@ bool X11WindowAccess::isResizable(const X11Client& client, const xcb_ewmh_connec
     return !client.sizeHints.fixed() && client.allows(ewmh._NET_WM_ACTION_RESIZE);
 }
 
-bool X11WindowAccess::isMinimized(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
-    return (client.wmState && *client.wmState == 3) || client.hasState(ewmh._NET_WM_STATE_HIDDEN);
-}
-
 bool X11WindowAccess::hasMinimizeButton(const X11Client& client, const xcb_ewmh_connection_t& ewmh) {
     if (client.allowedActions) {
         return client.allows(ewmh._NET_WM_ACTION_MINIMIZE);
@@ -166,7 +162,7 @@ std::optional<WindowRef> X11WindowAccess::focusedWindowOf(std::int32_t pid) {
     const auto& ewmh = desktop_.connection().ewmh();
     for (xcb_window_t window : windows) {
         if (const X11Window* known = desktop_.window(window);
-            known != nullptr && !isMinimized(known->client, ewmh)) {
+            known != nullptr && !known->client.isMinimized(ewmh)) {
             return X11Elements::window(window);
         }
     }
@@ -196,7 +192,7 @@ std::optional<WindowFacts> X11WindowAccess::facts(WindowRef ref) {
         .kind = kindOf(*client, ewmh),
         .title = client->title,
         .frame = scale.toPoints(*device),
-        .isMinimized = isMinimized(*client, ewmh),
+        .isMinimized = client->isMinimized(ewmh),
         .isResizable = isResizable(*client, ewmh),
         .isModal = client->hasState(ewmh._NET_WM_STATE_MODAL),
         .isFullScreen = client->hasState(ewmh._NET_WM_STATE_FULLSCREEN),

@@ -42,7 +42,6 @@ public:
     // What the window's type, transient-for and states make of it.
     static WindowKind kindOf(const X11Client& client, const xcb_ewmh_connection_t& ewmh);
     static bool isResizable(const X11Client& client, const xcb_ewmh_connection_t& ewmh);
-    static bool isMinimized(const X11Client& client, const xcb_ewmh_connection_t& ewmh);
     static bool hasMinimizeButton(const X11Client& client, const xcb_ewmh_connection_t& ewmh);
     static bool hasFullScreenButton(const X11Client& client, const xcb_ewmh_connection_t& ewmh);
 

@@ -42,8 +42,9 @@ X11WindowManagerWatch::Identity X11WindowManagerWatch::read() const {
     if (check && *check != XCB_WINDOW_NONE &&
         windowProperty(c, *check, c.ewmh()._NET_SUPPORTING_WM_CHECK) == check) {
         identity.check = *check;
-        // Its end is the manager's end, for one that owns no selection.
-        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        // Its end is the manager's end, for one that owns no selection. The desktop watches this window on
+        // the same connection, which holds one event mask a window: the mask is the desktop's too.
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(c.xcb(), identity.check, XCB_CW_EVENT_MASK, &events);
     }
     return identity;
