@@ -89,10 +89,14 @@ std::uint8_t X11Connection::watchSelectionOwner(xcb_atom_t selection) {
     if (xfixes == nullptr || !xfixes->present || selection == XCB_ATOM_NONE) {
         return 0;
     }
-    // The extension answers nothing to a client that has not said which version it speaks.
-    if (reply(xcb_xfixes_query_version_reply,
-              xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION)) ==
-        nullptr) {
+    // The extension answers nothing to a client that has not said which version it speaks; said once a
+    // connection.
+    if (!xfixesSpoken_) {
+        xfixesSpoken_ = reply(xcb_xfixes_query_version_reply,
+                              xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION,
+                                                       XCB_XFIXES_MINOR_VERSION)) != nullptr;
+    }
+    if (!*xfixesSpoken_) {
         return 0;
     }
     xcb_xfixes_select_selection_input(connection_, root(), selection,

@@ -128,6 +128,7 @@ private:
     X11ExtraAtoms atoms_;
     std::uint8_t randrEventBase_ = 0;
     bool hasXTest_ = false;
+    std::optional<bool> xfixesSpoken_;
     bool xinputAsked_ = false;
     std::optional<XInputVersion> xinputVersion_;
     std::deque<XcbPtr<xcb_generic_event_t>> queue_;

@@ -12,16 +12,29 @@ namespace {
 constexpr std::uint32_t toRoot = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 constexpr std::uint32_t sourcePager = 2;
 
-std::optional<X11Failure> sendToRoot(X11Connection& c, xcb_window_t window, xcb_atom_t type,
-                                     std::array<std::uint32_t, 5> data) {
+xcb_client_message_event_t rootMessage(xcb_window_t window, xcb_atom_t type,
+                                       std::array<std::uint32_t, 5> data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = type;
     std::copy(data.begin(), data.end(), message.data.data32);
+    return message;
+}
+
+// A message for the window manager, with the server's answer.
+std::optional<X11Failure> sendToRoot(X11Connection& c, xcb_window_t window, xcb_atom_t type,
+                                     std::array<std::uint32_t, 5> data) {
+    const xcb_client_message_event_t message = rootMessage(window, type, data);
     return c.check(
         xcb_send_event_checked(c.xcb(), 0, c.root(), toRoot, reinterpret_cast<const char*>(&message)));
+}
+
+// The same, unchecked: what comes of it is an event.
+void postToRoot(X11Connection& c, xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data) {
+    const xcb_client_message_event_t message = rootMessage(window, type, data);
+    xcb_send_event(c.xcb(), 0, c.root(), toRoot, reinterpret_cast<const char*>(&message));
 }
 
 } // namespace
@@ -171,12 +184,7 @@ void X11Desktop::askForExtents() {
         return;
     }
     auto& c = *connection_;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = probe_;
-    message.type = c.ewmh()._NET_REQUEST_FRAME_EXTENTS;
-    xcb_send_event(c.xcb(), 0, c.root(), toRoot, reinterpret_cast<const char*>(&message));
+    postToRoot(c, probe_, c.ewmh()._NET_REQUEST_FRAME_EXTENTS, {0, 0, 0, 0, 0});
     xcb_flush(c.xcb());
     extentsAsked_ = std::pair{wmCheck_, std::chrono::steady_clock::now()};
 }
@@ -285,15 +293,9 @@ std::optional<X11Failure> X11Desktop::moveResize(xcb_window_t client,
         if (size) {
             flags |= XCB_EWMH_MOVERESIZE_WINDOW_WIDTH | XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT;
         }
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = client;
-        message.type = ewmh._NET_MOVERESIZE_WINDOW;
-        const std::array<std::uint32_t, 5> data{flags, static_cast<std::uint32_t>(target.x),
-                                                static_cast<std::uint32_t>(target.y), width, height};
-        std::copy(data.begin(), data.end(), message.data.data32);
-        xcb_send_event(c.xcb(), 0, c.root(), toRoot, reinterpret_cast<const char*>(&message));
+        postToRoot(c, client, ewmh._NET_MOVERESIZE_WINDOW,
+                   {flags, static_cast<std::uint32_t>(target.x), static_cast<std::uint32_t>(target.y), width,
+                    height});
     } else {
         // A plain request: the server applies it, or a manager without the message takes it with the
         // frame's top-left corner at the asked place (ICCCM's north-west gravity).
