@@ -497,27 +497,14 @@ class ComparedDesk {
 public:
     ComparedDesk(std::vector<std::string> argv, bool brivola, std::size_t clients)
         : argv_(std::move(argv)), brivola_(brivola), server_(XServer::Options{}) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("brivola-bench-compare-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::remove_all(folder_);
-        for (const char* sub : {"data", "config", "runtime"}) {
-            std::filesystem::create_directories(folder_ / sub);
-        }
-        std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        TilerSettings settings;
-        settings.hasCompletedWelcome = true;
-        SettingsStore(folder_ / "data" / "settings.json").save(settings);
+        folder_ = tilerHome("compare-" + std::to_string(counter_++));
         std::ofstream(folder_ / "i3config") << "font pango:monospace 8\n";
         for (std::size_t i = 0; i < clients; ++i) {
             startLogo(server_, i);
         }
     }
     ~ComparedDesk() {
-        if (tiler_ > 0) {
-            ::kill(tiler_, SIGTERM);
-            ::waitpid(tiler_, nullptr, 0);
-        }
+        stopTiler();
         std::filesystem::remove_all(folder_);
     }
 
