@@ -576,7 +576,9 @@ std::vector<double> createToPlace(ComparedDesk& desk, Observer& observer, int ru
     }
     return latencies;
 }
-// From the tiler's start until every window it moved stands at its final frame.
+// From the tiler's start until every client it moved stands at its final frame: the client's own window
+// without a window manager, the manager's frame around it with one. The tiler's own windows (Brivola's
+// overlays, a manager's bars) do not count.
 double startUp(const std::vector<std::string>& argv, bool brivola, std::size_t clients) {
     ComparedDesk desk(argv, brivola, clients);
     Observer observer(desk.display());
@@ -593,10 +595,16 @@ double startUp(const std::vector<std::string>& argv, bool brivola, std::size_t c
     const auto started = Clock::now();
     desk.startTiler();
     desk.runFor(std::chrono::milliseconds(4000));
+    const std::map<xcb_window_t, Observer::Seen> all = observer.all();
     double last = 0;
-    for (const auto& [window, seen] : observer.all()) {
+    for (const auto& [window, client] : all) {
+        if (!client.mapped || *client.mapped >= started || client.overrideRedirect) {
+            continue;
+        }
+        const auto frame = all.find(client.frame);
+        const Observer::Seen& shown = frame != all.end() ? frame->second : client;
         std::optional<std::array<int, 4>> final;
-        for (const auto& [at, geometry] : seen.configures) {
+        for (const auto& [at, geometry] : shown.configures) {
             if (at >= started) {
                 final = geometry;
             }
@@ -604,7 +612,7 @@ double startUp(const std::vector<std::string>& argv, bool brivola, std::size_t c
         if (!final) {
             continue;
         }
-        for (const auto& [at, geometry] : seen.configures) {
+        for (const auto& [at, geometry] : shown.configures) {
             if (at >= started && geometry == *final) {
                 last = std::max(last, millis(at - started));
                 break;
@@ -612,6 +620,20 @@ double startUp(const std::vector<std::string>& argv, bool brivola, std::size_t c
         }
     }
     return last;
+}
+
+// Start-up alone, `runs` times each with 12 and with 60 clients: the program's own figure to work on.
+void startUps(const std::string& program, int runs) {
+    for (const std::size_t clients : {std::size_t{12}, std::size_t{60}}) {
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            times.push_back(startUp({program}, true, clients));
+        }
+        std::printf(
+            "start-up with %zu windows, all tiled: median %.1f ms, best %.1f ms, worst %.1f ms (%d runs)\n",
+            clients, percentile(times, 0.5), percentile(times, 0.0), percentile(times, 1.0), runs);
+        std::fflush(stdout);
+    }
 }
 
 struct Figures {
@@ -1060,6 +1082,10 @@ int main(int argc, char** argv) {
         if (argc > 2 && std::string(argv[1]) == "layoutkey") {
             brivola::layoutKeys(argv[2], argc > 4 ? static_cast<std::size_t>(std::atoi(argv[4])) : 4,
                                 argc > 3 ? std::atoi(argv[3]) : 10);
+            return 0;
+        }
+        if (argc > 2 && std::string(argv[1]) == "startup") {
+            brivola::startUps(argv[2], argc > 3 ? std::atoi(argv[3]) : 5);
             return 0;
         }
         if (argc > 2 && std::string(argv[1]) == "compare") {
