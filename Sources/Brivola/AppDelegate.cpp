@@ -129,9 +129,25 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (offerMoveToApplications() || terminated_) {
         return;
     }
+    controller_->onStateChange = [this] { stateChanged(); };
+    controller_->onUIRequest = [this](const UIRequest& request) { handle(request); };
+    compositingWatch_ = services_.platform.compositing.observeChanges([this] {
+        log_.log(LogLevel::info, services_.platform.compositing.isActive()
+                                     ? "a compositing manager started"
+                                     : "the compositing manager stopped");
+        stateChanged();
+    });
+
+    const bool firstRun = !controller_->settings().hasCompletedWelcome;
+    if (firstRun) {
+        controller_->update([](TilerSettings& settings) { settings.isEnabled = false; });
+    }
+    // The first pass comes a fixed time after the start: what follows here waits for no pass, so it runs
+    // in that time instead of before it. Each notice registers the fonts it draws with on its own.
+    controller_->start();
+
     installMainMenu();
     tellOfWaylandSession();
-
     if (services_.makeStatusItem) {
         statusItem_ = services_.makeStatusItem();
     }
@@ -145,25 +161,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (services_.watchStatusArea) {
         services_.watchStatusArea([this] { followStatusArea(); });
     }
-
-    controller_->onStateChange = [this] { stateChanged(); };
-    controller_->onUIRequest = [this](const UIRequest& request) { handle(request); };
-    compositingWatch_ = services_.platform.compositing.observeChanges([this] {
-        log_.log(LogLevel::info, services_.platform.compositing.isActive()
-                                     ? "a compositing manager started"
-                                     : "the compositing manager stopped");
-        stateChanged();
-    });
-
-    if (!controller_->settings().hasCompletedWelcome) {
-        controller_->update([](TilerSettings& settings) { settings.isEnabled = false; });
+    if (firstRun) {
         showWelcome(false);
     }
     registerBrivolaFonts();
-    controller_->start();
     updates_->start();
-    if (controller_->settings().hasCompletedWelcome && !controller_->isAccessibilityGranted() &&
-        !hasOnlyBundleFilter()) {
+    if (!firstRun && !controller_->isAccessibilityGranted() && !hasOnlyBundleFilter()) {
         showWelcome(true);
     }
 }

@@ -120,8 +120,9 @@ int main(int argc, char** argv) {
         return 1;
     };
     // Qt aborts when its display cannot be opened, with advice to reinstall it: the user is told what is
-    // wrong instead.
-    if (!X11Connection::open()) {
+    // wrong instead. The connection is the backend's.
+    std::unique_ptr<X11Connection> connection = X11Connection::open();
+    if (!connection) {
         return cannotOpenDisplay();
     }
     QApplication app(argc, argv);
@@ -143,14 +144,15 @@ int main(int argc, char** argv) {
     QtRunLoop loop;
     // The overlays are Qt's windows: the backend's points are Qt's device-independent pixels. Qt keeps a
     // screen's top-left corner in device pixels, which is how its screens are told apart here.
-    auto x11 = X11Backend::open(loop, {}, [](const X11Rect& screen) -> std::optional<double> {
-        for (const QScreen* qtScreen : QGuiApplication::screens()) {
-            if (qtScreen->geometry().topLeft() == QPoint(screen.x, screen.y)) {
-                return qtScreen->devicePixelRatio();
+    auto x11 =
+        X11Backend::open(loop, std::move(connection), [](const X11Rect& screen) -> std::optional<double> {
+            for (const QScreen* qtScreen : QGuiApplication::screens()) {
+                if (qtScreen->geometry().topLeft() == QPoint(screen.x, screen.y)) {
+                    return qtScreen->devicePixelRatio();
+                }
             }
-        }
-        return std::nullopt;
-    });
+            return std::nullopt;
+        });
     if (!x11) {
         return cannotOpenDisplay();
     }

@@ -43,7 +43,12 @@ struct X11Backend::Parts {
 
 std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, const std::string& display,
                                              X11ScaleFactors factors) {
-    auto desktop = X11Desktop::open(display);
+    return open(loop, X11Connection::open(display), std::move(factors));
+}
+
+std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, std::unique_ptr<X11Connection> connection,
+                                             X11ScaleFactors factors) {
+    auto desktop = X11Desktop::open(std::move(connection));
     if (desktop == nullptr) {
         return nullptr;
     }

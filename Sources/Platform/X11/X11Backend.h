@@ -9,6 +9,7 @@
 
 namespace brivola {
 
+class X11Connection;
 class X11Desktop;
 
 // The X11 platform services on one connection. The backend hooks the connection's descriptor into the
@@ -20,6 +21,9 @@ class X11Backend {
 public:
     // Empty when the display cannot be opened.
     static std::unique_ptr<X11Backend> open(RunLoop& loop, const std::string& display = {},
+                                            X11ScaleFactors factors = {});
+    // On a connection already open; empty when there is none.
+    static std::unique_ptr<X11Backend> open(RunLoop& loop, std::unique_ptr<X11Connection> connection,
                                             X11ScaleFactors factors = {});
     ~X11Backend();
 

@@ -26,7 +26,10 @@ std::vector<std::uint32_t> cardinals(X11Connection& c, xcb_window_t window, xcb_
 } // namespace
 
 std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& display) {
-    auto connection = X11Connection::open(display);
+    return open(X11Connection::open(display));
+}
+
+std::unique_ptr<X11Desktop> X11Desktop::open(std::unique_ptr<X11Connection> connection) {
     if (connection == nullptr) {
         return nullptr;
     }

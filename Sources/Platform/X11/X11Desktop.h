@@ -48,6 +48,8 @@ public:
     };
 
     static std::unique_ptr<X11Desktop> open(const std::string& display = {});
+    // On a connection already open.
+    static std::unique_ptr<X11Desktop> open(std::unique_ptr<X11Connection> connection);
     ~X11Desktop();
 
     X11Connection& connection() { return *connection_; }
