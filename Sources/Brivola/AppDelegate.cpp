@@ -148,15 +148,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     installMainMenu();
     tellOfWaylandSession();
-    if (services_.makeStatusItem) {
-        statusItem_ = services_.makeStatusItem();
-    }
-    if (statusItem_) {
-        statusItem_->onPress = [this] { togglePanel(); };
-    } else {
+    if (!makeStatusItem()) {
         log_.notice("no status item: the desktop has no status area; the shortcuts work all the same");
     }
-    welcome_->setHasStatusItem(statusItem_ != nullptr);
     // A tray often starts after the programs of the session.
     if (services_.watchStatusArea) {
         services_.watchStatusArea([this] { followStatusArea(); });
@@ -234,14 +228,22 @@ void AppDelegate::followStatusArea() {
     }
     if (statusItem_ && !statusItem_->hasStatusArea()) {
         statusItem_.reset();
+        welcome_->setHasStatusItem(false);
         log_.notice("the status area went away: no status item until one is there again");
-    } else if (!statusItem_ && services_.makeStatusItem && (statusItem_ = services_.makeStatusItem())) {
-        statusItem_->onPress = [this] { togglePanel(); };
+    } else if (!statusItem_ && makeStatusItem()) {
         log_.notice("a status area appeared: the status item is in it");
-    } else {
-        return;
+    }
+}
+
+bool AppDelegate::makeStatusItem() {
+    if (services_.makeStatusItem) {
+        statusItem_ = services_.makeStatusItem();
+    }
+    if (statusItem_) {
+        statusItem_->onPress = [this] { togglePanel(); };
     }
     welcome_->setHasStatusItem(statusItem_ != nullptr);
+    return statusItem_ != nullptr;
 }
 
 void AppDelegate::togglePanel() {

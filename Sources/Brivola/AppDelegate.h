@@ -85,6 +85,8 @@ public:
 
 private:
     // Puts the status item into a status area that is there, and takes it away from one that is gone.
+    // Puts the status item in the status area, when there is one; answers whether it is there.
+    bool makeStatusItem();
     void followStatusArea();
     void handle(const UIRequest& request);
     void stateChanged();
