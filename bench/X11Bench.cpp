@@ -141,6 +141,7 @@ extern "C" xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_
             return error;
         }
         ++blockingChecks;
+        traceWait();
     }
     return check(c, cookie);
 }
@@ -1095,6 +1096,11 @@ void hotKeys(int runs) {
         shortcuts += ShortcutMap{}.combo(action) ? 1 : 0;
     }
     std::printf("%zu default shortcuts (%zu refused), %d runs\n", shortcuts, refused, runs);
+    if (std::getenv("BRIVOLA_BENCH_TRACE") != nullptr) {
+        for (const auto& [site, count] : waitSites()) {
+            std::printf("  %6.1f a run: %s\n", static_cast<double>(count) / runs, site.c_str());
+        }
+    }
     std::printf("first registration: median %.2f ms, best %.2f ms, worst %.2f ms; %ld round trips\n",
                 percentile(first, 0.5), percentile(first, 0.0), percentile(first, 1.0), firstTrips);
     std::printf("registering again:  median %.2f ms, best %.2f ms, worst %.2f ms; %ld round trips\n",
