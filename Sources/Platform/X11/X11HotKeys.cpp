@@ -12,8 +12,8 @@ constexpr xcb_keysym_t altL = 0xffe9, altR = 0xffea, metaL = 0xffe7, superL = 0x
 } // namespace
 
 X11HotKeys::X11HotKeys(X11Desktop& desktop, X11CallbackQueue& callbacks)
-    : desktop_(desktop), callbacks_(callbacks), symbols_(xcb_key_symbols_alloc(desktop.connection().xcb())) {
-    readModifierMapping();
+    : desktop_(desktop), callbacks_(callbacks) {
+    readKeymap();
     const auto version = desktop_.connection().xinputVersion();
     xinput_ = version && version->major >= 2;
 }
@@ -26,6 +26,32 @@ X11HotKeys::~X11HotKeys() {
     if (symbols_ != nullptr) {
         xcb_key_symbols_free(symbols_);
     }
+}
+
+void X11HotKeys::readKeymap() {
+    auto& c = desktop_.connection();
+    if (symbols_ != nullptr) {
+        xcb_key_symbols_free(symbols_);
+    }
+    symbols_ = xcb_key_symbols_alloc(c.xcb());
+    // One key's row tells how wide the table is; it comes in with the modifier mapping.
+    const xcb_setup_t* setup = xcb_get_setup(c.xcb());
+    const auto width = xcb_get_keyboard_mapping(c.xcb(), setup->min_keycode, 1);
+    readModifierMapping();
+    const auto row = c.reply(xcb_get_keyboard_mapping_reply, width);
+    keycodes_.clear();
+    if (row == nullptr || symbols_ == nullptr) {
+        return;
+    }
+    // Searching the whole table for every key costs more than all the grabs: index it once, in the order
+    // the key symbols' own search takes, so that the first key code found is the same.
+    for (int code = setup->min_keycode; code <= setup->max_keycode; ++code) {
+        const auto keycode = static_cast<xcb_keycode_t>(code);
+        for (int column = 0; column < row->keysyms_per_keycode; ++column) {
+            keycodes_.emplace(xcb_key_symbols_get_keysym(symbols_, keycode, column), keycode);
+        }
+    }
+    keycodes_.erase(XCB_NO_SYMBOL);
 }
 
 void X11HotKeys::readModifierMapping() {
@@ -65,11 +91,7 @@ void X11HotKeys::keyboardMappingChanged() {
     for (const auto& [ref, held] : grabs_) {
         ungrab(held);
     }
-    if (symbols_ != nullptr) {
-        xcb_key_symbols_free(symbols_);
-    }
-    symbols_ = xcb_key_symbols_alloc(desktop_.connection().xcb());
-    readModifierMapping();
+    readKeymap();
     for (auto& [ref, held] : grabs_) {
         const auto key = locate(held.keysym, held.flags);
         held.keycode = key ? key->first : xcb_keycode_t{0};
@@ -96,11 +118,11 @@ std::optional<std::pair<xcb_keycode_t, std::uint16_t>> X11HotKeys::locate(std::u
     if (!mask || symbols_ == nullptr) {
         return std::nullopt;
     }
-    XcbPtr<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols_, keysym));
-    if (keycodes == nullptr || keycodes.get()[0] == XCB_NO_SYMBOL) {
+    const auto found = keycodes_.find(keysym);
+    if (found == keycodes_.end()) {
         return std::nullopt;
     }
-    return std::pair{keycodes.get()[0], *mask};
+    return std::pair{found->second, *mask};
 }
 
 std::optional<X11HotKeys::Grab> X11HotKeys::resolve(std::uint32_t keyCode, std::uint32_t flags,

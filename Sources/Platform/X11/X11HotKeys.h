@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <xcb/xcb_keysyms.h>
@@ -62,6 +63,8 @@ private:
     // The X error of the first of a grab's requests that failed.
     std::optional<X11Failure> firstFailure(const std::vector<xcb_void_cookie_t>& cookies);
     std::optional<X11Failure> grab(const Grab& grab) { return firstFailure(sendGrab(grab)); }
+    // The key symbols, the modifiers and the index of key codes, afresh from the server.
+    void readKeymap();
     void readModifierMapping();
     // Asks for an XInput 2 passive grab of every lock variant: the server answers with the modifiers
     // another client holds instead of failing. None without XInput 2.
@@ -75,6 +78,8 @@ private:
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
     xcb_key_symbols_t* symbols_ = nullptr;
+    // The first key code that carries each keysym.
+    std::unordered_map<xcb_keysym_t, xcb_keycode_t> keycodes_;
     X11Keys::ModifierMasks masks_;
     std::map<std::uint64_t, Grab> grabs_;
     std::uint64_t nextRef_ = 1;
