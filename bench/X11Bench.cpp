@@ -1101,9 +1101,9 @@ void hotKeys(int runs) {
             std::printf("  %6.1f a run: %s\n", static_cast<double>(count) / runs, site.c_str());
         }
     }
-    std::printf("first registration: median %.2f ms, best %.2f ms, worst %.2f ms; %ld round trips\n",
+    std::printf("first registration: median %.2f ms, best %.2f ms, worst %.2f ms; %ld waits on the server\n",
                 percentile(first, 0.5), percentile(first, 0.0), percentile(first, 1.0), firstTrips);
-    std::printf("registering again:  median %.2f ms, best %.2f ms, worst %.2f ms; %ld round trips\n",
+    std::printf("registering again:  median %.2f ms, best %.2f ms, worst %.2f ms; %ld waits on the server\n",
                 percentile(again, 0.5), percentile(again, 0.0), percentile(again, 1.0), againTrips);
 }
 
