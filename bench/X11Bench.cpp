@@ -7,6 +7,8 @@
 //     brivola-bench-x11 compare PATH [runs]           that program beside herbstluftwm and i3 where installed
 //     brivola-bench-x11 layoutkey PATH [runs] [clients]  a layout key's settling beside KWin, fvwm, xfwm4,
 //     openbox
+//     brivola-bench-x11 hotkeys [runs]                the default shortcuts registered, each run on a fresh
+//     server
 //
 // Round trips are counted where libxcb waits for a reply (every reply function ends there): a wait whose
 // reply has not arrived yet is a round trip; one whose reply is already in is pipelined. Checked requests
@@ -19,6 +21,7 @@
 #include "PollRunLoop.h"
 #include "Support/ProcessTree.h"
 #include "TilerCore/SettingsStore.h"
+#include "TilerSystem/Adapters/HotkeyCenter.h"
 #include "TilerSystem/Controller/TilerController.h"
 #include "TilerUnderMeasure.h"
 #include "XServer.h"
@@ -61,6 +64,8 @@ std::atomic<bool> counting{false};
 std::atomic<long> replyWaits{0};
 std::atomic<long> blockingWaits{0};
 std::atomic<long> requestChecks{0};
+// Checked requests whose outcome had not arrived yet: each makes libxcb send a sync and wait for it.
+std::atomic<long> blockingChecks{0};
 
 // With BRIVOLA_BENCH_TRACE set, where the waits come from.
 std::map<std::string, long>& waitSites() {
@@ -129,6 +134,14 @@ extern "C" xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_
         real<xcb_generic_error_t* (*)(xcb_connection_t*, xcb_void_cookie_t)>("xcb_request_check");
     if (counting) {
         ++requestChecks;
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(c, cookie.sequence, &reply, &error) != 0) {
+            std::free(reply);
+            return error;
+        }
+        ++blockingChecks;
+        traceWait();
     }
     return check(c, cookie);
 }
@@ -1045,6 +1058,55 @@ void layoutKeys(const std::string& program, std::size_t clients, int runs) {
     }
 }
 
+// The default shortcut map registered through the hot-key centre, each run on a fresh server and backend:
+// the first registration (as at start-up) and the one after it (as after a change in the settings, which
+// gives the old keys back first), with the round trips of each.
+void hotKeys(int runs) {
+    std::vector<double> first, again;
+    long firstTrips = 0, againTrips = 0;
+    std::size_t refused = 0;
+    for (int run = 0; run < runs; ++run) {
+        XServer server(XServer::Options{});
+        PollRunLoop loop;
+        std::unique_ptr<X11Backend> backend = X11Backend::open(loop, server.display());
+        if (!backend) {
+            throw std::runtime_error("cannot open " + server.display());
+        }
+        const std::filesystem::path home = tilerHome("hotkeys");
+        HostLog log(nullptr);
+        HostDefaults defaults(home / "defaults", "app.brivola.Bench");
+        HostLoginItem login(home / "autostart", "app.brivola.Bench", "/bin/true");
+        HostProcess process;
+        HotkeyCenter center(backend->platform(defaults, login, log, process));
+        const ShortcutMap map;
+        for (std::vector<double>* times : {&first, &again}) {
+            blockingWaits = blockingChecks = 0;
+            counting = true;
+            const auto start = Clock::now();
+            refused = center.registerShortcuts(map).size();
+            const auto took = Clock::now() - start;
+            counting = false;
+            times->push_back(millis(took));
+            (times == &first ? firstTrips : againTrips) = blockingWaits + blockingChecks;
+        }
+        std::filesystem::remove_all(home);
+    }
+    std::size_t shortcuts = 0;
+    for (const TilerAction action : allTilerActions()) {
+        shortcuts += ShortcutMap{}.combo(action) ? 1 : 0;
+    }
+    std::printf("%zu default shortcuts (%zu refused), %d runs\n", shortcuts, refused, runs);
+    if (std::getenv("BRIVOLA_BENCH_TRACE") != nullptr) {
+        for (const auto& [site, count] : waitSites()) {
+            std::printf("  %6.1f a run: %s\n", static_cast<double>(count) / runs, site.c_str());
+        }
+    }
+    std::printf("first registration: median %.2f ms, best %.2f ms, worst %.2f ms; %ld waits on the server\n",
+                percentile(first, 0.5), percentile(first, 0.0), percentile(first, 1.0), firstTrips);
+    std::printf("registering again:  median %.2f ms, best %.2f ms, worst %.2f ms; %ld waits on the server\n",
+                percentile(again, 0.5), percentile(again, 0.0), percentile(again, 1.0), againTrips);
+}
+
 } // namespace
 } // namespace brivola
 
@@ -1082,6 +1144,10 @@ int main(int argc, char** argv) {
         if (argc > 2 && std::string(argv[1]) == "layoutkey") {
             brivola::layoutKeys(argv[2], argc > 4 ? static_cast<std::size_t>(std::atoi(argv[4])) : 4,
                                 argc > 3 ? std::atoi(argv[3]) : 10);
+            return 0;
+        }
+        if (argc > 1 && std::string(argv[1]) == "hotkeys") {
+            brivola::hotKeys(argc > 2 ? std::atoi(argv[2]) : 20);
             return 0;
         }
         if (argc > 2 && std::string(argv[1]) == "startup") {

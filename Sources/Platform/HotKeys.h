@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace brivola {
 
@@ -34,6 +35,14 @@ struct HotKeyRegistration {
     bool operator==(const HotKeyRegistration&) const = default;
 };
 
+// One hot key to register: what `registerHotKey` takes.
+struct HotKeyRequest {
+    std::uint32_t keyCode = 0;
+    std::uint32_t modifiers = 0;
+    HotKeyID id;
+    bool operator==(const HotKeyRequest&) const = default;
+};
+
 // System-wide hot keys. Key codes are the other desktop's virtual key codes (0 is A, 123 the left arrow);
 // modifiers are `modifierFlag` bits. Presses reach every installed handler on the run loop.
 class HotKeys {
@@ -43,6 +52,22 @@ public:
     virtual HotKeyRegistration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                               HotKeyID id) = 0;
     virtual std::int32_t unregisterHotKey(HotKeyRef ref) = 0;
+    // Several at once, with the outcomes registering them one after the other in that order would give,
+    // one answer per request. A backend whose every call costs a wait on the desktop overrides these to
+    // wait once for all.
+    virtual std::vector<HotKeyRegistration> registerHotKeys(const std::vector<HotKeyRequest>& requests) {
+        std::vector<HotKeyRegistration> answers;
+        answers.reserve(requests.size());
+        for (const HotKeyRequest& request : requests) {
+            answers.push_back(registerHotKey(request.keyCode, request.modifiers, request.id));
+        }
+        return answers;
+    }
+    virtual void unregisterHotKeys(const std::vector<HotKeyRef>& refs) {
+        for (const HotKeyRef ref : refs) {
+            unregisterHotKey(ref);
+        }
+    }
     // Whether another program holds the combination, so that registering it would be refused; the
     // program's own hot keys are not counted, and asking leaves nothing registered.
     virtual bool isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) = 0;

@@ -10,7 +10,7 @@ namespace brivola {
 namespace {
 
 constexpr std::uint32_t controlL = 0xffe3, altL = 0xffe9, shiftL = 0xffe1, numLock = 0xff7f, left = 0xff51,
-                        right = 0xff53, period = 0x2e;
+                        right = 0xff53, up = 0xff52, period = 0x2e;
 
 TEST(X11Keys, MapsVirtualKeyCodesToKeysymsAndFlagsToMasks) {
     const std::vector<std::pair<std::uint16_t, std::uint32_t>> table = {
@@ -178,6 +178,97 @@ TEST_F(X11HotKeys, AKeyAnotherClientHoldsThroughXInputIsHeldElsewhere) {
     x.pressKey(brivola::left, {controlL, altL});
     ASSERT_TRUE(x.waitUntil([&] { return !pressed.empty(); }));
     EXPECT_EQ(pressed, (std::vector<std::uint32_t>{14}));
+}
+
+TEST_F(X11HotKeys, ABatchGivesWhatOneByOneGivesAndEveryKeyReachesItsHolder) {
+    // Other clients hold control-option-right (the fixture's connection, through the core protocol) and
+    // control-option-up (through XInput 2).
+    auto& c = x.server.connection();
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.xcb());
+    auto keycodeOf = [&](std::uint32_t keysym) {
+        XcbPtr<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
+        return codes != nullptr ? codes.get()[0] : xcb_keycode_t{0};
+    };
+    const xcb_keycode_t rightKey = keycodeOf(right), leftKey = keycodeOf(brivola::left),
+                        periodKey = keycodeOf(period);
+    xcb_key_symbols_free(symbols);
+    const auto mask = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    ASSERT_FALSE(c.check(xcb_grab_key_checked(c.xcb(), 1, c.root(), mask, rightKey, XCB_GRAB_MODE_ASYNC,
+                                              XCB_GRAB_MODE_ASYNC)));
+    x.startTestClient({"--xi-grab", std::to_string(up), std::to_string(mask)});
+
+    struct Case {
+        std::uint32_t keyCode;
+        std::uint32_t flags;
+        std::int32_t status;
+    };
+    const std::vector<Case> table = {
+        {124, controlOption, hotKeyStatus::alreadyTaken}, // held through the core
+        {126, controlOption, hotKeyStatus::alreadyTaken}, // held through XInput 2
+        {123, controlOption, hotKeyStatus::success},
+        {123, controlOption, hotKeyStatus::alreadyTaken}, // asked twice in the batch
+        {52, controlOption, hotKeyStatus::invalid},       // no keysym
+        {47, controlOption, hotKeyStatus::success},
+        {124, controlOption | modifierFlag::shift, hotKeyStatus::success}, // the held key, other modifiers
+    };
+    std::vector<HotKeyRequest> requests;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        requests.push_back({table[i].keyCode, table[i].flags, {0, static_cast<std::uint32_t>(i + 1)}});
+    }
+    std::vector<std::int32_t> expected, oneByOne, batched;
+    std::vector<HotKeyRef> refs, batchRefs;
+    for (const HotKeyRequest& request : requests) {
+        const HotKeyRegistration registration =
+            keys.registerHotKey(request.keyCode, request.modifiers, request.id);
+        oneByOne.push_back(registration.status);
+        if (registration.ref) {
+            refs.push_back(*registration.ref);
+        }
+    }
+    keys.unregisterHotKeys(refs);
+    for (const HotKeyRegistration& registration : keys.registerHotKeys(requests)) {
+        batched.push_back(registration.status);
+        EXPECT_EQ(registration.ref.has_value(), registration.status == hotKeyStatus::success);
+        if (registration.ref) {
+            batchRefs.push_back(*registration.ref);
+        }
+    }
+    for (const Case& row : table) {
+        expected.push_back(row.status);
+    }
+    EXPECT_EQ(oneByOne, expected);
+    EXPECT_EQ(batched, expected);
+
+    // The held key still reaches the client that holds it, and ours reach us.
+    int otherPresses = 0;
+    const int listener = c.addListener([&](const xcb_generic_event_t& event) {
+        if (eventType(event) == XCB_KEY_PRESS &&
+            reinterpret_cast<const xcb_key_press_event_t&>(event).detail == rightKey) {
+            ++otherPresses;
+        }
+    });
+    x.pressKey(right, {controlL, altL});
+    EXPECT_TRUE(x.waitUntil([&] { return otherPresses == 1; }));
+    c.removeListener(listener);
+    x.pressKey(brivola::left, {controlL, altL});
+    x.pressKey(period, {controlL, altL});
+    x.pressKey(right, {controlL, altL, shiftL});
+    ASSERT_TRUE(x.waitUntil([&] { return pressed.size() >= 3; }));
+    EXPECT_EQ(pressed, (std::vector<std::uint32_t>{3, 6, 7}));
+    // No lock variant of the refused key stayed ours: the other client can take it.
+    const auto withLock = static_cast<std::uint16_t>(mask | XCB_MOD_MASK_LOCK);
+    EXPECT_FALSE(c.check(xcb_grab_key_checked(c.xcb(), 1, c.root(), withLock, rightKey, XCB_GRAB_MODE_ASYNC,
+                                              XCB_GRAB_MODE_ASYNC)));
+
+    // Given back all at once (a reference that names nothing is passed over), every key is free for others.
+    batchRefs.push_back(HotKeyRef{999});
+    keys.unregisterHotKeys(batchRefs);
+    for (const auto& [key, modifiers] : std::vector<std::pair<xcb_keycode_t, std::uint16_t>>{
+             {leftKey, mask}, {periodKey, mask}, {rightKey, mask | XCB_MOD_MASK_SHIFT}}) {
+        EXPECT_FALSE(c.check(xcb_grab_key_checked(c.xcb(), 1, c.root(), modifiers, key, XCB_GRAB_MODE_ASYNC,
+                                                  XCB_GRAB_MODE_ASYNC)))
+            << int{key};
+    }
 }
 
 TEST(X11Input, PointerButtonsAndModifiersFollowXTest) {

@@ -1,7 +1,7 @@
 #include "Platform/X11/X11HotKeys.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <xcb/xinput.h>
 
 namespace brivola {
 namespace {
@@ -12,8 +12,8 @@ constexpr xcb_keysym_t altL = 0xffe9, altR = 0xffea, metaL = 0xffe7, superL = 0x
 } // namespace
 
 X11HotKeys::X11HotKeys(X11Desktop& desktop, X11CallbackQueue& callbacks)
-    : desktop_(desktop), callbacks_(callbacks), symbols_(xcb_key_symbols_alloc(desktop.connection().xcb())) {
-    readModifierMapping();
+    : desktop_(desktop), callbacks_(callbacks) {
+    readKeymap();
     const auto version = desktop_.connection().xinputVersion();
     xinput_ = version && version->major >= 2;
 }
@@ -26,6 +26,32 @@ X11HotKeys::~X11HotKeys() {
     if (symbols_ != nullptr) {
         xcb_key_symbols_free(symbols_);
     }
+}
+
+void X11HotKeys::readKeymap() {
+    auto& c = desktop_.connection();
+    if (symbols_ != nullptr) {
+        xcb_key_symbols_free(symbols_);
+    }
+    symbols_ = xcb_key_symbols_alloc(c.xcb());
+    // One key's row tells how wide the table is; it comes in with the modifier mapping.
+    const xcb_setup_t* setup = xcb_get_setup(c.xcb());
+    const auto width = xcb_get_keyboard_mapping(c.xcb(), setup->min_keycode, 1);
+    readModifierMapping();
+    const auto row = c.reply(xcb_get_keyboard_mapping_reply, width);
+    keycodes_.clear();
+    if (row == nullptr || symbols_ == nullptr) {
+        return;
+    }
+    // Searching the whole table for every key costs more than all the grabs: index it once, in the order
+    // the key symbols' own search takes, so that the first key code found is the same.
+    for (int code = setup->min_keycode; code <= setup->max_keycode; ++code) {
+        const auto keycode = static_cast<xcb_keycode_t>(code);
+        for (int column = 0; column < row->keysyms_per_keycode; ++column) {
+            keycodes_.emplace(xcb_key_symbols_get_keysym(symbols_, keycode, column), keycode);
+        }
+    }
+    keycodes_.erase(XCB_NO_SYMBOL);
 }
 
 void X11HotKeys::readModifierMapping() {
@@ -65,11 +91,7 @@ void X11HotKeys::keyboardMappingChanged() {
     for (const auto& [ref, held] : grabs_) {
         ungrab(held);
     }
-    if (symbols_ != nullptr) {
-        xcb_key_symbols_free(symbols_);
-    }
-    symbols_ = xcb_key_symbols_alloc(desktop_.connection().xcb());
-    readModifierMapping();
+    readKeymap();
     for (auto& [ref, held] : grabs_) {
         const auto key = locate(held.keysym, held.flags);
         held.keycode = key ? key->first : xcb_keycode_t{0};
@@ -96,11 +118,11 @@ std::optional<std::pair<xcb_keycode_t, std::uint16_t>> X11HotKeys::locate(std::u
     if (!mask || symbols_ == nullptr) {
         return std::nullopt;
     }
-    XcbPtr<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols_, keysym));
-    if (keycodes == nullptr || keycodes.get()[0] == XCB_NO_SYMBOL) {
+    const auto found = keycodes_.find(keysym);
+    if (found == keycodes_.end()) {
         return std::nullopt;
     }
-    return std::pair{keycodes.get()[0], *mask};
+    return std::pair{found->second, *mask};
 }
 
 std::optional<X11HotKeys::Grab> X11HotKeys::resolve(std::uint32_t keyCode, std::uint32_t flags,
@@ -126,26 +148,66 @@ bool X11HotKeys::holds(const Grab& grab) const {
 }
 
 HotKeyRegistration X11HotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) {
-    const std::optional<Grab> resolved = resolve(keyCode, modifiers, id);
-    if (!resolved) {
-        return {hotKeyStatus::invalid, std::nullopt};
-    }
-    const Grab& grab = *resolved;
-    if (holds(grab) || heldThroughXInput(grab)) {
-        return {hotKeyStatus::alreadyTaken, std::nullopt};
-    }
-    if (auto failure = this->grab(grab)) {
-        // Another client holds this key (or a lock variant of it): give back what we took.
-        ungrab(grab);
-        return {failure->errorCode == XCB_ACCESS ? hotKeyStatus::alreadyTaken : hotKeyStatus::invalid,
-                std::nullopt};
-    }
-    std::uint64_t ref = nextRef_++;
-    grabs_[ref] = grab;
-    return {hotKeyStatus::success, HotKeyRef{ref}};
+    return registerHotKeys({{keyCode, modifiers, id}}).front();
 }
 
-std::optional<X11Failure> X11HotKeys::grab(const Grab& grab) {
+std::vector<HotKeyRegistration> X11HotKeys::registerHotKeys(const std::vector<HotKeyRequest>& requests) {
+    std::vector<HotKeyRegistration> answers(requests.size(), {hotKeyStatus::invalid, std::nullopt});
+    // The requests worth asking the server about, by their place in the batch.
+    std::vector<std::pair<std::size_t, Grab>> asked;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const HotKeyRequest& request = requests[i];
+        const std::optional<Grab> resolved = resolve(request.keyCode, request.modifiers, request.id);
+        if (!resolved) {
+            continue;
+        }
+        const bool askedBefore = std::any_of(asked.begin(), asked.end(), [&](const auto& earlier) {
+            return earlier.second.keycode == resolved->keycode &&
+                   earlier.second.modifiers == resolved->modifiers;
+        });
+        if (holds(*resolved) || askedBefore) {
+            answers[i].status = hotKeyStatus::alreadyTaken;
+            continue;
+        }
+        asked.emplace_back(i, *resolved);
+    }
+
+    std::vector<std::optional<xcb_input_xi_passive_grab_device_cookie_t>> probes;
+    for (const auto& [i, grab] : asked) {
+        probes.push_back(sendProbe(grab));
+    }
+    std::vector<std::pair<std::size_t, Grab>> toGrab;
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        const auto& [i, grab] = asked[k];
+        if (heldThroughXInput(grab, probes[k])) {
+            answers[i].status = hotKeyStatus::alreadyTaken;
+        } else {
+            toGrab.push_back(asked[k]);
+        }
+    }
+
+    std::vector<std::vector<xcb_void_cookie_t>> grabs;
+    for (const auto& [i, grab] : toGrab) {
+        grabs.push_back(sendGrab(grab));
+    }
+    for (std::size_t k = 0; k < toGrab.size(); ++k) {
+        const auto& [i, grab] = toGrab[k];
+        if (auto failure = firstFailure(grabs[k])) {
+            // Another client holds this key (or a lock variant of it): give back what we took.
+            ungrab(grab);
+            answers[i].status =
+                failure->errorCode == XCB_ACCESS ? hotKeyStatus::alreadyTaken : hotKeyStatus::invalid;
+            continue;
+        }
+        const std::uint64_t ref = nextRef_++;
+        grabs_[ref] = grab;
+        answers[i] = {hotKeyStatus::success, HotKeyRef{ref}};
+    }
+    xcb_flush(desktop_.connection().xcb());
+    return answers;
+}
+
+std::vector<xcb_void_cookie_t> X11HotKeys::sendGrab(const Grab& grab) {
     auto& c = desktop_.connection();
     std::vector<xcb_void_cookie_t> cookies;
     for (std::uint16_t variant : lockVariants()) {
@@ -153,36 +215,52 @@ std::optional<X11Failure> X11HotKeys::grab(const Grab& grab) {
                                                static_cast<std::uint16_t>(grab.modifiers | variant),
                                                grab.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
+    return cookies;
+}
+
+std::optional<X11Failure> X11HotKeys::firstFailure(const std::vector<xcb_void_cookie_t>& cookies) {
     std::optional<X11Failure> first;
     for (auto cookie : cookies) {
-        if (auto failure = c.check(cookie); failure && !first) {
+        if (auto failure = desktop_.connection().check(cookie); failure && !first) {
             first = failure;
         }
     }
     return first;
 }
 
-bool X11HotKeys::heldThroughXInput(const Grab& grab) {
-    if (!xinput_ || grab.keycode == 0) {
-        return false;
-    }
-    auto& c = desktop_.connection();
+std::vector<std::uint32_t> X11HotKeys::probeModifiers(const Grab& grab) const {
     std::vector<std::uint32_t> modifiers;
     for (std::uint16_t variant : lockVariants()) {
         modifiers.push_back(static_cast<std::uint16_t>(grab.modifiers | variant));
     }
+    return modifiers;
+}
+
+std::optional<xcb_input_xi_passive_grab_device_cookie_t> X11HotKeys::sendProbe(const Grab& grab) {
+    if (!xinput_ || grab.keycode == 0) {
+        return std::nullopt;
+    }
+    auto& c = desktop_.connection();
+    const std::vector<std::uint32_t> modifiers = probeModifiers(grab);
     const std::uint32_t noEvents = 0;
-    auto reply =
-        c.reply(xcb_input_xi_passive_grab_device_reply,
-                xcb_input_xi_passive_grab_device(
-                    c.xcb(), XCB_CURRENT_TIME, c.root(), XCB_NONE, grab.keycode, XCB_INPUT_DEVICE_ALL_MASTER,
-                    static_cast<std::uint16_t>(modifiers.size()), 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                    XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_GRAB_MODE_ASYNC, 0, &noEvents, modifiers.data()));
+    return xcb_input_xi_passive_grab_device(
+        c.xcb(), XCB_CURRENT_TIME, c.root(), XCB_NONE, grab.keycode, XCB_INPUT_DEVICE_ALL_MASTER,
+        static_cast<std::uint16_t>(modifiers.size()), 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+        XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_GRAB_MODE_ASYNC, 0, &noEvents, modifiers.data());
+}
+
+bool X11HotKeys::heldThroughXInput(const Grab& grab,
+                                   std::optional<xcb_input_xi_passive_grab_device_cookie_t> probe) {
+    if (!probe) {
+        return false;
+    }
+    auto& c = desktop_.connection();
+    auto reply = c.reply(xcb_input_xi_passive_grab_device_reply, *probe);
     // Only this client's own passive grabs go, so the refused variants may be named too.
+    const std::vector<std::uint32_t> modifiers = probeModifiers(grab);
     xcb_input_xi_passive_ungrab_device(c.xcb(), c.root(), grab.keycode, XCB_INPUT_DEVICE_ALL_MASTER,
                                        static_cast<std::uint16_t>(modifiers.size()),
                                        XCB_INPUT_GRAB_TYPE_KEYCODE, modifiers.data());
-    xcb_flush(c.xcb());
     return reply != nullptr && xcb_input_xi_passive_grab_device_modifiers_length(reply.get()) > 0;
 }
 
@@ -204,6 +282,7 @@ bool X11HotKeys::isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers)
     }
     const Grab& probe = *resolved;
     if (heldThroughXInput(probe)) {
+        xcb_flush(desktop_.connection().xcb());
         return true;
     }
     const auto failure = grab(probe);
@@ -212,15 +291,32 @@ bool X11HotKeys::isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers)
     return failure && failure->errorCode == XCB_ACCESS;
 }
 
-std::int32_t X11HotKeys::unregisterHotKey(HotKeyRef ref) {
+bool X11HotKeys::release(HotKeyRef ref) {
     auto it = grabs_.find(ref.value);
     if (it == grabs_.end()) {
-        return hotKeyStatus::invalid;
+        return false;
     }
     ungrab(it->second);
     grabs_.erase(it);
+    return true;
+}
+
+std::int32_t X11HotKeys::unregisterHotKey(HotKeyRef ref) {
+    if (!release(ref)) {
+        return hotKeyStatus::invalid;
+    }
     desktop_.connection().sync();
     return hotKeyStatus::success;
+}
+
+void X11HotKeys::unregisterHotKeys(const std::vector<HotKeyRef>& refs) {
+    bool released = false;
+    for (const HotKeyRef ref : refs) {
+        released = release(ref) || released;
+    }
+    if (released) {
+        desktop_.connection().sync();
+    }
 }
 
 Registration X11HotKeys::installHandler(std::function<void(HotKeyID)> handler) {

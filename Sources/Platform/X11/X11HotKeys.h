@@ -8,9 +8,11 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xinput.h>
 
 namespace brivola {
 
@@ -25,6 +27,9 @@ public:
 
     HotKeyRegistration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, HotKeyID id) override;
     std::int32_t unregisterHotKey(HotKeyRef ref) override;
+    // Every request goes out before any answer is read: two waits for the whole batch instead of two a key.
+    std::vector<HotKeyRegistration> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
+    void unregisterHotKeys(const std::vector<HotKeyRef>& refs) override;
     // Asks for the grab and gives it back at once: X tells who holds a grab only by refusing one.
     bool isHeldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) override;
     Registration installHandler(std::function<void(HotKeyID)> handler) override;
@@ -51,16 +56,30 @@ private:
     bool holds(const Grab& grab) const;
     std::vector<std::uint16_t> lockVariants() const;
     void ungrab(const Grab& grab);
-    // Grabs every lock variant; the X error of the first that failed.
-    std::optional<X11Failure> grab(const Grab& grab);
+    // Lets go of one of our hot keys; false when the reference names none.
+    bool release(HotKeyRef ref);
+    // Asks for every lock variant, checked: the answers come with the next wait on the server.
+    std::vector<xcb_void_cookie_t> sendGrab(const Grab& grab);
+    // The X error of the first of a grab's requests that failed.
+    std::optional<X11Failure> firstFailure(const std::vector<xcb_void_cookie_t>& cookies);
+    std::optional<X11Failure> grab(const Grab& grab) { return firstFailure(sendGrab(grab)); }
+    // The key symbols, the modifiers and the index of key codes, afresh from the server.
+    void readKeymap();
     void readModifierMapping();
-    // Asks for an XInput 2 passive grab of every lock variant and gives it back: the server answers with
-    // the modifiers another client holds instead of failing.
-    bool heldThroughXInput(const Grab& grab);
+    // Asks for an XInput 2 passive grab of every lock variant: the server answers with the modifiers
+    // another client holds instead of failing. None without XInput 2.
+    std::optional<xcb_input_xi_passive_grab_device_cookie_t> sendProbe(const Grab& grab);
+    // Reads a probe's answer and asks to give back what it took (sent with the next flush): whether another
+    // client holds the key.
+    bool heldThroughXInput(const Grab& grab, std::optional<xcb_input_xi_passive_grab_device_cookie_t> probe);
+    bool heldThroughXInput(const Grab& grab) { return heldThroughXInput(grab, sendProbe(grab)); }
+    std::vector<std::uint32_t> probeModifiers(const Grab& grab) const;
 
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
     xcb_key_symbols_t* symbols_ = nullptr;
+    // The first key code that carries each keysym.
+    std::unordered_map<xcb_keysym_t, xcb_keycode_t> keycodes_;
     X11Keys::ModifierMasks masks_;
     std::map<std::uint64_t, Grab> grabs_;
     std::uint64_t nextRef_ = 1;

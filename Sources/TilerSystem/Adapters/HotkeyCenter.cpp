@@ -38,28 +38,32 @@ std::map<TilerAction, std::int32_t> HotkeyCenter::registerShortcuts(const Shortc
         // The registration holds a callback into this centre and goes with it.
         handler_.emplace(platform_.hotKeys.installHandler([this](HotKeyID id) { handle(id); }));
     }
-    std::map<TilerAction, std::int32_t> failures;
+    std::vector<TilerAction> actions;
+    std::vector<HotKeyRequest> requests;
     for (const TilerAction action : allTilerActions()) {
-        const std::optional<KeyCombo> combo = map.combo(action);
-        if (!combo) {
-            continue;
+        if (const std::optional<KeyCombo> combo = map.combo(action)) {
+            actions.push_back(action);
+            requests.push_back({combo->keyCode & 0xFFFFu, modifierFlags(combo->modifiers),
+                                HotKeyID{signature, hotKeyId(action)}});
         }
-        const std::uint32_t id = hotKeyId(action);
-        const HotKeyRegistration registration = platform_.hotKeys.registerHotKey(
-            combo->keyCode & 0xFFFFu, modifierFlags(combo->modifiers), HotKeyID{signature, id});
+    }
+    const std::vector<HotKeyRegistration> registrations = platform_.hotKeys.registerHotKeys(requests);
+    std::map<TilerAction, std::int32_t> failures;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const HotKeyRegistration& registration = registrations[i];
         if (registration.status == hotKeyStatus::success && registration.ref) {
             refs_.push_back(*registration.ref);
-            actions_[id] = action;
+            actions_[hotKeyId(actions[i])] = actions[i];
         } else {
-            failures[action] = registration.status;
+            failures[actions[i]] = registration.status;
         }
     }
     return failures;
 }
 
 void HotkeyCenter::unregisterAll() {
-    for (const HotKeyRef ref : refs_) {
-        platform_.hotKeys.unregisterHotKey(ref);
+    if (!refs_.empty()) {
+        platform_.hotKeys.unregisterHotKeys(refs_);
     }
     refs_.clear();
     actions_.clear();
