@@ -78,7 +78,8 @@ std::optional<std::string> executable(std::int32_t pid) {
 } // namespace
 
 X11Workspace::X11Workspace(X11Desktop& desktop, X11CallbackQueue& callbacks)
-    : desktop_(desktop), callbacks_(callbacks), manager_(desktop.connection(), callbacks),
+    : desktop_(desktop), callbacks_(callbacks), ownPid_(static_cast<std::int32_t>(::getpid())),
+      manager_(desktop.connection(), callbacks),
       managerChanges_(manager_.observeChanges([this] { notify(WorkspaceEvent::windowManagerChanged); })) {}
 
 RunningApp X11Workspace::describe(std::int32_t pid) const {
@@ -102,15 +103,18 @@ RunningApp X11Workspace::describe(std::int32_t pid) const {
         }
     }
     const std::string proc = "/proc/" + std::to_string(pid);
-    app.isTerminated = ::access(proc.c_str(), F_OK) != 0;
+    if (pid == ownPid_ && !own_) {
+        own_.emplace(firstLine(proc + "/comm"), Facts{startTime(pid), executable(pid)});
+    }
+    app.isTerminated = pid != ownPid_ && ::access(proc.c_str(), F_OK) != 0;
     if (!app.localizedName) {
-        std::string name = firstLine(proc + "/comm");
+        std::string name = pid == ownPid_ ? own_->first : firstLine(proc + "/comm");
         if (!name.empty()) {
             app.localizedName = name;
         }
     }
     if (!app.isTerminated) {
-        const Facts& facts = factsOf(pid);
+        const Facts& facts = pid == ownPid_ ? own_->second : factsOf(pid);
         app.launchDate = facts.launchDate;
         app.bundlePath = facts.bundlePath;
     }
@@ -131,7 +135,7 @@ const X11Workspace::Facts& X11Workspace::factsOf(std::int32_t pid) const {
 }
 
 std::vector<RunningApp> X11Workspace::runningApps() const {
-    const auto self = static_cast<std::int32_t>(::getpid());
+    const std::int32_t self = ownPid_;
     std::vector<RunningApp> apps;
     // This process shows no regular windows of its own to tile.
     RunningApp own = describe(self);

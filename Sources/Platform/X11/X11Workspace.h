@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brivola {
@@ -47,6 +48,9 @@ private:
 
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
+    std::int32_t ownPid_ = 0;
+    // This process's name and facts, read once: it runs its one program for as long as it is here.
+    mutable std::optional<std::pair<std::string, Facts>> own_;
     std::map<WorkspaceEvent, HandlerList<>> handlers_;
     mutable std::map<std::int32_t, Facts> facts_;
     X11WindowManagerWatch manager_;
