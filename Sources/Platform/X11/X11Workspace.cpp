@@ -39,7 +39,7 @@ std::optional<long long> bootTime() {
 }
 
 // The start of a process: its start tick after boot, plus the boot time.
-std::optional<WallTime> startTime(std::int32_t pid) {
+std::optional<WallTime> startTime(std::int32_t pid, std::optional<long long> boot) {
     std::string stat = firstLine("/proc/" + std::to_string(pid) + "/stat");
     std::size_t close = stat.rfind(')');
     if (close == std::string::npos || close + 2 > stat.size()) {
@@ -54,7 +54,6 @@ std::optional<WallTime> startTime(std::int32_t pid) {
             ticks = std::stoull(field);
         }
     }
-    const std::optional<long long> boot = bootTime();
     long hertz = ::sysconf(_SC_CLK_TCK);
     if (!boot || hertz <= 0 || ticks == 0) {
         return std::nullopt;
@@ -104,7 +103,7 @@ RunningApp X11Workspace::describe(std::int32_t pid) const {
     }
     const std::string proc = "/proc/" + std::to_string(pid);
     if (pid == ownPid_ && !own_) {
-        own_.emplace(firstLine(proc + "/comm"), Facts{startTime(pid), executable(pid)});
+        own_.emplace(firstLine(proc + "/comm"), Facts{startTime(pid, booted()), executable(pid)});
     }
     app.isTerminated = pid != ownPid_ && ::access(proc.c_str(), F_OK) != 0;
     if (!app.localizedName) {
@@ -121,6 +120,13 @@ RunningApp X11Workspace::describe(std::int32_t pid) const {
     return app;
 }
 
+std::optional<long long> X11Workspace::booted() const {
+    if (!boot_) {
+        boot_ = bootTime();
+    }
+    return *boot_;
+}
+
 // A process keeps its start for life. Its executable is read each time (one readlink): a program that
 // replaces itself, or a later process given the same pid before the desktop saw the first one's windows
 // go, shows there first, and then its start is read afresh too. The notice that a process left, or a
@@ -129,7 +135,7 @@ const X11Workspace::Facts& X11Workspace::factsOf(std::int32_t pid) const {
     std::optional<std::string> program = executable(pid);
     auto found = facts_.find(pid);
     if (found == facts_.end() || found->second.bundlePath != program) {
-        found = facts_.insert_or_assign(pid, Facts{startTime(pid), std::move(program)}).first;
+        found = facts_.insert_or_assign(pid, Facts{startTime(pid, booted()), std::move(program)}).first;
     }
     return found->second;
 }
