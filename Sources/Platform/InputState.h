@@ -33,6 +33,9 @@ public:
     virtual PlatformPoint pointerLocation() const = 0;
     // One bit a button (bit 0 the primary button); zero when none is held.
     virtual std::uint32_t pressedMouseButtons() const = 0;
+    // Starts the reading that the next `pressedMouseButtons` answers, for a caller with other work to do
+    // while a desktop that must be asked answers.
+    virtual void askPressedMouseButtons() const {}
     // `modifierFlag` bits of the modifier keys held now.
     virtual std::uint32_t heldModifiers() const = 0;
     // Calls `handler` soon after every press of a mouse button anywhere on the desktop, however short,

@@ -80,6 +80,38 @@ TEST_P(X11Notifications, ReportsMapUnmapDestroyMoveAndResizeOfObservedProcessesO
     }
 }
 
+// A running client's new window is told of once, whether ahead of its reads or after them; its menu (an
+// override-redirect window) is no news at all.
+TEST_P(X11Notifications, ANewWindowIsToldOnceAndAMenuNotAtAll) {
+    const pid_t pid = x.startTestClient({"--title", "opener"});
+    auto watching = watch(pid);
+    const WindowRef first = x.windowsOf(pid).front();
+    auto& c = x.server.connection();
+    const auto open = [&](bool menu) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.window = static_cast<xcb_window_t>(first.token);
+        message.type = c.intern("BRIVOLA_TEST_OPEN");
+        message.format = 32;
+        message.data.data32[0] = menu ? 1 : 0;
+        xcb_send_event(c.xcb(), 0, message.window, 0, reinterpret_cast<const char*>(&message));
+        c.sync();
+    };
+    open(true);
+    open(false);
+    ASSERT_TRUE(x.waitUntil([&] { return x.windowsOf(pid).size() == 2; }));
+    const std::vector<WindowRef> both = x.windowsOf(pid);
+    const WindowRef added = both.front() == first ? both.back() : both.front();
+    ASSERT_TRUE(waitFor(WindowEvent::created, added));
+    // Its move is told after whatever its listing would tell.
+    configure(static_cast<xcb_window_t>(added.token), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, {420, 260});
+    ASSERT_TRUE(waitFor(WindowEvent::moved, added));
+    EXPECT_EQ(std::count(received.begin(), received.end(), std::pair{added, WindowEvent::created}), 1);
+    for (const auto& [window, event] : received) {
+        EXPECT_TRUE(window == added || window == first || window == WindowRef{}) << window.token;
+    }
+}
+
 // Both watches hear of the same change at once: once the one that lives has, the ended one would have.
 TEST_P(X11Notifications, AnEndedWatchHearsNothingMore) {
     const pid_t pid = x.startTestClient({"--title", "watched twice"});

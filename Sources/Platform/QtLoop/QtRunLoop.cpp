@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <sys/timerfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace brivola {
 
@@ -34,8 +36,50 @@ template <typename Object> Registration removing(Object* object) {
 
 } // namespace
 
-QtRunLoop::QtRunLoop() = default;
-QtRunLoop::~QtRunLoop() = default;
+QtRunLoop::QtRunLoop() : wakeFd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+    if (wakeFd_ >= 0) {
+        auto* notifier = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, &owner_);
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] { woken(); });
+        waker_ = notifier;
+    }
+}
+
+QtRunLoop::~QtRunLoop() {
+    delete waker_;
+    if (wakeFd_ >= 0) {
+        ::close(wakeFd_);
+    }
+}
+
+void QtRunLoop::wakeAt(std::chrono::steady_clock::time_point deadline) {
+    if (wakeFd_ < 0) {
+        return;
+    }
+    deadlines_.insert(deadline);
+    if (*deadlines_.begin() != deadline) {
+        return;
+    }
+    const auto since = deadline.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+    itimerspec due{};
+    due.it_value.tv_sec = seconds.count();
+    due.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
+    ::timerfd_settime(wakeFd_, TFD_TIMER_ABSTIME, &due, nullptr);
+}
+
+void QtRunLoop::woken() {
+    std::uint64_t expirations = 0;
+    if (::read(wakeFd_, &expirations, sizeof expirations) < 0) {
+        return;
+    }
+    // A withdrawn timer's deadline stays here: it only wakes the loop once for nothing.
+    deadlines_.erase(deadlines_.begin(), deadlines_.upper_bound(std::chrono::steady_clock::now()));
+    if (!deadlines_.empty()) {
+        const auto next = *deadlines_.begin();
+        deadlines_.erase(deadlines_.begin());
+        wakeAt(next);
+    }
+}
 
 MonoTime QtRunLoop::now() const {
     return std::chrono::duration_cast<MonoTime>(std::chrono::steady_clock::now().time_since_epoch());
@@ -54,6 +98,10 @@ Registration QtRunLoop::after(Duration delay, std::function<void()> work) {
         work();
     });
     timer->start(milliseconds(delay));
+    // Read after the start: the wake never comes before Qt's own deadline, which would make it wait again.
+    if (delay > Duration::zero()) {
+        wakeAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds(delay)));
+    }
     return removing(timer);
 }
 

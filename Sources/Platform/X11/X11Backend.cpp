@@ -54,6 +54,17 @@ std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, std::unique_ptr<X11C
     }
     auto parts = std::make_unique<Parts>(loop, std::move(desktop), std::move(factors));
     Parts* p = parts.get();
+    auto backend = std::unique_ptr<X11Backend>(new X11Backend(std::move(parts)));
+    X11Backend* self = backend.get();
+    // Events read while waiting for a reply sit in the queue, and the socket says nothing more about them.
+    const auto pump = [p, self] {
+        if (!std::exchange(p->pumpPosted, true)) {
+            p->callbacks.post([p, self] {
+                p->pumpPosted = false;
+                self->processPendingEvents();
+            });
+        }
+    };
     p->desktop->setListener({
         .notices = [p](const std::vector<X11Notice>& notices) { p->windowAccess.deliver(notices); },
         .apps = [p](const std::vector<std::int32_t>& launched,
@@ -62,9 +73,8 @@ std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, std::unique_ptr<X11C
         .screensChanged = [p] { p->screens.screensChanged(); },
         .keyPressed = [p](const xcb_key_press_event_t& event) { p->hotKeys.keyPressed(event); },
         .keyboardChanged = [p] { p->hotKeys.keyboardMappingChanged(); },
+        .resume = [p] { p->callbacks.post([p] { p->desktop->resume(); }); },
     });
-    auto backend = std::unique_ptr<X11Backend>(new X11Backend(std::move(parts)));
-    X11Backend* self = backend.get();
     p->readable = loop.watchReadable(p->desktop->connection().fd(), [p, self] {
         self->processPendingEvents();
         // A connection the server closed stays readable for ever: stop watching it.
@@ -72,15 +82,7 @@ std::unique_ptr<X11Backend> X11Backend::open(RunLoop& loop, std::unique_ptr<X11C
             p->callbacks.post([p] { p->readable.cancel(); });
         }
     });
-    // Events read while waiting for a reply sit in the queue, and the socket says nothing more about them.
-    p->desktop->connection().setQueuedHandler([p, self] {
-        if (!std::exchange(p->pumpPosted, true)) {
-            p->callbacks.post([p, self] {
-                p->pumpPosted = false;
-                self->processPendingEvents();
-            });
-        }
-    });
+    p->desktop->connection().setQueuedHandler(pump);
     return backend;
 }
 

@@ -64,6 +64,7 @@ X11Desktop::X11Desktop(std::unique_ptr<X11Connection> connection)
     }
     anyMoved_ = false;
     desktopSwitched_ = screensChanged_ = false;
+    arrivals_.clear();
 }
 
 X11Desktop::~X11Desktop() {
@@ -78,9 +79,14 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         listChanged_ = structureChanged_ = true;
         break;
     case XCB_MAP_NOTIFY: {
-        const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t&>(event).window;
-        frames_.changed(window, event.full_sequence);
-        readAgain(window);
+        const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+        frames_.changed(mapped.window, event.full_sequence);
+        readAgain(mapped.window);
+        records_[mapped.window].gone = false;
+        // Menus and tooltips pass the manager by: they are no news.
+        if (mapped.event == connection_->root() && mapped.override_redirect == 0) {
+            arrivals_.push_back(mapped.window);
+        }
         break;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -89,12 +95,18 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         forgetActive();
         frames_.changed(window, event.full_sequence);
         readAgain(window);
+        records_[window].gone = true;
         break;
     }
     case XCB_REPARENT_NOTIFY: {
-        const xcb_window_t window = reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window;
-        frames_.changed(window, event.full_sequence);
-        readAgain(window);
+        const auto& reparented = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+        frames_.changed(reparented.window, event.full_sequence);
+        readAgain(reparented.window);
+        // A manager takes a new window on by framing it.
+        if (reparented.event == connection_->root() && reparented.parent != connection_->root() &&
+            reparented.override_redirect == 0) {
+            arrivals_.push_back(reparented.window);
+        }
         break;
     }
     case XCB_DESTROY_NOTIFY: {
@@ -109,6 +121,7 @@ void X11Desktop::inspect(const xcb_generic_event_t& event) {
         } else {
             // Its id may come back with another client, which has none of our selections.
             readAgain(destroyed.window);
+            records_[destroyed.window].gone = true;
         }
         break;
     }
@@ -208,6 +221,12 @@ void X11Desktop::handle(const xcb_generic_event_t& event) {
 
 void X11Desktop::processPendingEvents() {
     connection_->processPendingEvents();
+    if (announceArrivals() && listener_.resume && !std::exchange(held_, true)) {
+        listener_.resume();
+    }
+    if (held_) {
+        return;
+    }
     noticeChanges();
     if (std::exchange(desktopSwitched_, false) && listener_.desktopSwitched) {
         listener_.desktopSwitched();
@@ -215,6 +234,11 @@ void X11Desktop::processPendingEvents() {
     if (std::exchange(screensChanged_, false) && listener_.screensChanged) {
         listener_.screensChanged();
     }
+}
+
+void X11Desktop::resume() {
+    held_ = false;
+    processPendingEvents();
 }
 
 bool X11Desktop::hasWindowManager() {
@@ -582,6 +606,45 @@ std::vector<std::int32_t> X11Desktop::processes() {
     return processOrder_;
 }
 
+bool X11Desktop::announceArrivals() {
+    if (arrivals_.empty()) {
+        return false;
+    }
+    const std::vector<xcb_window_t> arrivals = std::exchange(arrivals_, {});
+    // A window's id carries its client's part: the windows of one connection share it, so a listed window
+    // names the process of every other window of its connection. Read from what is listed, without a
+    // round trip; a window the server has spoken of since names nobody (its id may have a new owner).
+    const std::uint32_t ownPart = ~xcb_get_setup(connection_->xcb())->resource_id_mask;
+    const auto ownerOf = [&](xcb_window_t window) -> std::int32_t {
+        for (const X11Window& w : windows_) {
+            const Record* known = record(w.client.window);
+            if (w.client.pid > 0 && (w.client.window & ownPart) == (window & ownPart) && known != nullptr &&
+                known->read && !known->spokenOf) {
+                return w.client.pid;
+            }
+        }
+        return 0;
+    };
+    std::vector<X11Notice> notices;
+    for (const xcb_window_t window : arrivals) {
+        Record* known = record(window);
+        if (known == nullptr || known->seen || known->announced != 0) {
+            continue;
+        }
+        const std::int32_t pid = ownerOf(window);
+        if (pid == 0 || pid == ownPid_) {
+            continue;
+        }
+        known->announced = pid;
+        notices.push_back({pid, window, WindowEvent::created});
+    }
+    if (notices.empty() || !listener_.notices) {
+        return false;
+    }
+    listener_.notices(notices);
+    return true;
+}
+
 void X11Desktop::noticeChanges() {
     if (!structureChanged_ && !anyMoved_) {
         return;
@@ -640,7 +703,9 @@ void X11Desktop::noticeChanges() {
     for (const auto& [window, seen] : now) {
         const std::optional<Seen>& before = records_.at(window).seen;
         if (!before) {
-            notices.push_back({seen.pid, window, WindowEvent::created});
+            if (records_.at(window).announced != seen.pid) {
+                notices.push_back({seen.pid, window, WindowEvent::created});
+            }
             continue;
         }
         const Seen& old = *before;
@@ -659,6 +724,13 @@ void X11Desktop::noticeChanges() {
         const auto seen = now.find(window);
         if (seen == now.end() && known.seen) {
             notices.push_back({known.seen->pid, window, WindowEvent::destroyed});
+        }
+        // Told of before it was listed: its notice stands once it is, and is taken back once it goes.
+        if (seen == now.end() && known.announced != 0 && known.gone) {
+            notices.push_back({known.announced, window, WindowEvent::destroyed});
+        }
+        if (seen != now.end() || known.gone) {
+            known.announced = 0;
         }
         known.seen = seen != now.end() ? std::optional<Seen>(seen->second) : std::nullopt;
     }

@@ -45,6 +45,9 @@ public:
         std::function<void()> screensChanged;
         std::function<void(const xcb_key_press_event_t&)> keyPressed;
         std::function<void()> keyboardChanged;
+        // The notices of windows that mapped went out ahead of the reads that list them: those reads wait
+        // until `resume` is called, soon and after the notices. Without it they are done at once.
+        std::function<void()> resume;
     };
 
     static std::unique_ptr<X11Desktop> open(const std::string& display = {});
@@ -56,6 +59,8 @@ public:
     void setListener(Listener listener) { listener_ = std::move(listener); }
     // Reads and handles whatever the server sent; callbacks of the listener run from here.
     void processPendingEvents();
+    // Goes on with what was left for after the notices of new windows.
+    void resume();
 
     // Whether a window manager runs now: its check window must still exist.
     bool hasWindowManager();
@@ -113,6 +118,9 @@ private:
     // On the desktop that shows, on every desktop, or where there are no desktops.
     bool onCurrentDesktop(const X11Client& client) const;
     void watch(xcb_window_t window);
+    // A window that maps or is framed while its client has other windows here is told of at once, for
+    // that client's process, before any of it is read. Answers whether a notice went out.
+    bool announceArrivals();
     void noticeChanges();
     bool wmRoundTrip();
     void askForExtents();
@@ -161,9 +169,13 @@ private:
         bool spokenOf = false;
         bool awaited = false; // passed over until it carries WM_CLASS (or WM_STATE under a manager)
         bool moved = false;   // its frame was configured since the last notices
+        // The process told of it by `announceArrivals` before it was listed; `gone` once it unmapped
+        // or went before that.
+        std::int32_t announced = 0;
+        bool gone = false;
         bool holdsNothing() const {
             return !read && frame == XCB_WINDOW_NONE && !position && !seen && !decoration && !changed &&
-                   !spokenOf && !awaited && !moved;
+                   !spokenOf && !awaited && !moved && announced == 0;
         }
     };
     Record* record(xcb_window_t window);
@@ -192,6 +204,8 @@ private:
     bool anyMoved_ = false;    // some record may have `moved`
     bool refreshing_ = false;
     bool structureChanged_ = false;
+    std::vector<xcb_window_t> arrivals_; // mapped or framed since the last notices, not override-redirect
+    bool held_ = false;                  // the rest waits for `resume`
     std::vector<std::int32_t> processOrder_;
     std::set<std::int32_t> seenProcesses_;
     std::set<std::int32_t> notifiedProcesses_;

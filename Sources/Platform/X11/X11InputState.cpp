@@ -1,5 +1,6 @@
 #include "Platform/X11/X11InputState.h"
 
+#include <utility>
 #include <xcb/xinput.h>
 
 namespace brivola {
@@ -33,6 +34,9 @@ X11InputState::X11InputState(X11Desktop& desktop, const X11Screens& screens, X11
 
 X11InputState::~X11InputState() {
     *self_ = nullptr;
+    if (asked_) {
+        xcb_discard_reply(desktop_.connection().xcb(), asked_->sequence);
+    }
     if (listener_ != 0) {
         desktop_.connection().removeListener(listener_);
     }
@@ -94,8 +98,19 @@ PlatformPoint X11InputState::pointerLocation() const {
     return {point.x, screens_.flipHeight() - point.y};
 }
 
+void X11InputState::askPressedMouseButtons() const {
+    auto& c = desktop_.connection();
+    if (asked_) {
+        xcb_discard_reply(c.xcb(), asked_->sequence);
+    }
+    asked_ = xcb_query_pointer(c.xcb(), c.root());
+    xcb_flush(c.xcb());
+}
+
 std::uint32_t X11InputState::pressedMouseButtons() const {
-    auto pointer = query(desktop_);
+    auto& c = desktop_.connection();
+    auto pointer =
+        asked_ ? c.reply(xcb_query_pointer_reply, *std::exchange(asked_, std::nullopt)) : query(desktop_);
     if (pointer == nullptr) {
         return 0;
     }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brivola {
 
@@ -26,6 +27,7 @@ public:
 
     PlatformPoint pointerLocation() const override;
     std::uint32_t pressedMouseButtons() const override;
+    void askPressedMouseButtons() const override;
     std::uint32_t heldModifiers() const override;
     Registration observePresses(std::function<void(const ButtonPress& press)> handler) override;
 
@@ -43,6 +45,8 @@ private:
     std::uint8_t xinputOpcode_ = 0;
     int listener_ = 0;
     bool selected_ = false;
+    // The pointer query sent ahead, answered by the next reading of the buttons.
+    mutable std::optional<xcb_query_pointer_cookie_t> asked_;
 };
 
 } // namespace brivola

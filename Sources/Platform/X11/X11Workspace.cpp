@@ -39,7 +39,7 @@ std::optional<long long> bootTime() {
 }
 
 // The start of a process: its start tick after boot, plus the boot time.
-std::optional<WallTime> startTime(std::int32_t pid) {
+std::optional<WallTime> startTime(std::int32_t pid, std::optional<long long> boot) {
     std::string stat = firstLine("/proc/" + std::to_string(pid) + "/stat");
     std::size_t close = stat.rfind(')');
     if (close == std::string::npos || close + 2 > stat.size()) {
@@ -54,7 +54,6 @@ std::optional<WallTime> startTime(std::int32_t pid) {
             ticks = std::stoull(field);
         }
     }
-    const std::optional<long long> boot = bootTime();
     long hertz = ::sysconf(_SC_CLK_TCK);
     if (!boot || hertz <= 0 || ticks == 0) {
         return std::nullopt;
@@ -78,7 +77,8 @@ std::optional<std::string> executable(std::int32_t pid) {
 } // namespace
 
 X11Workspace::X11Workspace(X11Desktop& desktop, X11CallbackQueue& callbacks)
-    : desktop_(desktop), callbacks_(callbacks), manager_(desktop.connection(), callbacks),
+    : desktop_(desktop), callbacks_(callbacks), ownPid_(static_cast<std::int32_t>(::getpid())),
+      manager_(desktop.connection(), callbacks),
       managerChanges_(manager_.observeChanges([this] { notify(WorkspaceEvent::windowManagerChanged); })) {}
 
 RunningApp X11Workspace::describe(std::int32_t pid) const {
@@ -102,19 +102,29 @@ RunningApp X11Workspace::describe(std::int32_t pid) const {
         }
     }
     const std::string proc = "/proc/" + std::to_string(pid);
-    app.isTerminated = ::access(proc.c_str(), F_OK) != 0;
+    if (pid == ownPid_ && !own_) {
+        own_.emplace(firstLine(proc + "/comm"), Facts{startTime(pid, booted()), executable(pid)});
+    }
+    app.isTerminated = pid != ownPid_ && ::access(proc.c_str(), F_OK) != 0;
     if (!app.localizedName) {
-        std::string name = firstLine(proc + "/comm");
+        std::string name = pid == ownPid_ ? own_->first : firstLine(proc + "/comm");
         if (!name.empty()) {
             app.localizedName = name;
         }
     }
     if (!app.isTerminated) {
-        const Facts& facts = factsOf(pid);
+        const Facts& facts = pid == ownPid_ ? own_->second : factsOf(pid);
         app.launchDate = facts.launchDate;
         app.bundlePath = facts.bundlePath;
     }
     return app;
+}
+
+std::optional<long long> X11Workspace::booted() const {
+    if (!boot_) {
+        boot_ = bootTime();
+    }
+    return *boot_;
 }
 
 // A process keeps its start for life. Its executable is read each time (one readlink): a program that
@@ -125,13 +135,13 @@ const X11Workspace::Facts& X11Workspace::factsOf(std::int32_t pid) const {
     std::optional<std::string> program = executable(pid);
     auto found = facts_.find(pid);
     if (found == facts_.end() || found->second.bundlePath != program) {
-        found = facts_.insert_or_assign(pid, Facts{startTime(pid), std::move(program)}).first;
+        found = facts_.insert_or_assign(pid, Facts{startTime(pid, booted()), std::move(program)}).first;
     }
     return found->second;
 }
 
 std::vector<RunningApp> X11Workspace::runningApps() const {
-    const auto self = static_cast<std::int32_t>(::getpid());
+    const std::int32_t self = ownPid_;
     std::vector<RunningApp> apps;
     // This process shows no regular windows of its own to tile.
     RunningApp own = describe(self);

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brivola {
@@ -42,11 +43,17 @@ private:
     };
 
     RunningApp describe(std::int32_t pid) const;
+    // The boot time in seconds since the epoch, read once.
+    std::optional<long long> booted() const;
     const Facts& factsOf(std::int32_t pid) const;
     void notify(WorkspaceEvent event);
 
     X11Desktop& desktop_;
     X11CallbackQueue& callbacks_;
+    std::int32_t ownPid_ = 0;
+    // This process's name and facts, read once: it runs its one program for as long as it is here.
+    mutable std::optional<std::pair<std::string, Facts>> own_;
+    mutable std::optional<std::optional<long long>> boot_;
     std::map<WorkspaceEvent, HandlerList<>> handlers_;
     mutable std::map<std::int32_t, Facts> facts_;
     X11WindowManagerWatch manager_;

@@ -128,6 +128,8 @@ void TilerController::layout(const DisplayInfo& display) {
     std::stable_partition(
         placements.begin(), placements.end(),
         [this](const TileBoard::Placement& placement) { return openedThisPass_.contains(placement.window); });
+    // Raised once every frame is written: a raise waits for the server, the frames need not.
+    std::vector<WindowId> raised;
     for (const TileBoard::Placement& placement : placements) {
         const auto entry = windows_.entries().find(placement.window);
         if (placement.tile < 0 || placement.tile >= static_cast<std::int64_t>(rects.size()) ||
@@ -140,7 +142,7 @@ void TilerController::layout(const DisplayInfo& display) {
         // Stacked windows share the front's frame; the front must end up on top of them.
         if (placement.isFront && placement.window != focused &&
             stored.tiles()[static_cast<std::size_t>(placement.tile)].size() >= 2) {
-            entry->second.ax.raise(platform_);
+            raised.push_back(placement.window);
         }
     }
 
@@ -150,6 +152,13 @@ void TilerController::layout(const DisplayInfo& display) {
         const double iy = std::min(usable.height * 0.5, settings_.gap);
         place(*focused, TileRect{usable.x + ix, usable.y + iy, usable.width - 2 * ix, usable.height - 2 * iy},
               false, previous, next);
+    }
+    for (const WindowId window : raised) {
+        if (const auto entry = windows_.entries().find(window); entry != windows_.entries().end()) {
+            entry->second.ax.raise(platform_);
+        }
+    }
+    if (focused) {
         windows_.entries().at(*focused).ax.raise(platform_);
     }
 

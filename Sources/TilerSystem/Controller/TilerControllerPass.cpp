@@ -70,6 +70,9 @@ bool TilerController::passMayRun(PassState& pass) {
     if (standingAsideFor_) {
         return false;
     }
+    // The pointer's answer travels while the running apps are read; they serve the whole pass.
+    platform_.input.askPressedMouseButtons();
+    passApps_ = WindowCatalog::guiApps(platform_);
     if (platform_.input.pressedMouseButtons() != 0) {
         hands_.notePointerDown(now());
         scheduleReconcile(heldButtonDelay);
@@ -96,8 +99,6 @@ void TilerController::listWindows(PassState& pass) {
         }
     }
 
-    // One reading of the running applications serves the whole pass and its status file.
-    passApps_ = WindowCatalog::guiApps(platform_);
     for (const RunningApp& app : *passApps_) {
         watcher_.observe(app);
         const std::string identity = identityOf(app);

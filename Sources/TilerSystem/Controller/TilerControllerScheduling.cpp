@@ -40,8 +40,9 @@ void TilerController::scheduleSettleLook() {
 }
 
 void TilerController::watcherChanged() {
-    hands_.noteChange(now(), [this] { return platform_.input.pressedMouseButtons() != 0; });
+    // The pass's delay runs from the notice, not from the pointer's answer.
     scheduleReconcile(watcherDelay);
+    hands_.noteChange(now(), [this] { return platform_.input.pressedMouseButtons() != 0; });
 }
 
 void TilerController::workspaceChanged(WorkspaceEvent event) {

@@ -1,7 +1,9 @@
 // A plain X client for the backend's tests: one window (or a main window and a transient one) with the
 // properties named on the command line. It lives until its window is closed or the server goes away; with
 // --exec-on-usr1 PROGRAM, SIGUSR1 makes the process run PROGRAM in its place; --xi-grab KEYSYM MASK holds a
-// key through an XInput 2 passive grab, as GNOME's window managers hold theirs.
+// key through an XInput 2 passive grab, as GNOME's window managers hold theirs. A BRIVOLA_TEST_OPEN client
+// message to its window opens one more window, override-redirect (a menu) when the message's first value
+// is 1.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -235,11 +237,21 @@ int main(int argc, char** argv) {
     xcb_map_window(c, shown);
     xcb_flush(c);
     xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
+    const xcb_atom_t open = atom(c, "BRIVOLA_TEST_OPEN");
     while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
         bool closing = false;
         if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
             auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
             closing = message->type == protocols;
+            if (message->type == open) {
+                Options more = o;
+                more.x += 60, more.y += 60;
+                const xcb_window_t w = makeWindow(c, screen, more, o.title + " (more)");
+                const uint32_t overrideRedirect = message->data.data32[0] == 1 ? 1 : 0;
+                xcb_change_window_attributes(c, w, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+                xcb_map_window(c, w);
+                xcb_flush(c);
+            }
         }
         std::free(event);
         if (closing) {
